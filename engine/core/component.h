@@ -70,6 +70,7 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
+    bool inActiveList_ = false;
 };
 
 }  // namespace hh

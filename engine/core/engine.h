@@ -107,7 +107,9 @@ public:
         return persistent_->FindObjectOfType<T>(includeInactive);
     }
     Scene& PersistentScene() { return *persistent_; }
-    GameObject& Instantiate(const std::string& path, const glm::vec3& pos, const glm::quat& rot);
+    // A copy of the template at `path` in the active scene; nullptr (and a log line)
+    // when no template is registered there.
+    GameObject* Instantiate(const std::string& path, const glm::vec3& pos, const glm::quat& rot);
 
     // ---- routines and delayed calls (used by Component) ---------------------------
     void AddRoutine(Component& owner, const std::string& name, Routine routine);
@@ -150,12 +152,14 @@ private:
     void DestroyNow(GameObject& go);
     void DoLoadScene(const std::string& name);
     void ForEachActive(void (Component::*fn)());
+    void CompactActive();
 
     std::map<std::string, std::function<void(Scene&)>> sceneBuilders_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<Component*> active_;         // active and enabled, with OnEnable delivered
+    bool activeDirty_ = false;               // entries whose OnDisable ran wait for compaction
     std::vector<Component*> scratch_;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> pendingWake_;

@@ -24,6 +24,7 @@ class GameObject : public Object {
 public:
     std::string name;
     std::string tag;
+    int layer = 0;  // 0..31; physics masks and ray casts filter on it
 
     explicit GameObject(std::string objectName = "GameObject");
     ~GameObject() override;
