@@ -1,0 +1,23 @@
+#pragma once
+// A view into the world from its object's pose (looking along +z of the object).
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace hh {
+
+enum class CameraClear { Sky, SolidColor };
+
+class Camera : public Component {
+public:
+    glm::vec4 backgroundColor{0.45f, 0.7f, 0.95f, 1.0f};
+    CameraClear clearMode = CameraClear::Sky;
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;      // metres
+    float farClip = 1000.0f;    // metres
+    int depth = 0;              // higher draws later
+    bool isMain = true;         // the main camera of the scene
+};
+
+}  // namespace hh

@@ -1,0 +1,23 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+namespace hh {
+
+float Canvas::ScaleFactor(const glm::vec2& pixels) const {
+    return std::max(1e-6f, std::min(pixels.x / referenceSize.x, pixels.y / referenceSize.y));
+}
+
+glm::vec2 Canvas::CanvasSize(const glm::vec2& pixels) const { return pixels / ScaleFactor(pixels); }
+
+glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& pixel, const glm::vec2& pixels) const {
+    const float s = ScaleFactor(pixels);
+    return glm::vec2(pixel.x / s, (pixels.y - pixel.y) / s);
+}
+
+glm::vec2& Canvas::ScreenPixels() {
+    static glm::vec2 pixels{1280.0f, 720.0f};
+    return pixels;
+}
+
+}  // namespace hh

@@ -1,0 +1,45 @@
+#pragma once
+// Interface queries: hit testing in drawing order, pressing buttons, fades.
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace hh::ui {
+
+// One interface object in drawing order.
+struct DrawItem {
+    GameObject* object;
+    Canvas* canvas;
+    UiRect rect;  // canvas units
+};
+
+// Every active interface object (with a RectTransform under a Canvas) in the order it
+// is drawn: canvases by sorting order, then depth-first, parents before children.
+std::vector<DrawItem> DrawOrder(Engine& engine, const glm::vec2& screenPixels);
+
+// The button a press at `canvasPoint` lands on: the last-drawn active, interactable
+// button whose rectangle contains it, unless a later-drawn graphic that catches
+// presses covers it. nullptr when nothing is hit.
+Button* HitTest(Engine& engine, const glm::vec2& canvasPoint, const glm::vec2& screenPixels);
+
+// A press and release at a window pixel (origin top left), as the mouse and touch do.
+bool ClickAt(Engine& engine, const glm::vec2& pixel, const glm::vec2& screenPixels);
+
+// Presses the active button of that name through the same path a click takes: the
+// centre of its rectangle is hit-tested. False when no such button is visible or
+// something else is on top of it.
+bool PressButton(Engine& engine, const std::string& name);
+
+// Fades a widget's opacity: the opacity group on the object when there is one, else
+// the alpha of its graphic.
+Tweens::Ref FadeAlpha(Engine& engine, GameObject& go, float to, float duration);
+float Alpha(const GameObject& go);
+
+}  // namespace hh::ui
