@@ -1,0 +1,115 @@
+#include "engine/store/localization.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/debug_log.h"
+#include "engine/store/progress_store.h"
+
+namespace hh {
+
+namespace {
+
+std::set<std::string>& ReportedMissingKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+const char* JsonTypeName(const nlohmann::json& v) { return v.type_name(); }
+
+}  // namespace
+
+Localization::Localization(ProgressStore* store) : store_(store) {}
+
+Localization& Localization::Instance() {
+    static Localization instance;
+    return instance;
+}
+
+ProgressStore& Localization::Store() const { return store_ ? *store_ : ProgressStore::Instance(); }
+
+const std::vector<std::string>& Localization::Offered() {
+    static const std::vector<std::string> languages{"English", "Chinese"};
+    return languages;
+}
+
+bool Localization::IsOffered(const std::string& name) const {
+    const auto& offered = Offered();
+    return std::find(offered.begin(), offered.end(), name) != offered.end();
+}
+
+bool Localization::SetCurrent(const std::string& name) {
+    if (!IsOffered(name)) return false;
+    Store().SetSetting(kSettingName, name);
+    return true;
+}
+
+std::string Localization::Current() const {
+    auto stored = Store().GetSetting(kSettingName);
+    if (stored && IsOffered(*stored)) return *stored;
+    return kDefaultLanguage;
+}
+
+std::string Localization::Get(const std::string& key) const {
+    auto table = tables_.find(Current());
+    if (table != tables_.end()) {
+        auto text = table->second.find(key);
+        if (text != table->second.end()) return text->second;
+    }
+    if (ReportedMissingKeys().insert(key).second)
+        DebugLog::Write("No interface text for \"" + key + "\" in " + Current());
+    return key;
+}
+
+Localization::Table Localization::ReadTable(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LocalizationError(file + ": cannot open the text table");
+    std::stringstream buf;
+    buf << in.rdbuf();
+
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(buf.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw LocalizationError(file + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!doc.is_object())
+        throw LocalizationError(file + ": must be an object of text keys to strings, found " +
+                                std::string(JsonTypeName(doc)));
+    Table table;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (!it.value().is_string())
+            throw LocalizationError(file + ": entry \"" + it.key() + "\" must be a string, found " +
+                                    std::string(JsonTypeName(it.value())));
+        table[it.key()] = it.value().get<std::string>();
+    }
+    return table;
+}
+
+void Localization::LoadTables(const std::string& langDir) {
+    std::map<std::string, Table> loaded;
+    std::map<std::string, std::string> files;
+    for (const auto& language : Offered()) {
+        std::string file = (std::filesystem::path(langDir) / (language + ".json")).string();
+        loaded[language] = ReadTable(file);
+        files[language] = file;
+    }
+    // Every table must know every key, or a screen would show a raw key in one language.
+    for (const auto& [language, table] : loaded) {
+        for (const auto& [other, otherTable] : loaded) {
+            if (other == language) continue;
+            for (const auto& entry : otherTable)
+                if (!table.count(entry.first))
+                    throw LocalizationError(files[language] + ": entry \"" + entry.first +
+                                            "\" is missing (" + other + " has it)");
+        }
+    }
+    tables_ = std::move(loaded);
+}
+
+}  // namespace hh

@@ -1,0 +1,63 @@
+#pragma once
+// Interface texts per language. The languages on offer are fixed ("English",
+// "Chinese"); each has a table assets/lang/<language>.json, a JSON object mapping text
+// keys to strings. The current language persists by itself in the progress file's
+// settings table (never as a progress key).
+//
+// Tables are read with LoadTables(langDir); a missing, malformed or incomplete table
+// throws LocalizationError naming the file and the entry.
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hh {
+
+class ProgressStore;
+
+class LocalizationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Localization {
+public:
+    static constexpr const char* kDefaultLanguage = "English";
+    static constexpr const char* kSettingName = "language";
+
+    // `store` keeps the current language; nullptr means the process-wide store, looked
+    // up at each use (it may be reopened after this object exists).
+    explicit Localization(ProgressStore* store = nullptr);
+
+    // The process-wide facility the game's screens use.
+    static Localization& Instance();
+
+    // Reads every offered language's table from `langDir`. All tables must hold the
+    // same keys. Throws LocalizationError.
+    void LoadTables(const std::string& langDir);
+    bool HasTables() const { return !tables_.empty(); }
+
+    static const std::vector<std::string>& Offered();
+    bool IsOffered(const std::string& name) const;
+
+    // Makes `name` the current language and stores the choice; false (and nothing
+    // changes) when it is not offered.
+    bool SetCurrent(const std::string& name);
+    // The stored language, or "English" when none (or an unknown one) is stored.
+    std::string Current() const;
+
+    // The text for `key` in the current language. A key no table knows is a layout
+    // mistake: it is logged once and the key itself is shown.
+    std::string Get(const std::string& key) const;
+
+private:
+    using Table = std::map<std::string, std::string>;
+    static Table ReadTable(const std::string& file);
+    ProgressStore& Store() const;
+
+    ProgressStore* store_;
+    std::map<std::string, Table> tables_;
+};
+
+}  // namespace hh
