@@ -1,0 +1,33 @@
+#pragma once
+// The host of the desktop game: there is no ad network, so each hook call is written
+// to the debug log ("host: ShowYS"). With simulated ads, every "ShowVideo" earns its
+// reward: about two seconds of real time later (however slow the game clock runs) the
+// host sends "RewardCallBack" to "ShowADManager", delivered on the main thread at a
+// frame boundary like any host message.
+
+#include <vector>
+
+#include "engine/host/host_bridge.h"
+
+namespace hh {
+
+class DesktopHost : public HostBridge {
+public:
+    static constexpr double kRewardDelay = 2.0;  // real seconds from "ShowVideo" to the reward
+
+    explicit DesktopHost(bool simulateAds = false) : simulateAds_(simulateAds) {}
+
+    void Call(const std::string& methodName) override;
+    bool SimulatesAds() const { return simulateAds_; }
+
+protected:
+    void Tick(Engine& engine) override;
+
+private:
+    bool simulateAds_;
+    // Real time (the engine clock's unscaled seconds) at which each earned video pays;
+    // negative until the next frame stamps it when no engine was running at the call.
+    std::vector<double> rewardsDue_;
+};
+
+}  // namespace hh
