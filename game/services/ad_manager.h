@@ -1,0 +1,50 @@
+#pragma once
+// The publisher's ad service as the game sees it: each operation calls a hook of the
+// host by name and returns at once; the game never waits for an ad. The one message
+// back is "RewardCallBack", which pays every rewarded video asked for so far.
+//
+// The instance lives on a persistent object named "ShowADManager" (the name the host
+// addresses), created on first use and kept across scene loads.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace hh {
+
+class ADManager : public Component {
+public:
+    static constexpr const char* kObjectName = "ShowADManager";
+
+    // The service of the running engine, created on first use.
+    static ADManager& Instance();
+
+    // Calls the host hook `name`; with no host it does nothing.
+    void ShowAD(const std::string& name);
+
+    void ShowYS() { ShowAD("ShowYS"); }
+    void ShowStartGame() { ShowAD("ShowStartGame"); }
+    void ShowPause() { ShowAD("ShowPause"); }
+    void ShowDie() { ShowAD("ShowDie"); }
+    void ShowCtrl() { ShowAD("ShowCtrl"); }
+    void CleanPackageData() { ShowAD("CleanPackageData"); }
+    void ExitGame() { ShowAD("Exit"); }
+    // Queues `callback` to run when the host reports an earned video, then asks the
+    // host for one ("ShowVideo"). Capture handles, not raw pointers: the reward may come
+    // scenes later.
+    void SetAction(std::function<void()> callback);
+
+    // From the host: runs every callback pending when it starts, once, oldest first,
+    // and empties the list. A callback queued while they run waits for the next reward.
+    void RewardCallBack();
+
+    void Awake() override;
+
+private:
+    void RegisterWithHost();
+
+    const void* registeredWith_ = nullptr;  // the host this instance registered with
+};
+
+}  // namespace hh
