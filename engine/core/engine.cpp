@@ -59,7 +59,7 @@ void Engine::LoadScene(const std::string& name) {
         DoLoadScene(name);
 }
 
-void Engine::DoLoadScene(const std::string& name) {
+void Engine::DoLoadScene(std::string name) {  // by value: callers pass pendingScene_
     pendingScene_.clear();
     for (auto& s : systems_) s->SceneUnloading(*this);
     // Hide everything first so every OnDisable runs before any OnDestroy.

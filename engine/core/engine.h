@@ -150,7 +150,7 @@ private:
     void RunInvokes();
     void Sweep();
     void DestroyNow(GameObject& go);
-    void DoLoadScene(const std::string& name);
+    void DoLoadScene(std::string name);
     void ForEachActive(void (Component::*fn)());
     void CompactActive();
 
