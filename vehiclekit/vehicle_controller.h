@@ -1,0 +1,77 @@
+#pragma once
+// A drivable truck on Bullet's raycast vehicle: three axles (front steered), an engine
+// with a torque curve, an automatic gearbox with reverse, service and hand brakes,
+// speed-sensitive self-centring steering, rolling resistance, anti-roll bars and a
+// parking lock that keeps a stopped truck (and its trailer) from creeping.
+//
+// Whoever drives sets `input` every frame. A trailer hitched through a ConfigurableJoint
+// connected to this truck's body is found by the controller: its rear axles stiffen
+// and, while reversing, the assist steers against the articulation angle.
+//
+// Lives on the truck's root next to its RigidBody; builds the vehicle from `tuning`
+// when enabled.
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "vehiclekit/driver_input.h"
+#include "vehiclekit/vehicle_tuning.h"
+
+namespace hh {
+
+class RigidBody;
+class TrailerPhysics;
+
+class VehicleController : public Component {
+public:
+    VehicleTuning tuning;
+    DriverInput input;
+    bool acceptsPlayerInput = false;  // decided by the game's onEnabled hook
+    bool reversingAssist = true;      // hold a trailer straight while reversing
+    // Visual wheels in the order of the wheels (per axle: left, right). Each is spun,
+    // steered and lifted in its parent's space; missing entries are skipped.
+    std::vector<Handle<GameObject>> wheelVisuals;
+
+    // ---- read-outs -------------------------------------------------------------------
+    float Speed() const { return speed_; }        // m/s along the truck, + forwards
+    float SpeedKmh() const { return speed_ * 3.6f; }
+    int Gear() const { return gear_; }             // -1 reverse, 0 neutral, 1.. forward
+    float EngineRpm() const;                       // 0 at idle .. 1 at the redline
+    float EngineRpmAbsolute() const { return rpm_; }
+    float SteerAngle() const { return steerAngle_; }  // radians, + to the right
+    bool IsParked() const { return parked_; }      // the parking lock holds
+    bool IsBraking() const;
+    // The trailer hitched to this truck (a joint connected to its body), or null.
+    TrailerPhysics* Trailer() const;
+    // Trailer yaw relative to the truck, radians (+ nose towards the truck's +x).
+    float Articulation() const;
+    int WheelCount() const;
+    bool WheelGrounded(int index) const;
+    // Wheel centre pose in the root's space (steer and spin included).
+    glm::mat4 WheelLocalMatrix(int index) const;
+    RigidBody* Body() const;
+
+    VehicleController();
+    ~VehicleController() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    struct Impl;
+
+private:
+    friend struct Impl;
+    std::unique_ptr<Impl> impl_;
+    float speed_ = 0.0f;
+    int gear_ = 1;
+    float rpm_ = 0.0f;
+    float steerAngle_ = 0.0f;
+    bool parked_ = false;
+};
+
+}  // namespace hh

@@ -1,0 +1,78 @@
+#pragma once
+// The construction data of a truck: everything that makes one model drive differently
+// from another. A truck template fills one in; VehicleController builds the vehicle
+// from it when it is enabled. Units: metres, kilograms, seconds, newtons, watts.
+//
+// Suspension stiffness and damping are per kilogram of the chassis (Bullet's raycast
+// vehicle convention): bounce frequency about sqrt(wheels x stiffness) rad/s.
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace hh {
+
+struct AxleTuning {
+    float z = 0.0f;            // along the truck, from the root origin
+    float halfTrack = 1.05f;   // wheel centre from the centre line
+    bool steered = false;
+    bool driven = false;
+    bool handbrake = false;    // locked by the hand brake
+    float brakeShare = 1.0f;   // 0..1 of the full grip-limited brake
+};
+
+struct VehicleTuning {
+    // ---- body ----------------------------------------------------------------------
+    float mass = 8000.0f;                       // kg
+    glm::vec3 centerOfMass{0.0f, 1.1f, 0.4f};   // in the root's space
+
+    // ---- engine and gearbox --------------------------------------------------------
+    float maxPower = 300000.0f;     // W at the wheels' input
+    float maxTorque = 2000.0f;      // Nm at the engine
+    float idleRpm = 700.0f;
+    float redlineRpm = 2400.0f;
+    float shiftUpRpm = 2000.0f;
+    float shiftDownRpm = 1150.0f;
+    std::vector<float> gearRatios{6.4f, 4.4f, 3.1f, 2.2f, 1.6f, 1.22f, 1.0f};
+    float reverseRatio = 6.0f;
+    float finalDrive = 3.9f;
+    float drivelineEfficiency = 0.9f;
+    float topSpeed = 25.0f;         // m/s (90 km/h), governed
+    float reverseTopSpeed = 3.0f;   // m/s (about 11 km/h)
+    float shiftTime = 0.35f;        // s without drive while a gear changes
+
+    // ---- brakes and resistance -----------------------------------------------------
+    float brakeGrip = 0.8f;          // full service brake as a fraction of tyre grip
+    float rollingResistance = 0.012f;  // fraction of the weight while coasting
+    float engineBraking = 0.02f;     // extra fraction of the weight, throttle off in gear
+    float parkingSpeed = 0.1f;       // m/s below which the parking lock holds
+
+    // ---- steering ------------------------------------------------------------------
+    float maxSteerAngle = 33.0f;        // degrees at walking pace
+    float highSpeedSteerAngle = 7.0f;   // degrees at steerFadeSpeed and above
+    float steerFadeSpeed = 22.0f;       // m/s
+    float steerRate = 70.0f;            // degrees per second towards the driver's aim
+    float steerReturnRate = 110.0f;     // degrees per second back to centre when let go
+    float reversingAssistGain = 3.0f;   // steer = -gain x articulation while reversing
+
+    // ---- wheels and suspension -----------------------------------------------------
+    std::vector<AxleTuning> axles{
+        {2.1f, 1.05f, true, false, false, 0.8f},
+        {-1.0f, 1.05f, false, true, true, 1.0f},
+        {-2.2f, 1.05f, false, true, true, 1.0f},
+    };
+    float wheelRadius = 0.5f;
+    float connectionHeight = 0.8f;      // suspension top above the root origin
+    float suspensionRestLength = 0.35f;
+    float suspensionTravel = 0.2f;
+    float suspensionStiffness = 25.0f;  // per kg
+    float compressionDamping = 1.2f;    // per kg
+    float relaxationDamping = 2.0f;     // per kg
+    float maxSuspensionForce = 70000.0f;  // N per wheel
+    float frictionSlip = 1.2f;          // tyre grip coefficient
+    float rollInfluence = 0.15f;        // 0..1 of side forces that roll the body
+    float antiRollStiffness = 8.0f;     // per kg, per axle: resists left/right difference
+    float hitchedRearStiffness = 1.5f;  // rear axles' stiffness factor with a trailer
+};
+
+}  // namespace hh
