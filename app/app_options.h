@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the game program.
+
+#include <string>
+
+namespace hh {
+
+struct AppOptions {
+    bool headless = false;       // no window, no sound device
+    bool demo = false;           // headless demo: progress start, mission 0, print what exists
+    bool autopilot = false;      // the autopilot plays missions headless
+    bool allMissions = false;    // with --autopilot: missions 0-14 in one scene
+    int mission = 0;             // --mission N
+    bool missionGiven = false;
+    std::string dataDir;         // --data-dir DIR; empty: $XDG_DATA_HOME/hitchhaul
+    bool fullscreen = false;
+    int width = 1280;            // --size WxH
+    int height = 720;
+    int maxFps = 60;             // cap where vsync does not hold
+    std::string screenshot;      // --screenshot FILE: render --frames N frames, save, exit
+    int frames = 60;
+    std::string scene = "GamePlay";  // --scene NAME
+    std::string font;            // --font FILE
+    bool mute = false;
+    bool simulateAds = false;    // the desktop host answers rewarded videos
+};
+
+// The windowed game (app/windowed_run.cpp). Returns the process exit code.
+int RunWindowed(const AppOptions& options);
+
+}  // namespace hh
