@@ -1,0 +1,202 @@
+#include "vehiclekit/follow_camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
+
+namespace hh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A truck with a wheel camera anchor (whose first child is the view used with a trailer
+// hitched), and a follow camera on it. The hitch state is the test's own flag.
+class FollowCameraTest : public ::testing::Test {
+protected:
+    FollowCameraTest() {
+        VehicleKitHooks::isTrailerAttached = [this] { return hitched; };
+        Scene& scene = engine.ActiveScene();
+        truck = &scene.CreateObject("Truck");
+        truck->localPosition = {10.0f, 0.0f, 20.0f};
+        anchor = &truck->CreateChild("WheelCamera");
+        anchor->localPosition = {1.4f, 0.6f, 2.5f};
+        anchorChild = &anchor->CreateChild("TrailerView");
+        anchorChild->localPosition = {0.5f, 2.0f, -2.0f};
+        camera = &scene.CreateObject("Main Camera").AddComponent<FollowCamera>([](FollowCamera& c) {
+            c.defaultDistance = 7.0f;
+            c.defaultHeight = 3.0f;
+        });
+        camera->SetTarget(truck);
+        engine.Step(kFrame);
+    }
+    ~FollowCameraTest() override { VehicleKitHooks::isTrailerAttached = nullptr; }
+
+    glm::vec3 CameraPosition() const { return camera->gameObject().Position(); }
+
+    Engine engine;
+    bool hitched = false;
+    GameObject* truck = nullptr;
+    GameObject* anchor = nullptr;
+    GameObject* anchorChild = nullptr;
+    FollowCamera* camera = nullptr;
+};
+
+TEST_F(FollowCameraTest, StartsThirdPersonAtTheDefaults) {
+    EXPECT_EQ(camera->Mode(), CameraMode::ThirdPerson);
+    EXPECT_FLOAT_EQ(camera->distance, 7.0f);
+    EXPECT_FLOAT_EQ(camera->height, 3.0f);
+}
+
+TEST_F(FollowCameraTest, CameraChangeCyclesTheFourViews) {
+    std::vector<CameraMode> seen;
+    for (int i = 0; i < 4; ++i) {
+        camera->CycleMode();
+        seen.push_back(camera->Mode());
+    }
+    EXPECT_EQ(seen, (std::vector<CameraMode>{CameraMode::Hood, CameraMode::Wheel, CameraMode::Fixed,
+                                             CameraMode::ThirdPerson}));
+}
+
+// The third-person rule holds whichever way the view is reached: the hitch's own
+// adjustment, or the player switching views.
+TEST_F(FollowCameraTest, ThirdPersonPullsBackWithATrailerAndReturnsToTheDefaults) {
+    struct Case {
+        const char* path;
+        void (*enter)(FollowCamera&);
+    };
+    const Case paths[] = {
+        {"AdjustCameraForTrailer", [](FollowCamera& c) { c.AdjustCameraForTrailer(); }},
+        {"SetMode", [](FollowCamera& c) { c.SetMode(CameraMode::Hood); c.SetMode(CameraMode::ThirdPerson); }},
+        {"CycleMode", [](FollowCamera& c) { for (int i = 0; i < 4; ++i) c.CycleMode(); }},
+    };
+    for (const Case& c : paths) {
+        SCOPED_TRACE(c.path);
+        hitched = true;
+        c.enter(*camera);
+        EXPECT_FLOAT_EQ(camera->distance, 13.0f);
+        EXPECT_FLOAT_EQ(camera->height, 5.0f);
+
+        hitched = false;
+        c.enter(*camera);
+        EXPECT_FLOAT_EQ(camera->distance, 7.0f);
+        EXPECT_FLOAT_EQ(camera->height, 3.0f);
+    }
+}
+
+TEST_F(FollowCameraTest, WheelViewSitsAtTheAnchorOrItsFirstChildWithATrailer) {
+    struct Case {
+        const char* path;
+        bool hitched;
+        void (*enter)(FollowCamera&);
+    };
+    const auto adjust = [](FollowCamera& c) { c.SetMode(CameraMode::Wheel); c.AdjustCameraForTrailer(); };
+    const auto cycle = [](FollowCamera& c) { c.SetMode(CameraMode::Hood); c.CycleMode(); };
+    const Case cases[] = {
+        {"AdjustCameraForTrailer, hitched", true, adjust},
+        {"AdjustCameraForTrailer, not hitched", false, adjust},
+        {"CycleMode, hitched", true, cycle},
+        {"CycleMode, not hitched", false, cycle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Enter the wheel view in the other state first, so the rule has to move it.
+        hitched = !c.hitched;
+        camera->SetMode(CameraMode::Wheel);
+        hitched = c.hitched;
+        c.enter(*camera);
+        const GameObject* expected = c.hitched ? anchorChild : anchor;
+        EXPECT_EQ(camera->WheelViewPoint(), expected);
+        const glm::vec3 at = expected->Position();
+        for (int frame = 0; frame < 2; ++frame) {  // at once, and still there a frame later
+            EXPECT_NEAR(glm::distance(CameraPosition(), at), 0.0f, 1e-4f);
+            engine.Step(kFrame);
+        }
+    }
+}
+
+TEST_F(FollowCameraTest, WheelViewRuleFollowsAHitchWhileInTheView) {
+    camera->SetMode(CameraMode::Wheel);
+    hitched = true;
+    camera->AdjustCameraForTrailer();
+    engine.Step(kFrame);
+    EXPECT_NEAR(glm::distance(CameraPosition(), anchorChild->Position()), 0.0f, 1e-4f);
+
+    hitched = false;
+    camera->AdjustCameraForTrailer();
+    engine.Step(kFrame);
+    EXPECT_NEAR(glm::distance(CameraPosition(), anchor->Position()), 0.0f, 1e-4f);
+}
+
+TEST_F(FollowCameraTest, HoodAndFixedViewsIgnoreTheTrailerAdjustment) {
+    for (CameraMode mode : {CameraMode::Hood, CameraMode::Fixed}) {
+        camera->SetMode(mode);
+        engine.Step(kFrame);
+        const glm::vec3 before = CameraPosition();
+        hitched = !hitched;
+        camera->AdjustCameraForTrailer();
+        engine.Step(kFrame);
+        EXPECT_FLOAT_EQ(camera->distance, 7.0f);
+        EXPECT_NEAR(glm::distance(CameraPosition(), before), 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(FollowCameraTest, AnchorOutsideTheTruckIsCarriedByIt) {
+    GameObject& sceneAnchor = engine.ActiveScene().CreateObject("WheelAnchor");
+    sceneAnchor.localPosition = {-1.0f, 0.8f, 3.0f};  // meant relative to the vehicle
+    GameObject& otherTruck = engine.ActiveScene().CreateObject("Truck2");
+    otherTruck.localPosition = {-50.0f, 0.0f, 5.0f};
+    camera->wheelCamera = Handle<GameObject>(sceneAnchor);
+    camera->SetTarget(&otherTruck);
+    camera->SetMode(CameraMode::Wheel);
+    engine.Step(kFrame);
+    EXPECT_EQ(sceneAnchor.Parent(), &otherTruck);
+    EXPECT_NEAR(glm::distance(CameraPosition(), glm::vec3(-51.0f, 0.8f, 8.0f)), 0.0f, 1e-4f);
+}
+
+// Drives the truck along +z at `speed` m/s (negative: reversing) for `seconds`.
+void Drive(Engine& engine, GameObject& truck, float speed, double seconds) {
+    for (double t = 0.0; t < seconds; t += kFrame) {
+        truck.localPosition.z += speed * float(kFrame);
+        engine.Step(kFrame);
+    }
+}
+
+TEST_F(FollowCameraTest, ThirdPersonStaysBehindAndLooksAheadOfAMovingRig) {
+    Drive(engine, *truck, 10.0f, 4.0);
+    const glm::vec3 cam = CameraPosition();
+    const glm::vec3 rig = truck->Position();
+    EXPECT_NEAR(rig.z - cam.z, 7.0f, 0.3f);        // behind, at the follow distance
+    EXPECT_NEAR(cam.y - rig.y, 3.0f, 0.3f);        // at the follow height
+    EXPECT_NEAR(cam.x, rig.x, 0.01f);
+    const glm::vec3 view = camera->gameObject().Forward();
+    EXPECT_GT(view.z, 0.9f);  // looking the way the rig drives
+    // Aiming ahead of the rig: the line of sight passes its origin above the cab.
+    const float t = (rig.z - cam.z) / view.z;
+    EXPECT_GT((cam + view * t).y, rig.y + 1.5f);
+}
+
+TEST_F(FollowCameraTest, ThirdPersonRisesWhileReversing) {
+    Drive(engine, *truck, 5.0f, 3.0);
+    const float forwardHeight = CameraPosition().y - truck->Position().y;
+    Drive(engine, *truck, -2.0f, 4.0);
+    const float reversingHeight = CameraPosition().y - truck->Position().y;
+    EXPECT_GT(reversingHeight, forwardHeight + 2.5f);
+    // Still behind the rig, looking down over where the trailer is going.
+    EXPECT_LT(CameraPosition().z, truck->Position().z);
+    EXPECT_LT(camera->gameObject().Forward().y, -0.3f);
+
+    Drive(engine, *truck, 5.0f, 6.0);
+    EXPECT_NEAR(CameraPosition().y - truck->Position().y, forwardHeight, 0.3f);
+}
+
+TEST_F(FollowCameraTest, ThirdPersonSwingsRoundBehindATurnedRig) {
+    truck->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // facing +x
+    for (int i = 0; i < 300; ++i) engine.Step(kFrame);
+    const glm::vec3 offset = CameraPosition() - truck->Position();
+    EXPECT_NEAR(offset.x, -7.0f, 0.1f);
+    EXPECT_NEAR(offset.z, 0.0f, 0.1f);
+}
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,235 @@
+#include "vehiclekit/follow_camera.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
+
+namespace hh {
+
+namespace {
+
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+// Fraction of the way to close in `dt` at `rate` per second, the same at any frame rate.
+float Damp(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+
+float WrapAngle(float a) {
+    const float twoPi = glm::two_pi<float>();
+    a = std::fmod(a + glm::pi<float>(), twoPi);
+    if (a < 0.0f) a += twoPi;
+    return a - glm::pi<float>();
+}
+
+// Rotation whose +z looks along `forward`, +y as close to up as it allows.
+glm::quat LookRotation(const glm::vec3& forward, const glm::quat& fallback) {
+    const float len = glm::length(forward);
+    if (len < 1e-5f) return fallback;
+    const glm::vec3 z = forward / len;
+    glm::vec3 x = glm::cross(kUp, z);
+    if (glm::length(x) < 1e-5f) return fallback;  // straight up or down
+    x = glm::normalize(x);
+    const glm::vec3 y = glm::cross(z, x);
+    return glm::quat_cast(glm::mat3(x, y, z));
+}
+
+bool IsInside(const GameObject& child, const GameObject& ancestor) {
+    for (const GameObject* o = &child; o; o = o->Parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+GameObject* FindDescendant(const GameObject& root, const std::string& name) {
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        GameObject* c = root.Child(i);
+        if (c->name == name) return c;
+        if (GameObject* deeper = FindDescendant(*c, name)) return deeper;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void FollowCamera::Awake() {
+    distance = defaultDistance;
+    height = defaultHeight;
+    shownDistance_ = distance;
+    shownHeight_ = height;
+}
+
+bool FollowCamera::TrailerHitched() const {
+    return VehicleKitHooks::isTrailerAttached && VehicleKitHooks::isTrailerAttached();
+}
+
+void FollowCamera::SetTarget(GameObject* vehicle) {
+    target = Handle<GameObject>(vehicle);
+    TargetChanged();
+}
+
+void FollowCamera::SetMode(CameraMode mode) {
+    mode_ = mode;
+    snap_ = true;
+    if (mode == CameraMode::ThirdPerson) ApplyThirdPersonRule();
+    if (mode == CameraMode::Wheel) ApplyWheelRule();
+    if (mode == CameraMode::Fixed && target) PlaceFixedAhead(TargetPose());
+}
+
+void FollowCamera::CycleMode() {
+    switch (mode_) {
+    case CameraMode::ThirdPerson: SetMode(CameraMode::Hood); break;
+    case CameraMode::Hood: SetMode(CameraMode::Wheel); break;
+    case CameraMode::Wheel: SetMode(CameraMode::Fixed); break;
+    case CameraMode::Fixed: SetMode(CameraMode::ThirdPerson); break;
+    }
+}
+
+void FollowCamera::AdjustCameraForTrailer() {
+    if (mode_ == CameraMode::ThirdPerson) ApplyThirdPersonRule();
+    if (mode_ == CameraMode::Wheel) ApplyWheelRule();
+}
+
+void FollowCamera::ApplyThirdPersonRule() {
+    // The view glides to the new distance and height rather than jumping: a hitch
+    // happens while driving.
+    const bool hitched = TrailerHitched();
+    distance = hitched ? kTrailerDistance : defaultDistance;
+    height = hitched ? kTrailerHeight : defaultHeight;
+}
+
+void FollowCamera::ApplyWheelRule() {
+    GameObject* anchor = wheelCamera.get();
+    GameObject* point = anchor;
+    if (anchor && TrailerHitched() && anchor->ChildCount() > 0) point = anchor->Child(0);
+    wheelViewPoint_ = Handle<GameObject>(point);
+    if (mode_ != CameraMode::Wheel || !point) return;
+    // The view moves at once, not at the next frame.
+    const Pose p = target ? FollowPoint(*point, TargetPose()) : Pose{point->Position(), point->Rotation()};
+    gameObject().SetPositionAndRotation(p.position, p.rotation);
+}
+
+void FollowCamera::TargetChanged() {
+    followed_ = target;
+    snap_ = true;
+    GameObject* t = target.get();
+    if (!t) return;
+    if (!wheelCamera) wheelCamera = Handle<GameObject>(FindDescendant(*t, "WheelCamera"));
+    if (GameObject* anchor = wheelCamera.get(); anchor && !IsInside(*anchor, *t))
+        anchor->SetParent(t, false);  // its local offset is meant relative to the vehicle
+    const Pose pose = TargetPose();
+    lastTargetPosition_ = pose.position;
+    if (mode_ == CameraMode::Wheel) ApplyWheelRule();
+    else wheelViewPoint_ = Handle<GameObject>(wheelCamera.get());
+    if (mode_ == CameraMode::Fixed) PlaceFixedAhead(pose);
+}
+
+FollowCamera::Pose FollowCamera::TargetPose() const {
+    const GameObject& t = *target;
+    if (const auto* rb = t.GetComponent<RigidBody>(); rb && rb->InWorld())
+        return {rb->InterpolatedPosition(), rb->InterpolatedRotation()};
+    return {t.Position(), t.Rotation()};
+}
+
+FollowCamera::Pose FollowCamera::FollowPoint(const GameObject& point, const Pose& targetPose) const {
+    const GameObject& t = *target;
+    if (!IsInside(point, t)) return {point.Position(), point.Rotation()};
+    // The point's offset from the target as the hierarchy has it, carried by the
+    // target's interpolated pose.
+    const glm::quat inv = glm::inverse(t.Rotation());
+    const glm::vec3 localPos = inv * (point.Position() - t.Position());
+    const glm::quat localRot = inv * point.Rotation();
+    return {targetPose.position + targetPose.rotation * localPos, targetPose.rotation * localRot};
+}
+
+glm::vec3 FollowCamera::TargetVelocity(const Pose& pose, double dt) {
+    if (const auto* rb = target->GetComponent<RigidBody>(); rb && rb->InWorld()) return rb->Velocity();
+    if (dt <= 0.0 || snap_) return glm::vec3(0.0f);
+    return (pose.position - lastTargetPosition_) / float(dt);
+}
+
+void FollowCamera::LateUpdate() {
+    if (target.get() != followed_.get()) TargetChanged();
+    if (!target) return;
+    const float dt = float(engine().clock.deltaTime);
+    const Pose pose = TargetPose();
+    const glm::vec3 velocity = TargetVelocity(pose, dt);
+    switch (mode_) {
+    case CameraMode::ThirdPerson: UpdateThirdPerson(pose, velocity, dt); break;
+    case CameraMode::Hood: UpdateHood(pose); break;
+    case CameraMode::Wheel: UpdateWheel(pose); break;
+    case CameraMode::Fixed: UpdateFixed(pose); break;
+    }
+    lastTargetPosition_ = pose.position;
+    snap_ = false;
+}
+
+void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity, float dt) {
+    const glm::vec3 facing = pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    const float yaw = std::atan2(facing.x, facing.z);
+    const glm::vec3 flatFacing = glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw));
+    const float speed = glm::dot(velocity, flatFacing);  // m/s along the truck, - reversing
+    const bool reversing = speed < -reverseSpeed;
+    // Aim where the rig is going: ahead when driving, back over the trailer when
+    // reversing.
+    const float lookAhead = glm::clamp(speed * lookAheadTime, -0.6f * distance, maxLookAhead);
+
+    if (snap_) {
+        heading_ = yaw;
+        shownDistance_ = distance;
+        shownHeight_ = height;
+        reverseBlend_ = reversing ? 1.0f : 0.0f;
+        lookAhead_ = lookAhead;
+    } else {
+        heading_ = WrapAngle(heading_ + WrapAngle(yaw - heading_) * Damp(headingDamping, dt));
+        shownDistance_ += (distance - shownDistance_) * Damp(distanceDamping, dt);
+        shownHeight_ += (height - shownHeight_) * Damp(distanceDamping, dt);
+        // Rising takes about a second; a short stop while reversing keeps the view up.
+        reverseBlend_ += ((reversing ? 1.0f : 0.0f) - reverseBlend_) * Damp(reversing ? 2.0f : 0.7f, dt);
+        lookAhead_ += (lookAhead - lookAhead_) * Damp(heightDamping, dt);
+    }
+
+    const glm::vec3 behind = -glm::vec3(std::sin(heading_), 0.0f, std::cos(heading_));
+    glm::vec3 position = pose.position + behind * shownDistance_ +
+                         kUp * (shownHeight_ + reverseBlend_ * reverseRise);
+    position.y = std::max(position.y, pose.position.y + 1.0f);
+    const glm::vec3 look = pose.position + kUp * lookHeight + flatFacing * lookAhead_;
+    gameObject().SetPositionAndRotation(position, LookRotation(look - position, gameObject().Rotation()));
+}
+
+void FollowCamera::UpdateHood(const Pose& pose) {
+    if (const GameObject* hood = FindDescendant(*target, "HoodCamera")) {
+        const Pose p = FollowPoint(*hood, pose);
+        gameObject().SetPositionAndRotation(p.position, p.rotation);
+        return;
+    }
+    gameObject().SetPositionAndRotation(pose.position + pose.rotation * hoodOffset, pose.rotation);
+}
+
+void FollowCamera::UpdateWheel(const Pose& pose) {
+    if (!wheelViewPoint_ && wheelCamera) ApplyWheelRule();
+    const GameObject* point = wheelViewPoint_.get();
+    if (!point) {
+        UpdateHood(pose);  // no anchor on this vehicle
+        return;
+    }
+    const Pose p = FollowPoint(*point, pose);
+    gameObject().SetPositionAndRotation(p.position, p.rotation);
+}
+
+void FollowCamera::PlaceFixedAhead(const Pose& pose) {
+    const glm::vec3 facing = pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    glm::vec3 flat(facing.x, 0.0f, facing.z);
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 side = glm::cross(kUp, flat);
+    fixedPosition_ = pose.position + flat * fixedStandOff + side * 6.0f + kUp * 2.5f;
+}
+
+void FollowCamera::UpdateFixed(const Pose& pose) {
+    if (snap_ || glm::distance(fixedPosition_, pose.position) > fixedMaxDistance) PlaceFixedAhead(pose);
+    const glm::vec3 look = pose.position + kUp * lookHeight;
+    gameObject().SetPositionAndRotation(fixedPosition_, LookRotation(look - fixedPosition_, gameObject().Rotation()));
+}
+
+}  // namespace hh

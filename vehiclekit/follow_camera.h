@@ -1,0 +1,99 @@
+#pragma once
+// The camera that follows the player's vehicle. It writes the pose of its own object
+// (where the Camera component sits) in LateUpdate, after physics and every Update, from
+// the target's interpolated pose, so it moves as smoothly as the truck is drawn.
+//
+// Views (CameraMode): third-person behind and above the rig, looking ahead of it along
+// its way and rising while it reverses so a trailer stays in view; hood, fixed to the
+// cab; wheel, at the wheel camera anchor; fixed, standing by the road and watching the
+// truck pass, moving on ahead when it gets too far.
+//
+// With a trailer hitched the third-person view pulls back and up (distance 13, height
+// 5) and the wheel view moves to the anchor's first child; AdjustCameraForTrailer and
+// every mode change apply these rules. The hitch state comes from
+// VehicleKitHooks::isTrailerAttached.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/component.h"
+#include "vehiclekit/camera_mode.h"
+
+namespace hh {
+
+class FollowCamera : public Component {
+public:
+    static constexpr float kTrailerDistance = 13.0f;  // m, third-person with a trailer hitched
+    static constexpr float kTrailerHeight = 5.0f;     // m
+
+    Handle<GameObject> target;       // the vehicle followed; see SetTarget
+    float defaultDistance = 8.0f;    // m behind the target, third-person, no trailer
+    float defaultHeight = 3.5f;      // m above the target
+    float distance = 8.0f;           // m, the follow distance now (set by the view rules)
+    float height = 3.5f;             // m, the follow height now
+    // The wheel view's anchor; with a trailer hitched the view sits at its first child.
+    // An anchor outside the target's hierarchy is moved under the target when the
+    // target is set, keeping its local offset; without one, the target's descendant
+    // named "WheelCamera" is taken.
+    Handle<GameObject> wheelCamera;
+    glm::vec3 hoodOffset{0.0f, 2.6f, 1.6f};  // m in the target's space; or a child "HoodCamera"
+    float lookHeight = 1.5f;         // m above the target's origin the view aims at
+    float lookAheadTime = 0.8f;      // s of travel ahead the third-person view aims
+    float maxLookAhead = 8.0f;       // m
+    float headingDamping = 3.0f;     // 1/s: how fast the view swings round behind the rig
+    float heightDamping = 3.0f;      // 1/s
+    float distanceDamping = 2.0f;    // 1/s: distance and height glide to new settings
+    float reverseRise = 4.0f;        // m added to the height while reversing
+    float reverseSpeed = 0.7f;       // m/s backwards at which the view counts as reversing
+    float fixedStandOff = 25.0f;     // m ahead of the truck a fixed view is placed
+    float fixedMaxDistance = 45.0f;  // m: a fixed view further away than this moves on
+
+    CameraMode Mode() const { return mode_; }
+    void SetMode(CameraMode mode);
+    // third-person → hood → wheel → fixed → third-person.
+    void CycleMode();
+    // Follows `vehicle` from the next frame on, starting without a glide.
+    void SetTarget(GameObject* vehicle);
+    // Applies the view rules for the current hitch state to the current mode.
+    void AdjustCameraForTrailer();
+    // Where the wheel view sits now: the anchor or its first child (null: no anchor).
+    GameObject* WheelViewPoint() const { return wheelViewPoint_.get(); }
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    bool TrailerHitched() const;
+    void ApplyThirdPersonRule();
+    void ApplyWheelRule();
+    void TargetChanged();
+    Pose TargetPose() const;
+    // World pose of `point` (inside the target's hierarchy) moved with the target's
+    // interpolated pose.
+    Pose FollowPoint(const GameObject& point, const Pose& targetPose) const;
+    glm::vec3 TargetVelocity(const Pose& pose, double dt);
+    void UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity, float dt);
+    void UpdateHood(const Pose& pose);
+    void UpdateWheel(const Pose& pose);
+    void UpdateFixed(const Pose& pose);
+    void PlaceFixedAhead(const Pose& pose);
+
+    CameraMode mode_ = CameraMode::ThirdPerson;
+    Handle<GameObject> followed_;       // the target the state below belongs to
+    Handle<GameObject> wheelViewPoint_;
+    bool snap_ = true;                  // next update jumps to the view instead of gliding
+    float heading_ = 0.0f;              // radians about +y, smoothed
+    float shownDistance_ = 8.0f;
+    float shownHeight_ = 3.5f;
+    float reverseBlend_ = 0.0f;         // 0 driving forwards .. 1 reversing
+    float lookAhead_ = 0.0f;            // m, smoothed
+    glm::vec3 lastTargetPosition_{0.0f};
+    glm::vec3 fixedPosition_{0.0f};
+};
+
+}  // namespace hh
