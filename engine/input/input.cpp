@@ -40,6 +40,7 @@ void Input::BeginFrame(Engine& engine) {
     tilt_ = stagedTilt_;
 
     Fire(fired);
+    if (dispatchUiPresses) pointer_.Dispatch(engine, *this);
 }
 
 bool Input::AnyKey() const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/input/pointer_dispatch.h"
 
 namespace hh {
 
@@ -51,6 +52,11 @@ public:
     using FingerHandler = std::function<void(const Finger&)>;
 
     void BeginFrame(Engine& engine) override;
+
+    // Interface buttons pressed by fingers, at the end of every BeginFrame (see
+    // PointerDispatch). Off: fingers reach no button.
+    bool dispatchUiPresses = true;
+    const PointerDispatch& Pointer() const { return pointer_; }
 
     // ---- keys ---------------------------------------------------------------------
     bool GetKey(Key key) const { return keys_[Index(key)].held; }
@@ -146,6 +152,7 @@ private:
     int nextHandlerId_ = 1;
     PadAxes pad_;
     Tilt tilt_;
+    PointerDispatch pointer_;
 };
 
 }  // namespace hh

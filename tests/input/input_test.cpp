@@ -1,0 +1,241 @@
+#include "engine/input/input.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/input/headless_input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace hh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class InputTest : public ::testing::Test {
+protected:
+    InputTest() : input(engine.AddSystem<HeadlessInput>()) {}
+    void Frame() { engine.Step(kFrame); }
+
+    Engine engine;
+    HeadlessInput& input;
+};
+
+TEST_F(InputTest, KeyIsPressedForOneFrameHeldUntilReleased) {
+    input.PressKey(Key::C);
+    EXPECT_FALSE(input.GetKey(Key::C));  // nothing changes between frames
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(Key::C));
+    EXPECT_TRUE(input.GetKey(Key::C));
+    EXPECT_TRUE(input.AnyKeyDown());
+    Frame();
+    EXPECT_FALSE(input.GetKeyDown(Key::C));
+    EXPECT_TRUE(input.GetKey(Key::C));
+    EXPECT_FALSE(input.AnyKeyDown());
+    EXPECT_TRUE(input.AnyKey());
+    input.ReleaseKey(Key::C);
+    Frame();
+    EXPECT_TRUE(input.GetKeyUp(Key::C));
+    EXPECT_FALSE(input.GetKey(Key::C));
+    EXPECT_FALSE(input.AnyKey());
+}
+
+TEST_F(InputTest, TapBetweenFramesStillCountsAsAPress) {
+    input.TapKey(Key::Escape);
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+    EXPECT_TRUE(input.GetKeyUp(Key::Escape));
+    EXPECT_FALSE(input.GetKey(Key::Escape));
+    Frame();
+    EXPECT_FALSE(input.GetKeyDown(Key::Escape));
+}
+
+TEST_F(InputTest, FingerMovementIsMeasuredFrameToFrame) {
+    std::vector<std::string> events;
+    input.AddFingerDownHandler([&](const Finger& f) { events.push_back("down " + std::to_string(f.index)); });
+    input.AddFingerUpHandler([&](const Finger& f) { events.push_back("up " + std::to_string(f.index)); });
+
+    input.FingerDown(1, {100, 200});
+    input.MoveFinger(1, {110, 205});
+    Frame();
+    ASSERT_NE(input.GetFinger(1), nullptr);
+    EXPECT_TRUE(input.GetFinger(1)->down);
+    EXPECT_EQ(input.GetFinger(1)->delta, glm::vec2(10, 5));
+
+    input.MoveFinger(1, {120, 215});
+    input.MoveFinger(1, {150, 195});  // several moves in one frame add up
+    Frame();
+    EXPECT_FALSE(input.GetFinger(1)->down);
+    EXPECT_EQ(input.GetFinger(1)->delta, glm::vec2(40, -10));
+
+    Frame();
+    EXPECT_EQ(input.GetFinger(1)->delta, glm::vec2(0, 0));
+
+    input.FingerUp(1, {150, 195});
+    Frame();
+    ASSERT_NE(input.GetFinger(1), nullptr);  // listed for the frame it lifts in
+    EXPECT_TRUE(input.GetFinger(1)->up);
+    Frame();
+    EXPECT_EQ(input.GetFinger(1), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"down 1", "up 1"}));
+}
+
+TEST_F(InputTest, FingerHandlerMayRemoveItselfAndOthersKeepGettingEvents) {
+    int first = 0, second = 0;
+    int id = 0;
+    id = input.AddFingerDownHandler([&](const Finger&) {
+        ++first;
+        input.RemoveFingerHandler(id);
+    });
+    input.AddFingerDownHandler([&](const Finger&) { ++second; });
+    for (int i = 0; i < 2; ++i) {
+        input.FingerDown(0, {1, 1});
+        input.FingerUp(0, {1, 1});
+        Frame();
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+}
+
+TEST_F(InputTest, GamepadAndTiltReadAsStagedAndDisconnectClearsThePad) {
+    EXPECT_FALSE(input.HasGamepad());
+    EXPECT_FALSE(input.HasAccelerometer());
+    input.ConnectGamepad();
+    input.SetLeftStick({-0.5f, 2.0f});
+    input.SetTriggers(0.25f, 1.0f);
+    input.PressButton(GamepadButton::North);
+    input.SetTilt(-20.0f);
+    Frame();
+    EXPECT_TRUE(input.HasGamepad());
+    EXPECT_EQ(input.LeftStick(), glm::vec2(-0.5f, 1.0f));
+    EXPECT_FLOAT_EQ(input.RightTrigger(), 1.0f);
+    EXPECT_TRUE(input.GetButtonDown(GamepadButton::North));
+    EXPECT_TRUE(input.HasAccelerometer());
+    EXPECT_FLOAT_EQ(input.TiltAngle(), -20.0f);
+
+    input.ConnectGamepad(false);
+    Frame();
+    EXPECT_FALSE(input.GetButton(GamepadButton::North));
+    EXPECT_FLOAT_EQ(input.RightTrigger(), 0.0f);
+}
+
+// A canvas with one button "Go" of 200×100 centred at (640, 360).
+class PointerTest : public InputTest {
+protected:
+    PointerTest() {
+        GameObject& canvas = engine.ActiveScene().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<RectTransform>([](RectTransform& r) {
+            r.anchorMin = glm::vec2(0.0f);
+            r.anchorMax = glm::vec2(1.0f);
+            r.sizeDelta = glm::vec2(0.0f);
+        });
+        GameObject& go = canvas.CreateChild("Go");
+        go.AddComponent<RectTransform>([](RectTransform& r) { r.sizeDelta = {200, 100}; });
+        go.AddComponent<Image>();
+        button = &go.AddComponent<Button>();
+        button->onClick = [this] { ++clicks; };
+    }
+    Button* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(PointerTest, LiftingOverTheButtonClicksItSlidingOffCancels) {
+    struct Case {
+        const char* what;
+        glm::vec2 down, up;
+        bool holdsIt;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"tap on it", {640, 360}, {650, 370}, true, 1},
+        {"slide off", {640, 360}, {640, 600}, true, 0},
+        {"down beside it", {100, 100}, {640, 360}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks = 0;
+        input.FingerDown(0, c.down);
+        Frame();
+        EXPECT_EQ(button->IsPressed(), c.holdsIt);
+        input.FingerUp(0, c.up);
+        Frame();
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(button->IsPressed());
+    }
+}
+
+TEST_F(PointerTest, ScreenPositionsScaleToTheCanvas) {
+    input.SetScreenSize({2560, 1440});  // twice the reference size
+    input.FingerDown(2, {1280, 720});
+    input.FingerUp(2, {1280, 720});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+// The SDL back end, fed synthetic events (no window needed).
+TEST(SdlInputTest, MapsKeysMouseAndTouchToTheGameView) {
+    Engine engine;
+    SdlInput& input = engine.AddSystem<SdlInput>();
+    input.SetWindowSize(800, 600);
+    auto send = [&](SDL_Event e) { input.HandleEvent(e); };
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_w;
+    send(key);
+    key.key.keysym.sym = SDLK_q;  // not a game key: still "any key"
+    send(key);
+
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    mouse.button.x = 100;
+    mouse.button.y = 50;  // from the top
+    send(mouse);
+    SDL_Event synthetic = mouse;  // a touch's mouse echo is not a second finger
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    synthetic.button.x = 700;
+    send(synthetic);
+
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.fingerId = 987654;
+    touch.tfinger.x = 0.5f;
+    touch.tfinger.y = 0.25f;
+    send(touch);
+    engine.Step(kFrame);
+
+    EXPECT_TRUE(input.GetKeyDown(Key::W));
+    EXPECT_TRUE(input.GetKeyDown(Key::Other));
+    ASSERT_EQ(input.Fingers().size(), 2u);
+    EXPECT_EQ(input.GetFinger(0)->position, glm::vec2(100, 550));
+    EXPECT_EQ(input.GetFinger(1)->position, glm::vec2(400, 450));
+
+    key.key.repeat = 1;  // auto-repeat of a held key is not a new press
+    key.key.keysym.sym = SDLK_w;
+    send(key);
+    touch.type = SDL_FINGERMOTION;
+    touch.tfinger.x = 0.75f;
+    send(touch);
+    engine.Step(kFrame);
+    EXPECT_FALSE(input.GetKeyDown(Key::W));
+    EXPECT_TRUE(input.GetKey(Key::W));
+    EXPECT_EQ(input.GetFinger(1)->delta, glm::vec2(200, 0));
+}
+
+TEST(SdlInputTest, KeyTable) {
+    const std::pair<SDL_Keycode, Key> table[] = {
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down},
+        {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_a, Key::A}, {SDLK_s, Key::S},
+        {SDLK_d, Key::D}, {SDLK_SPACE, Key::Space}, {SDLK_c, Key::C}, {SDLK_t, Key::T},
+        {SDLK_F3, Key::F3}, {SDLK_F12, Key::F12}, {SDLK_z, Key::Other},
+    };
+    for (auto [code, key] : table) EXPECT_EQ(SdlInput::MapKey(code), key) << SDL_GetKeyName(code);
+}
+
+}  // namespace
+}  // namespace hh
