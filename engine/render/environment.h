@@ -1,0 +1,24 @@
+#pragma once
+// Scene-wide look: ambient light, distance fog and the colours of the sky the camera
+// draws when it clears to the sky. The first active Environment of the scene counts;
+// without one the defaults below apply.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace hh {
+
+class Environment : public Component {
+public:
+    glm::vec3 ambientSky{0.52f, 0.58f, 0.68f};     // light from above
+    glm::vec3 ambientGround{0.34f, 0.32f, 0.28f};  // light bounced from below
+    bool fog = true;
+    glm::vec3 fogColor{0.72f, 0.82f, 0.92f};
+    float fogStart = 60.0f;  // metres from the camera
+    float fogEnd = 420.0f;   // full fog
+    glm::vec3 skyZenith{0.24f, 0.50f, 0.90f};
+    glm::vec3 skyHorizon{0.72f, 0.84f, 0.95f};
+};
+
+}  // namespace hh

@@ -1,0 +1,959 @@
+#include "engine/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/debug_log.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/gl_shader.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/png_image.h"
+#include "engine/render/render_window.h"
+#include "engine/render/texture_library.h"
+#include "engine/render/ui_painter.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_mesh.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/button.h"
+
+namespace hh {
+namespace {
+
+// ---- shaders -----------------------------------------------------------------------
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uUvOffset;
+uniform vec2 uUvScale;
+uniform int uSky;
+out vec3 vWorld; out vec3 vNormal; out vec4 vColor; out vec2 vUv; out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(uNormalMat) * aNormal;
+    vColor = aColor;
+    vUv = aUv * uUvScale + uUvOffset;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+    // The sky sits on the far plane, behind everything, whatever its size.
+    if (uSky != 0) gl_Position.z = gl_Position.w * 0.99999;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec2 vUv; in vec4 vLight;
+uniform vec4 uBaseColor;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform int uHasTex;
+uniform int uUnlit;
+uniform int uFog;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;   // start, end
+uniform vec3 uCamPos;
+out vec4 oColor;
+
+float Shadow(float ndl) {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = max(0.0025 * (1.0 - ndl), 0.0006);
+    float s = 0.0;
+    for (int y = -1; y <= 1; y += 2)
+        for (int x = -1; x <= 1; x += 2)
+            s += texture(uShadow, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - bias));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 c = uBaseColor * vColor;
+    if (uHasTex != 0) c *= texture(uTex, vUv);
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, uSunDir), 0.0);
+        float sh = Shadow(ndl);
+        sh = mix(1.0, sh, uShadowStrength);
+        vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        c.rgb *= amb + uSunColor * ndl * sh;
+    }
+    if (uFog != 0) {
+        float d = distance(vWorld, uCamPos);
+        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    oColor = c;
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+// A full-screen triangle; the view ray of each pixel picks the sky colour.
+const char* kSkyVs = R"(#version 330 core
+uniform mat4 uInvViewProj;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 0.99999, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 oColor;
+void main() {
+    vec3 d = normalize(vRay);
+    float h = d.y;
+    vec3 c = h > 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
+    float s = max(dot(d, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 600.0) * 1.2 + pow(s, 12.0) * 0.18);
+    oColor = vec4(c, 1.0);
+}
+)";
+
+// ---- GPU copies of meshes and textures ----------------------------------------------
+
+struct GpuVertex {
+    glm::vec3 pos;
+    glm::vec3 normal;
+    uint32_t color;
+    glm::vec2 uv;
+};
+
+uint32_t PackColor(const glm::vec4& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = ~uint64_t{0};
+    GLsizei indexCount = 0;
+    size_t vertexCapacity = 0, indexCapacity = 0;
+    int uploads = 0;
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t revision = 0;
+    bool valid = false;
+};
+
+// One mesh to draw this frame.
+struct DrawItem {
+    GpuMesh* gpu;
+    const Material* material;
+    glm::mat4 model;
+    glm::vec3 centre;  // world bounding sphere
+    float radius;
+    bool castShadows;
+    float depth;  // distance to the camera, for sorting
+};
+
+struct LabelItem {
+    const TextMesh* label;
+    glm::vec3 position;
+    glm::quat rotation;
+    float scale;  // world scale of its object
+};
+
+glm::mat4 PoseMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
+    return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.0f), s);
+}
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const glm::vec3& c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+float MaxScale(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+constexpr int kShadowSize = 2048;
+
+}  // namespace
+
+// ==== set-up ==========================================================================
+
+struct GlRenderer::Impl {
+    RenderWindow& window;
+    GlyphAtlas atlas;
+    GlShader lit{kLitVs, kLitFs, "lit"};
+    GlShader depth{kDepthVs, kDepthFs, "shadow depth"};
+    GlShader sky{kSkyVs, kSkyFs, "sky"};
+    std::unique_ptr<UiPainter> painter;
+    GLuint emptyVao = 0;
+    GLuint shadowTex = 0, shadowFbo = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<std::string, GpuTexture> textures;
+    PoseSource poseSource;
+    std::vector<DrawItem> items;
+    std::vector<LabelItem> labels;
+    std::string screenshotPath;
+    bool screenshotDone = false, screenshotOk = false;
+    std::string screenshotError;
+    uint64_t frames = 0;
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+
+    Impl(RenderWindow& w, const FontFile& font) : window(w), atlas(font) {
+        painter = std::make_unique<UiPainter>(atlas);
+        glGenVertexArrays(1, &emptyVao);
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    ~Impl() {
+        for (auto& [k, m] : meshes) FreeMesh(m);
+        for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTex);
+        glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    static void FreeMesh(GpuMesh& m) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+
+    // The GPU copy of a renderer's mesh, uploaded again when the mesh changed.
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh) {
+        GpuMesh& g = meshes[mesh.get()];
+        if (g.vao != 0 && g.source.lock() != mesh) {  // a new mesh at a freed address
+            FreeMesh(g);
+            g = GpuMesh{};
+        }
+        if (g.vao == 0) {
+            g.source = mesh;
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            const GLsizei stride = sizeof(GpuVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, pos)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+            glBindVertexArray(0);
+        }
+        if (g.version == mesh->version) return &g;
+        const Mesh& m = *mesh;
+        const size_t n = m.vertices.size();
+        std::vector<GpuVertex> v(n);
+        glm::vec3 lo(0.0f), hi(0.0f);
+        if (n) lo = hi = m.vertices[0];
+        const bool hasN = m.normals.size() == n, hasC = m.colors.size() == n, hasUv = m.uvs.size() == n;
+        for (size_t i = 0; i < n; ++i) {
+            v[i].pos = m.vertices[i];
+            v[i].normal = hasN ? m.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+            v[i].color = hasC ? PackColor(m.colors[i]) : 0xFFFFFFFFu;
+            v[i].uv = hasUv ? m.uvs[i] : glm::vec2(0.0f);
+            lo = glm::min(lo, m.vertices[i]);
+            hi = glm::max(hi, m.vertices[i]);
+        }
+        // Indices past the vertex list would read outside the buffer: drop those triangles.
+        std::vector<uint32_t> idx;
+        idx.reserve(m.indices.size());
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
+                idx.insert(idx.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+        }
+        // Meshes that change after their first upload (water) get a buffer that is
+        // rewritten in place.
+        const GLenum usage = g.uploads > 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        if (n > g.vertexCapacity || g.uploads == 1) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), v.data(), usage);
+            g.vertexCapacity = n;
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), v.data());
+        }
+        if (idx.size() > g.indexCapacity || g.uploads == 1 || g.uploads == 0) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), usage);
+            g.indexCapacity = idx.size();
+        } else {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(idx.size() * 4), idx.data());
+        }
+        glBindVertexArray(0);
+        g.indexCount = static_cast<GLsizei>(idx.size());
+        g.centre = (lo + hi) * 0.5f;
+        g.radius = glm::length(hi - lo) * 0.5f;
+        g.version = m.version;
+        ++g.uploads;
+        return &g;
+    }
+
+    // Drops GPU copies of meshes nobody holds any more.
+    void SweepMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                FreeMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    GLuint Texture(const std::string& name) {
+        GpuTexture& t = textures[name];
+        if (t.id != 0 && t.revision == TextureLibrary::Revision()) return t.valid ? t.id : 0;
+        if (t.id == 0) glGenTextures(1, &t.id);
+        t.revision = TextureLibrary::Revision();
+        const TextureData* d = TextureLibrary::Get(name);
+        t.valid = d != nullptr;
+        if (!d) {
+            DebugLog::Write("render: unknown texture \"" + name + "\"");
+            return 0;
+        }
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d->width, d->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, d->rgba.data());
+        const GLint wrap = d->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (d->smooth) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        return t.id;
+    }
+
+    // ==== scene collection ============================================================
+
+    void Collect(GameObject& go, const glm::mat4& parent) {
+        if (!go.ActiveInHierarchy()) return;
+        glm::mat4 world;
+        glm::vec3 p;
+        glm::quat r;
+        if (poseSource && poseSource(go, p, r)) {
+            world = PoseMatrix(p, r, go.localScale);
+        } else {
+            world = parent * go.LocalMatrix();
+        }
+        for (const auto& c : go.Components()) {
+            if (!c->enabled()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+                if (!mr->mesh || mr->mesh->vertices.empty() || !mr->material) continue;
+                GpuMesh* g = Upload(mr->mesh);
+                if (g->indexCount == 0) continue;
+                const glm::vec3 centre = glm::vec3(world * glm::vec4(g->centre, 1.0f));
+                items.push_back(DrawItem{g, mr->material.get(), world, centre, g->radius * MaxScale(world),
+                                         mr->castShadows, 0.0f});
+            } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
+                if (!tm->text.empty()) labels.push_back(LabelItem{tm, glm::vec3(world[3]), glm::quat_cast(world), MaxScale(world)});
+            }
+        }
+        for (const auto& child : go.Children()) Collect(*child, world);
+    }
+
+    void CollectScene(Engine& engine) {
+        items.clear();
+        labels.clear();
+        for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
+            for (const auto& root : s->Roots()) Collect(*root, glm::mat4(1.0f));
+    }
+
+    // ==== shadows =====================================================================
+
+    // A light-space box around the part of the view near the camera. Its centre moves
+    // in whole shadow-map texels so shadow edges do not crawl as the camera moves.
+    glm::mat4 ShadowMatrix(const glm::vec3& camPos, const glm::vec3& camFwd, const glm::vec3& sunDir, float distance) {
+        const float radius = distance * 0.6f;
+        glm::vec3 focus = camPos + camFwd * (distance * 0.4f);
+        const glm::vec3 up = std::abs(sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -sunDir, up);
+        glm::vec3 ls = glm::vec3(view * glm::vec4(focus, 1.0f));
+        const float texel = 2.0f * radius / kShadowSize;
+        ls.x = std::floor(ls.x / texel) * texel;
+        ls.y = std::floor(ls.y / texel) * texel;
+        const glm::mat4 proj = glm::ortho(ls.x - radius, ls.x + radius, ls.y - radius, ls.y + radius,
+                                          -ls.z - 400.0f, -ls.z + 400.0f);
+        return proj * view;
+    }
+
+    void DrawShadows(const glm::mat4& lightViewProj, RenderStats& st) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        depth.Use();
+        const Frustum f(lightViewProj);
+        for (const DrawItem& it : items) {
+            if (!it.castShadows || it.material->sky || it.material->transparent || it.material->unlit) continue;
+            if (!f.Sees(it.centre, it.radius)) continue;
+            depth.Set("uMvp", lightViewProj * it.model);
+            glBindVertexArray(it.gpu->vao);
+            glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++st.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // ==== scene =======================================================================
+
+    void DrawItemNow(const DrawItem& it, RenderStats& st) {
+        const Material& m = *it.material;
+        lit.Set("uModel", it.model);
+        lit.Set("uNormalMat", glm::transpose(glm::inverse(it.model)));
+        lit.Set("uBaseColor", m.baseColor);
+        lit.Set("uUvOffset", m.mainTextureOffset);
+        lit.Set("uUvScale", m.mainTextureScale);
+        lit.Set("uUnlit", (m.unlit || m.sky) ? 1 : 0);
+        lit.Set("uFog", (m.fog && !m.sky) ? 1 : 0);
+        lit.Set("uSky", m.sky ? 1 : 0);
+        GLuint tex = m.texture.empty() ? 0 : Texture(m.texture);
+        lit.Set("uHasTex", tex ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (m.doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+        glBindVertexArray(it.gpu->vao);
+        glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++st.drawCalls;
+        st.triangles += it.gpu->indexCount / 3;
+    }
+
+    void DrawScene(Engine& engine, Camera& cam, int w, int h, RenderStats& st) {
+        GameObject& camGo = cam.gameObject();
+        glm::vec3 camPos = camGo.Position();
+        glm::quat camRot = camGo.Rotation();
+        glm::vec3 pp;
+        glm::quat pr;
+        if (poseSource && poseSource(camGo, pp, pr)) {
+            camPos = pp;
+            camRot = pr;
+        }
+        const glm::vec3 fwd = camRot * glm::vec3(0, 0, 1);
+        const glm::vec3 up = camRot * glm::vec3(0, 1, 0);
+        const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
+        const float nearClip = std::max(cam.nearClip, 0.01f);
+        const float farClip = std::max(cam.farClip, nearClip * 2.0f);
+        // The world is laid out with +x to the right of +z (forward) and y up, so the view
+        // is left-handed; triangles wound with their cross product outwards then appear
+        // clockwise on screen.
+        const glm::mat4 view = glm::lookAtLH(camPos, camPos + fwd, up);
+        const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 170.0f)),
+                                                     aspect, nearClip, farClip);
+        const glm::mat4 viewProj = proj * view;
+
+        Environment defaults;
+        const Environment* env = engine.FindObjectOfType<Environment>();
+        if (!env) env = &defaults;
+        Light* sun = engine.FindObjectOfType<Light>();
+        glm::vec3 sunDir = glm::normalize(glm::vec3(0.4f, 0.8f, 0.3f));
+        glm::vec3 sunColor(0.0f);
+        bool shadows = false;
+        float shadowStrength = 0.0f;
+        float shadowDistance = 80.0f;
+        if (sun && sun->enabled()) {
+            sunDir = -glm::normalize(sun->gameObject().Forward());
+            sunColor = sun->color * sun->intensity;
+            shadows = sun->shadows;
+            shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+            shadowDistance = std::max(sun->shadowDistance, 5.0f);
+        }
+
+        // Solid-colour views (underwater) show no sky surfaces.
+        const bool drawSky = cam.clearMode == CameraClear::Sky;
+        glm::mat4 lightViewProj(1.0f);
+        if (shadows) {
+            lightViewProj = ShadowMatrix(camPos, fwd, sunDir, shadowDistance);
+            DrawShadows(lightViewProj, st);
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        const glm::vec4 bg = cam.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        if (drawSky) {
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            sky.Use();
+            sky.Set("uInvViewProj", glm::inverse(viewProj));
+            sky.Set("uZenith", env->skyZenith);
+            sky.Set("uHorizon", env->skyHorizon);
+            sky.Set("uGround", env->fog ? env->fogColor : env->skyHorizon);
+            sky.Set("uSunDir", sunDir);
+            sky.Set("uSunColor", sunColor);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++st.drawCalls;
+        }
+
+        lit.Use();
+        lit.Set("uViewProj", viewProj);
+        lit.Set("uLightViewProj", lightViewProj);
+        lit.Set("uTex", 0);
+        lit.Set("uShadow", 1);
+        lit.Set("uShadowOn", shadows ? 1 : 0);
+        lit.Set("uShadowStrength", shadowStrength);
+        lit.Set("uShadowTexel", 1.0f / kShadowSize);
+        lit.Set("uSunDir", sunDir);
+        lit.Set("uSunColor", sunColor);
+        lit.Set("uAmbSky", env->ambientSky);
+        lit.Set("uAmbGround", env->ambientGround);
+        lit.Set("uFogColor", env->fog ? env->fogColor : glm::vec3(0.0f));
+        // Without fog the range starts past the far plane, so nothing fades.
+        lit.Set("uFogRange", env->fog ? glm::vec2(env->fogStart, env->fogEnd) : glm::vec2(1e9f, 2e9f));
+        lit.Set("uCamPos", camPos);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+
+        const Frustum frustum(viewProj);
+        std::vector<const DrawItem*> skyItems, opaque, blended;
+        for (DrawItem& it : items) {
+            if (it.material->sky) {
+                if (drawSky) skyItems.push_back(&it);
+                continue;
+            }
+            if (!frustum.Sees(it.centre, it.radius)) {
+                ++st.meshesCulled;
+                continue;
+            }
+            it.depth = glm::distance(it.centre, camPos);
+            if (it.material->transparent || it.material->baseColor.a < 0.999f) blended.push_back(&it);
+            else opaque.push_back(&it);
+        }
+
+        // Sky surfaces: centred on the camera, behind everything, no depth written.
+        if (!skyItems.empty()) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            for (const DrawItem* it : skyItems) {
+                DrawItem moved = *it;
+                moved.model[3] = glm::vec4(camPos, 1.0f);
+                DrawItemNow(moved, st);
+            }
+            glDisable(GL_BLEND);
+            lit.Set("uSky", 0);
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        // Grouped by mesh and material, so state changes stay few.
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+            if (a->material->texture != b->material->texture) return a->material->texture < b->material->texture;
+            return a->gpu < b->gpu;
+        });
+        for (const DrawItem* it : opaque) DrawItemNow(*it, st);
+
+        if (!blended.empty()) {
+            std::sort(blended.begin(), blended.end(), [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (const DrawItem* it : blended) DrawItemNow(*it, st);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        glEnable(GL_CULL_FACE);
+
+        DrawLabels(viewProj, camPos, camRot, h, proj, farClip, frustum);
+    }
+
+    // ==== labels ======================================================================
+
+    // 3D text labels face the camera. Glyphs are rendered at about the size the label
+    // has on screen (in steps, so the atlas holds few sizes) and scaled into the world.
+    void DrawLabels(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::quat& camRot, int h,
+                    const glm::mat4& proj, float farClip, const Frustum& frustum) {
+        if (labels.empty()) return;
+        const glm::vec3 right = camRot * glm::vec3(1, 0, 0);
+        const glm::vec3 up = camRot * glm::vec3(0, 1, 0);
+        std::sort(labels.begin(), labels.end(), [&](const LabelItem& a, const LabelItem& b) {
+            return glm::distance(a.position, camPos) > glm::distance(b.position, camPos);
+        });
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (const LabelItem& l : labels) {
+            const TextMesh& tm = *l.label;
+            const float dist = glm::distance(l.position, camPos);
+            if (dist > farClip || !frustum.Sees(l.position, tm.characterSize * 8.0f * l.scale)) continue;
+            const float worldLine = tm.characterSize * l.scale;
+            const float screenLine = worldLine / std::max(dist, 0.1f) * proj[1][1] * 0.5f * float(h);
+            int px = static_cast<int>(std::clamp(screenLine, 8.0f, 96.0f));
+            px = std::max(8, (px + 3) / 4 * 4);
+            TextLayoutRequest req;
+            req.pixelSize = px;
+            req.wrap = false;
+            req.alignH = TextAlignH::Center;
+            const TextLayoutResult lay = TextLayout::Lay(atlas, tm.text, req);
+            const float k = worldLine / atlas.LineHeight(px);  // world units per glyph pixel
+            glm::vec3 rx = right, ry = up;
+            if (!tm.billboard) {  // fixed in the world: the text reads along the object's +x
+                rx = l.rotation * glm::vec3(1, 0, 0);
+                ry = l.rotation * glm::vec3(0, 1, 0);
+            }
+            const glm::vec2 half = lay.extent * 0.5f;
+            auto at = [&](float x, float y) {  // layout pixels (y down) to world
+                return l.position + rx * ((x - half.x) * k) + ry * ((half.y - y) * k);
+            };
+            if (tm.backgroundColor.a > 0.0f) {
+                const float pad = px * 0.35f;
+                const glm::vec3 c[4] = {at(-pad, -pad), at(lay.extent.x + pad, -pad),
+                                        at(lay.extent.x + pad, lay.extent.y + pad), at(-pad, lay.extent.y + pad)};
+                painter->Quad3(c, tm.backgroundColor, half + glm::vec2(pad), px * 0.4f);
+            }
+            for (const PlacedGlyph& g : lay.glyphs) {
+                // The layout centres each line in a box of zero width; shift it back.
+                const float x0 = g.topLeft.x + half.x, y0 = g.topLeft.y;
+                const glm::vec3 c[4] = {at(x0, y0), at(x0 + g.size.x, y0), at(x0 + g.size.x, y0 + g.size.y),
+                                        at(x0, y0 + g.size.y)};
+                painter->Glyph3(c, g.atlasRect, tm.color);
+            }
+            painter->Flush(viewProj);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // ==== interface ===================================================================
+
+    void DrawInterface(Engine& engine, int w, int h) {
+        const glm::vec2 points(window.Width(), window.Height());
+        Canvas::ScreenPixels() = points;
+        const std::vector<ui::DrawItem> order = ui::DrawOrder(engine, points);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (const ui::DrawItem& item : order) {
+            const glm::vec2 canvasSize = item.canvas->CanvasSize(points);
+            const glm::vec2 k(float(w) / canvasSize.x, float(h) / canvasSize.y);  // drawable pixels per unit
+            const glm::vec2 mn(item.rect.min.x * k.x, float(h) - item.rect.max.y * k.y);
+            const glm::vec2 mx(item.rect.max.x * k.x, float(h) - item.rect.min.y * k.y);
+            const float unit = k.y;
+            GameObject& go = *item.object;
+            const float groupAlpha = CanvasGroup::GroupAlpha(go);
+            if (groupAlpha <= 0.0f) continue;
+            const float angle = -glm::eulerAngles(go.Rotation()).z;
+            const glm::vec2 pivotPx = (mn + mx) * 0.5f;
+            for (const auto& comp : go.Components()) {
+                if (!comp->enabled()) continue;
+                if (auto* img = dynamic_cast<Image*>(comp.get())) {
+                    glm::vec4 c = img->color;
+                    c.a *= groupAlpha;
+                    if (Button* b = go.GetComponent<Button>(); b && b->IsPressed()) c = glm::vec4(glm::vec3(c) * 0.78f, c.a);
+                    if (Button* b = go.GetComponent<Button>(); b && !b->interactable) c = glm::vec4(glm::vec3(c) * 0.6f + 0.2f, c.a * 0.7f);
+                    painter->Rect(mn, mx, c, img->cornerRadius * unit, 0.0f, angle, pivotPx);
+                    if (!img->icon.empty()) {
+                        glm::vec4 ic = img->iconColor;
+                        ic.a *= groupAlpha;
+                        DrawIcon(img->icon, mn, mx, ic);
+                    }
+                } else if (auto* txt = dynamic_cast<Text*>(comp.get())) {
+                    if (txt->text.empty()) continue;
+                    glm::vec4 c = txt->color;
+                    c.a *= groupAlpha;
+                    TextLayoutRequest req;
+                    req.pixelSize = std::max(4, static_cast<int>(std::lround(txt->fontSize * unit)));
+                    req.box = mx - mn;
+                    req.alignH = txt->align == TextAlign::Left ? TextAlignH::Left
+                                 : txt->align == TextAlign::Right ? TextAlignH::Right
+                                                                  : TextAlignH::Center;
+                    req.alignV = TextAlignV::Middle;
+                    const TextLayoutResult lay = TextLayout::Lay(atlas, txt->text, req);
+                    if (txt->outline) {
+                        const float o = std::max(1.0f, req.pixelSize / 14.0f);
+                        const glm::vec4 oc(0.05f, 0.05f, 0.08f, c.a * 0.85f);
+                        for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
+                            painter->Text(lay, mn + d, oc);
+                    }
+                    painter->Text(lay, mn, c);
+                    if (txt->bold) painter->Text(lay, mn + glm::vec2(std::max(1.0f, req.pixelSize / 24.0f), 0.0f), c);
+                }
+            }
+        }
+        painter->Flush(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+    }
+
+    // Simple icons drawn from shapes inside a rectangle (pixels, y down).
+    void DrawIcon(const std::string& name, glm::vec2 mn, glm::vec2 mx, const glm::vec4& c) {
+        const glm::vec2 size = mx - mn;
+        const float s = std::min(size.x, size.y) * 0.6f;
+        const glm::vec2 o = (mn + mx) * 0.5f;
+        auto P = [&](float x, float y) { return o + glm::vec2(x, y) * s; };  // -0.5..0.5 square
+        const float t = s * 0.12f;
+        if (name == "pause") {
+            painter->Rect(P(-0.35f, -0.45f), P(-0.08f, 0.45f), c, t * 0.4f);
+            painter->Rect(P(0.08f, -0.45f), P(0.35f, 0.45f), c, t * 0.4f);
+        } else if (name == "play" || name == "right" || name == "next") {
+            painter->Triangle(P(-0.3f, -0.45f), P(0.45f, 0.0f), P(-0.3f, 0.45f), c);
+        } else if (name == "left" || name == "back") {
+            painter->Triangle(P(0.3f, -0.45f), P(0.3f, 0.45f), P(-0.45f, 0.0f), c);
+        } else if (name == "up") {
+            painter->Triangle(P(-0.45f, 0.3f), P(0.0f, -0.45f), P(0.45f, 0.3f), c);
+        } else if (name == "down") {
+            painter->Triangle(P(-0.45f, -0.3f), P(0.45f, -0.3f), P(0.0f, 0.45f), c);
+        } else if (name == "close") {
+            painter->Line(P(-0.4f, -0.4f), P(0.4f, 0.4f), t * 1.4f, c);
+            painter->Line(P(-0.4f, 0.4f), P(0.4f, -0.4f), t * 1.4f, c);
+        } else if (name == "sound_on" || name == "sound_off") {
+            painter->Rect(P(-0.45f, -0.15f), P(-0.25f, 0.15f), c);
+            painter->Triangle(P(-0.3f, -0.15f), P(0.05f, -0.45f), P(0.05f, 0.45f), c);
+            painter->Triangle(P(-0.3f, -0.15f), P(0.05f, 0.45f), P(-0.3f, 0.15f), c);
+            if (name == "sound_on") {
+                painter->Circle(P(0.05f, 0.0f), s * 0.25f, c, t * 0.6f);
+                painter->Circle(P(0.05f, 0.0f), s * 0.42f, c, t * 0.6f);
+                painter->Rect(P(-0.2f, -0.5f), P(0.1f, 0.5f), glm::vec4(0.0f));
+            } else {
+                painter->Line(P(0.15f, -0.2f), P(0.45f, 0.2f), t, c);
+                painter->Line(P(0.15f, 0.2f), P(0.45f, -0.2f), t, c);
+            }
+        } else if (name == "restart") {
+            painter->Circle(o, s * 0.4f, c, t);
+            painter->Triangle(P(0.15f, -0.6f), P(0.5f, -0.38f), P(0.15f, -0.18f), c);
+        } else if (name == "home") {
+            painter->Triangle(P(-0.5f, 0.0f), P(0.0f, -0.5f), P(0.5f, 0.0f), c);
+            painter->Rect(P(-0.32f, 0.0f), P(0.32f, 0.45f), c);
+        } else if (name == "lock") {
+            painter->Circle(P(0.0f, -0.15f), s * 0.25f, c, t);
+            painter->Rect(P(-0.38f, -0.05f), P(0.38f, 0.48f), c, t * 0.5f);
+        } else if (name == "coin") {
+            painter->Circle(o, s * 0.48f, c);
+            painter->Circle(o, s * 0.34f, glm::vec4(glm::vec3(c) * 0.75f, c.a), t * 0.6f);
+        } else if (name == "fuel") {
+            painter->Rect(P(-0.35f, -0.4f), P(0.2f, 0.48f), c, t * 0.5f);
+            painter->Rect(P(-0.22f, -0.28f), P(0.07f, -0.02f), glm::vec4(glm::vec3(c) * 0.4f, c.a));
+            painter->Line(P(0.2f, -0.2f), P(0.42f, 0.0f), t * 0.8f, c);
+            painter->Line(P(0.42f, 0.0f), P(0.42f, 0.35f), t * 0.8f, c);
+        } else if (name == "camera") {
+            painter->Rect(P(-0.45f, -0.25f), P(0.45f, 0.35f), c, t * 0.5f);
+            painter->Rect(P(-0.15f, -0.38f), P(0.15f, -0.25f), c);
+            painter->Circle(P(0.0f, 0.05f), s * 0.17f, glm::vec4(glm::vec3(c) * 0.35f, c.a));
+        } else if (name == "settings") {
+            for (int i = 0; i < 4; ++i) {
+                const float a = i * 0.785398f;
+                const glm::vec2 d(std::cos(a), std::sin(a));
+                painter->Line(o - d * s * 0.45f, o + d * s * 0.45f, t * 1.6f, c);
+            }
+            painter->Circle(o, s * 0.3f, c);
+            painter->Circle(o, s * 0.12f, glm::vec4(glm::vec3(c) * 0.3f, c.a));
+        } else if (name == "check") {
+            painter->Line(P(-0.4f, 0.0f), P(-0.1f, 0.3f), t * 1.4f, c);
+            painter->Line(P(-0.1f, 0.3f), P(0.45f, -0.35f), t * 1.4f, c);
+        } else if (name == "video") {
+            painter->Rect(P(-0.5f, -0.3f), P(0.2f, 0.3f), c, t * 0.5f);
+            painter->Triangle(P(0.2f, 0.0f), P(0.5f, -0.3f), P(0.5f, 0.3f), c);
+        } else if (name == "wheel") {
+            painter->Circle(o, s * 0.48f, c, t);
+            painter->Circle(o, s * 0.1f, c);
+            painter->Line(P(-0.45f, 0.0f), P(0.45f, 0.0f), t, c);
+            painter->Line(P(0.0f, 0.0f), P(0.0f, 0.45f), t, c);
+        } else if (name == "circle") {
+            painter->Circle(o, s * 0.48f, c);
+        } else if (name == "hand") {
+            painter->Rect(P(-0.12f, -0.5f), P(0.12f, 0.1f), c, t);
+            painter->Rect(P(-0.35f, -0.05f), P(0.38f, 0.5f), c, t * 1.5f);
+        }
+    }
+
+    void DrawStats(int w, int h, const RenderStats& st) {
+        (void)h;
+        char line[160];
+        std::snprintf(line, sizeof line, "%.0f fps   frame %.2f ms   render %.2f ms   %d draws   %d tris",
+                      st.fps, st.frameCpuMs, st.renderCpuMs, st.drawCalls, st.triangles);
+        TextLayoutRequest req;
+        req.pixelSize = std::max(12, h / 48);
+        req.wrap = false;
+        const TextLayoutResult lay = TextLayout::Lay(atlas, line, req);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const float pad = req.pixelSize * 0.4f;
+        painter->Rect(glm::vec2(4.0f), glm::vec2(4.0f + lay.extent.x + 2 * pad, 4.0f + lay.extent.y + 2 * pad),
+                      glm::vec4(0, 0, 0, 0.55f), pad);
+        painter->Text(lay, glm::vec2(4.0f + pad), glm::vec4(0.6f, 1.0f, 0.6f, 1.0f));
+        painter->Flush(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+    }
+};
+
+GlRenderer::GlRenderer(RenderWindow& window, const FontFile& font) : impl_(std::make_unique<Impl>(window, font)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::SetPoseSource(PoseSource source) { impl_->poseSource = std::move(source); }
+
+void GlRenderer::RequestScreenshot(const std::string& path) {
+    impl_->screenshotPath = path;
+    impl_->screenshotDone = false;
+}
+
+bool GlRenderer::TakeScreenshotResult(bool& ok, std::string& error) {
+    if (!impl_->screenshotDone) return false;
+    impl_->screenshotDone = false;
+    ok = impl_->screenshotOk;
+    error = impl_->screenshotError;
+    return true;
+}
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) const {
+    width = impl_->window.DrawableWidth();
+    height = impl_->window.DrawableHeight();
+    if (width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)  // GL's rows run bottom to top
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+// ==== frame ===========================================================================
+
+void GlRenderer::Render(Engine& engine) {
+    Impl& im = *impl_;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double realDt = std::chrono::duration<double>(t0 - im.lastFrame).count();
+    im.lastFrame = t0;
+    if (realDt > 0.0) stats_.fps = stats_.fps <= 0.0 ? 1.0 / realDt : stats_.fps * 0.95 + 0.05 / realDt;
+    const int w = im.window.DrawableWidth(), h = im.window.DrawableHeight();
+    if (w <= 0 || h <= 0) return;
+    RenderStats st = stats_;
+    st.drawCalls = st.triangles = st.meshesCulled = 0;
+
+    im.CollectScene(engine);
+    std::vector<Camera*> cams;
+    for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
+        for (Camera* c : s->FindObjectsOfType<Camera>())
+            if (c->enabled() && c->isMain) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (cams.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        im.DrawScene(engine, *cams.front(), w, h, st);
+    }
+    im.DrawInterface(engine, w, h);
+    st.drawCalls += static_cast<int>(im.painter->DrawCalls());
+    im.painter->ResetCounters();
+    if (showStats_) im.DrawStats(w, h, stats_);
+
+    if (++im.frames % 120 == 0) im.SweepMeshes();
+    st.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    stats_ = st;
+
+    if (!im.screenshotPath.empty()) {
+        PngImage img;
+        im.screenshotOk = ReadPixels(img.width, img.height, img.rgba) && img.Save(im.screenshotPath, &im.screenshotError);
+        if (!im.screenshotOk && im.screenshotError.empty()) im.screenshotError = "nothing was rendered";
+        im.screenshotDone = true;
+        im.screenshotPath.clear();
+    }
+}
+
+}  // namespace hh

@@ -1,0 +1,69 @@
+#pragma once
+// The OpenGL renderer, an engine system that draws every frame (frame step 6):
+//   1. the shadow map of the sun around the main camera
+//   2. the sky (a gradient, then sky-dome materials) or a solid clear colour
+//   3. opaque meshes, then transparent ones back to front, with sun, ambient and fog
+//   4. the 3D text labels, facing the camera
+//   5. the canvases in drawing order, then the frame-time overlay
+// Poses of moving bodies come from an optional pose source (interpolated physics
+// poses); everything else is drawn at its object's world matrix.
+//
+// Sections: set-up · frame · scene collection · shadows · scene · labels · interface
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/render/font_locator.h"
+
+namespace hh {
+
+class RenderWindow;
+
+struct RenderStats {
+    double renderCpuMs = 0.0;   // CPU time of the last Render call, without the swap
+    double frameCpuMs = 0.0;    // set by the frame loop: the whole frame without the swap
+    double fps = 0.0;           // smoothed
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshesCulled = 0;
+};
+
+class GlRenderer : public EngineSystem {
+public:
+    // World pose of an object whose pose belongs to physics; false: use the hierarchy.
+    using PoseSource = std::function<bool(const GameObject&, glm::vec3& position, glm::quat& rotation)>;
+
+    // Needs the window's context current. Throws std::runtime_error when a shader does
+    // not build, FontError when the font cannot be read.
+    GlRenderer(RenderWindow& window, const FontFile& font);
+    ~GlRenderer() override;
+
+    void Render(Engine& engine) override;
+
+    void SetPoseSource(PoseSource source);
+    void ToggleStats() { showStats_ = !showStats_; }
+    bool StatsShown() const { return showStats_; }
+    RenderStats& Stats() { return stats_; }
+
+    // Saves the next rendered frame to a PNG at `path`; the result is read with
+    // TakeScreenshotResult after that frame.
+    void RequestScreenshot(const std::string& path);
+    // True once the requested picture was written (or failed: `error` says why).
+    bool TakeScreenshotResult(bool& ok, std::string& error);
+
+    // The picture of the frame last rendered, read back from the frame buffer.
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+    bool showStats_ = false;
+};
+
+}  // namespace hh

@@ -1,0 +1,20 @@
+#pragma once
+// The sun: a directional light shining along +z of its object, with a shadow map
+// around the camera. The first active Light of the scene lights it.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace hh {
+
+class Light : public Component {
+public:
+    glm::vec3 color{1.0f, 0.96f, 0.88f};
+    float intensity = 1.0f;         // 0..2
+    bool shadows = true;
+    float shadowDistance = 80.0f;   // metres in front of the camera that get shadows
+    float shadowStrength = 0.6f;    // 0 no darkening .. 1 full
+};
+
+}  // namespace hh

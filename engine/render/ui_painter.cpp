@@ -1,0 +1,233 @@
+#include "engine/render/ui_painter.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/gl_shader.h"
+#include "engine/render/glyph_atlas.h"
+
+namespace hh {
+namespace {
+
+const char* kVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalf;
+layout(location = 5) in vec3 aShape;
+uniform mat4 uTransform;
+out vec2 vUv; out vec4 vColor; out vec2 vLocal; flat out vec2 vHalf; flat out vec3 vShape;
+void main() {
+    gl_Position = uTransform * vec4(aPos, 1.0);
+    vUv = aUv; vColor = aColor; vLocal = aLocal; vHalf = aHalf; vShape = aShape;
+}
+)";
+
+// Shapes: signed distance to a rounded box, turned into coverage over about one
+// pixel, so edges are smooth without multisampling.
+const char* kFs = R"(#version 330 core
+in vec2 vUv; in vec4 vColor; in vec2 vLocal; flat in vec2 vHalf; flat in vec3 vShape;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() {
+    float a = vColor.a;
+    if (vShape.z > 0.5) {
+        a *= texture(uAtlas, vUv).r;
+    } else if (vHalf.x > 0.0) {
+        float r = min(vShape.x, min(vHalf.x, vHalf.y));
+        vec2 q = abs(vLocal) - vHalf + vec2(r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        float w = max(fwidth(d), 1e-4);
+        float cov = clamp(0.5 - d / w, 0.0, 1.0);
+        if (vShape.y > 0.0) cov *= clamp(0.5 + (d + vShape.y) / w, 0.0, 1.0);
+        a *= cov;
+    }
+    if (a <= 0.002) discard;
+    oColor = vec4(vColor.rgb, a);
+}
+)";
+
+uint32_t Pack(const glm::vec4& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+}  // namespace
+
+UiPainter::UiPainter(GlyphAtlas& atlas) : atlas_(atlas) {
+    shader_ = new GlShader(kVs, kFs, "interface");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, half)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTex_);
+    glBindTexture(GL_TEXTURE_2D, atlasTex_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.Size(), atlas_.Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas_.Pixels().data());
+    int y0 = 0, y1 = 0;
+    atlas_.TakeDirtyRows(y0, y1);
+}
+
+UiPainter::~UiPainter() {
+    glDeleteTextures(1, &atlasTex_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+    delete shader_;
+}
+
+void UiPainter::Push(const Vertex (&v)[4]) {
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + 4);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+}
+
+void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4& color, float radius,
+                     float stroke, float angle, glm::vec2 pivot) {
+    if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+    // One pixel of margin so the smoothed edge is not cut off by the quad.
+    const glm::vec2 half = (max - min) * 0.5f;
+    const glm::vec2 centre = min + half;
+    const glm::vec2 h = half + glm::vec2(1.0f);
+    const glm::vec2 locals[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    const uint32_t c = Pack(color);
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        glm::vec2 p = centre + locals[i];
+        if (angle != 0.0f) {
+            const glm::vec2 d = p - pivot;
+            p = pivot + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+        }
+        v[i] = Vertex{glm::vec3(p, 0.0f), glm::vec2(0.0f), c, locals[i], half, glm::vec3(radius, stroke, 0.0f)};
+    }
+    Push(v);
+}
+
+void UiPainter::Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec4& color) {
+    if (color.a <= 0.0f) return;
+    const uint32_t col = Pack(color);
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    for (const glm::vec2& p : {a, b, c})
+        vertices_.push_back(Vertex{glm::vec3(p, 0.0f), glm::vec2(0.0f), col, glm::vec2(0.0f), glm::vec2(0.0f),
+                                   glm::vec3(0.0f)});
+    for (uint32_t i : {0u, 1u, 2u}) indices_.push_back(base + i);
+}
+
+void UiPainter::Line(const glm::vec2& a, const glm::vec2& b, float width, const glm::vec4& color) {
+    const glm::vec2 d = b - a;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len <= 0.0f) return;
+    const glm::vec2 mid = (a + b) * 0.5f;
+    const glm::vec2 half(len * 0.5f + width * 0.5f, width * 0.5f);
+    Rect(mid - half, mid + half, color, 0.0f, 0.0f, std::atan2(d.y, d.x), mid);
+}
+
+void UiPainter::Text(const TextLayoutResult& text, const glm::vec2& origin, const glm::vec4& color) {
+    if (color.a <= 0.0f) return;
+    const uint32_t c = Pack(color);
+    const float inv = 1.0f / static_cast<float>(atlas_.Size());
+    for (const PlacedGlyph& g : text.glyphs) {
+        const glm::vec2 p0 = origin + g.topLeft, p1 = p0 + g.size;
+        const glm::vec2 t0 = glm::vec2(g.atlasRect.x, g.atlasRect.y) * inv;
+        const glm::vec2 t1 = glm::vec2(g.atlasRect.x + g.atlasRect.z, g.atlasRect.y + g.atlasRect.w) * inv;
+        const glm::vec3 glyphShape(0.0f, 0.0f, 1.0f);
+        Vertex v[4] = {
+            {glm::vec3(p0.x, p0.y, 0), {t0.x, t0.y}, c, {}, {}, glyphShape},
+            {glm::vec3(p1.x, p0.y, 0), {t1.x, t0.y}, c, {}, {}, glyphShape},
+            {glm::vec3(p1.x, p1.y, 0), {t1.x, t1.y}, c, {}, {}, glyphShape},
+            {glm::vec3(p0.x, p1.y, 0), {t0.x, t1.y}, c, {}, {}, glyphShape},
+        };
+        Push(v);
+    }
+}
+
+void UiPainter::Quad3(const glm::vec3 corners[4], const glm::vec4& color, const glm::vec2& halfSize, float radius) {
+    if (color.a <= 0.0f) return;
+    const uint32_t c = Pack(color);
+    const glm::vec2 locals[4] = {{-halfSize.x, -halfSize.y}, {halfSize.x, -halfSize.y}, {halfSize.x, halfSize.y},
+                                 {-halfSize.x, halfSize.y}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = Vertex{corners[i], glm::vec2(0.0f), c, locals[i], halfSize, glm::vec3(radius, 0.0f, 0.0f)};
+    Push(v);
+}
+
+void UiPainter::Glyph3(const glm::vec3 corners[4], const glm::ivec4& r, const glm::vec4& color) {
+    const uint32_t c = Pack(color);
+    const float inv = 1.0f / static_cast<float>(atlas_.Size());
+    const glm::vec2 t0 = glm::vec2(r.x, r.y) * inv, t1 = glm::vec2(r.x + r.z, r.y + r.w) * inv;
+    const glm::vec2 uvs[4] = {{t0.x, t0.y}, {t1.x, t0.y}, {t1.x, t1.y}, {t0.x, t1.y}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex{corners[i], uvs[i], c, {}, {}, glm::vec3(0.0f, 0.0f, 1.0f)};
+    Push(v);
+}
+
+void UiPainter::UploadAtlas() {
+    glBindTexture(GL_TEXTURE_2D, atlasTex_);
+    int y0 = 0, y1 = 0;
+    if (atlas_.TakeDirtyRows(y0, y1)) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas_.Size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas_.Pixels().data() + static_cast<size_t>(y0) * atlas_.Size());
+    }
+}
+
+void UiPainter::Flush(const glm::mat4& transform) {
+    if (indices_.empty()) {
+        vertices_.clear();
+        return;
+    }
+    shader_->Use();
+    shader_->Set("uTransform", transform);
+    shader_->Set("uAtlas", 0);
+    glActiveTexture(GL_TEXTURE0);
+    UploadAtlas();
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const size_t vbytes = vertices_.size() * sizeof(Vertex);
+    if (vbytes > vboCapacity_) {
+        vboCapacity_ = vbytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const size_t ibytes = indices_.size() * sizeof(uint32_t);
+    if (ibytes > iboCapacity_) {
+        iboCapacity_ = ibytes * 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace hh

@@ -1,0 +1,73 @@
+#pragma once
+// Batches flat shapes and text into one vertex stream and draws it in order: rounded
+// rectangles and rings (coverage computed per pixel, so edges stay smooth at any size),
+// triangles, and glyphs from the atlas. Used for the canvas, the 3D labels and the
+// frame-time overlay. Needs a current GL context.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/text_layout.h"
+
+namespace hh {
+
+class GlyphAtlas;
+class GlShader;
+
+class UiPainter {
+public:
+    explicit UiPainter(GlyphAtlas& atlas);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // ---- 2D, in pixels with the origin at the top left and y down ------------------
+    // A rectangle, optionally with rounded corners and as an outline of `stroke`
+    // pixels; turned by `angle` radians about `pivot` (pixels).
+    void Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4& color, float radius = 0.0f,
+              float stroke = 0.0f, float angle = 0.0f, glm::vec2 pivot = glm::vec2(0.0f));
+    void Circle(const glm::vec2& centre, float r, const glm::vec4& color, float stroke = 0.0f) {
+        Rect(centre - glm::vec2(r), centre + glm::vec2(r), color, r, stroke);
+    }
+    void Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec4& color);
+    // A straight stroke of `width` pixels with square ends.
+    void Line(const glm::vec2& a, const glm::vec2& b, float width, const glm::vec4& color);
+    // Laid-out text with its box's top left at `origin`.
+    void Text(const TextLayoutResult& text, const glm::vec2& origin, const glm::vec4& color);
+
+    // ---- 3D: a glyph or plate quad given by its four corners (tl, tr, br, bl) ------
+    void Quad3(const glm::vec3 corners[4], const glm::vec4& color, const glm::vec2& halfSize, float radius);
+    void Glyph3(const glm::vec3 corners[4], const glm::ivec4& atlasRect, const glm::vec4& color);
+
+    // Draws everything batched since the last flush with `transform` (pixels or world
+    // to clip space), then empties the batch.
+    void Flush(const glm::mat4& transform);
+    size_t DrawCalls() const { return drawCalls_; }
+    void ResetCounters() { drawCalls_ = 0; }
+    GlyphAtlas& Atlas() { return atlas_; }
+
+private:
+    struct Vertex {
+        glm::vec3 pos;
+        glm::vec2 uv;
+        uint32_t color;
+        glm::vec2 local;  // pixels from the shape's centre
+        glm::vec2 half;   // half size, pixels
+        glm::vec3 shape;  // corner radius, stroke, mode (0 shape, 1 glyph)
+    };
+    void Push(const Vertex (&v)[4]);
+    void UploadAtlas();
+
+    GlyphAtlas& atlas_;
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    GlShader* shader_ = nullptr;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTex_ = 0;
+    size_t vboCapacity_ = 0, iboCapacity_ = 0;
+    uint64_t atlasGeneration_ = ~uint64_t{0};
+    size_t drawCalls_ = 0;
+};
+
+}  // namespace hh
