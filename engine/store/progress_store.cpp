@@ -179,7 +179,9 @@ ProgressStore::OpenResult ProgressStore::OpenFile(const std::string& path, std::
         return OpenResult::Unwritable;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    // Another copy of the game holding the file stalls a frame this long at most, then
+    // this session goes on in memory.
+    sqlite3_busy_timeout(db_, 250);
 
     std::string check;
     rc = RunSql(db_, "PRAGMA integrity_check", &check);

@@ -191,6 +191,29 @@ TEST_F(ProgressStoreTest, UnwritableLocationFallsBackToMemoryWithOneWarning) {
     EXPECT_EQ(store->GetInt("PlayerEarning"), 1234);
 }
 
+// Another program holding the file's write lock: the write is kept for the session
+// and the player is told once that progress is no longer being saved.
+TEST_F(ProgressStoreTest, BlockedWriteKeepsProgressInMemory) {
+    auto store = ProgressStore::OpenAt(dir.str());
+    store->SetInt("PlayerEarning", 1000);
+    store->SetInt("LevelLocked", 2);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("PlayerEarning", 1500);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store->IsInMemory());
+    EXPECT_THAT(store->Notice(), HasSubstr("memory"));
+    EXPECT_EQ(store->GetInt("PlayerEarning"), 1500);
+    EXPECT_EQ(store->GetInt("LevelLocked"), 2);
+    store->SetInt("LevelLocked", 3);
+    EXPECT_EQ(store->GetInt("LevelLocked"), 3);
+    EXPECT_EQ(DebugLog::Lines().size(), 1u);
+}
+
 TEST_F(ProgressStoreTest, ProcessWideStoreFollowsOpen) {
     ProgressStore::Open(dir.str()).SetInt("LevelLocked", 4);
     EXPECT_EQ(ProgressStore::Instance().Path(), DbPath());
