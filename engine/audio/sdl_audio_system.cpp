@@ -14,45 +14,11 @@ namespace hh {
 namespace {
 
 constexpr int kMixChannels = 32;
-constexpr int kDeviceRate = 44100;
 
-// Writes the voice's clip over the (silent) channel buffer: signed 16-bit, interleaved.
-void RenderVoice(int /*channel*/, void* stream, int len, void* udata) {
-    auto* voice = static_cast<SdlAudioSystem::Voice*>(udata);
-    auto* out = static_cast<int16_t*>(stream);
-    const int outChannels = 2;
-    const int frames = len / int(sizeof(int16_t) * outChannels);
-    const AudioClip& clip = *voice->clip;
-    const size_t clipFrames = clip.FrameCount();
-    const double step = voice->step * double(voice->pitch.load(std::memory_order_relaxed));
-    double pos = voice->position;
-
-    for (int f = 0; f < frames; ++f) {
-        if (clipFrames == 0 || voice->finished.load(std::memory_order_relaxed)) {
-            out[f * 2] = out[f * 2 + 1] = 0;
-            continue;
-        }
-        if (pos >= double(clipFrames)) {
-            if (voice->loop) {
-                pos = std::fmod(pos, double(clipFrames));
-            } else {
-                voice->finished.store(true, std::memory_order_relaxed);
-                out[f * 2] = out[f * 2 + 1] = 0;
-                continue;
-            }
-        }
-        const size_t i0 = size_t(pos);
-        const size_t i1 = (i0 + 1 < clipFrames) ? i0 + 1 : (voice->loop ? 0 : i0);
-        const float t = float(pos - double(i0));
-        for (int c = 0; c < outChannels; ++c) {
-            const int src = clip.channels == 2 ? c : 0;
-            const float a = clip.samples[i0 * clip.channels + src];
-            const float b = clip.samples[i1 * clip.channels + src];
-            out[f * 2 + c] = int16_t(std::lround(a + (b - a) * t));
-        }
-        pos += step;
-    }
-    voice->position = pos;
+// The channel effect: writes the voice over the (silent) channel buffer.
+void RenderEffect(int /*channel*/, void* stream, int len, void* udata) {
+    SdlAudioSystem::Render(*static_cast<SdlAudioSystem::Voice*>(udata), static_cast<int16_t*>(stream),
+                           len / int(sizeof(int16_t) * 2));
 }
 
 int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -71,6 +37,40 @@ bool SdlAudioSystem::OpenDevice(std::string* error) {
         return false;
     }
     return true;
+}
+
+void SdlAudioSystem::Render(Voice& voice, int16_t* out, int frames) {
+    const AudioClip& clip = *voice.clip;
+    const size_t clipFrames = clip.FrameCount();
+    const double step = voice.step * double(voice.pitch.load(std::memory_order_relaxed));
+    double pos = voice.position;
+
+    for (int f = 0; f < frames; ++f) {
+        if (clipFrames == 0 || voice.finished.load(std::memory_order_relaxed)) {
+            out[f * 2] = out[f * 2 + 1] = 0;
+            continue;
+        }
+        if (pos >= double(clipFrames)) {
+            if (voice.loop) {
+                pos = std::fmod(pos, double(clipFrames));
+            } else {
+                voice.finished.store(true, std::memory_order_relaxed);
+                out[f * 2] = out[f * 2 + 1] = 0;
+                continue;
+            }
+        }
+        const size_t i0 = size_t(pos);
+        const size_t i1 = (i0 + 1 < clipFrames) ? i0 + 1 : (voice.loop ? 0 : i0);
+        const float t = float(pos - double(i0));
+        for (int c = 0; c < 2; ++c) {
+            const int src = clip.channels == 2 ? c : 0;
+            const float a = clip.samples[i0 * clip.channels + src];
+            const float b = clip.samples[i1 * clip.channels + src];
+            out[f * 2 + c] = int16_t(std::lround(a + (b - a) * t));
+        }
+        pos += step;
+    }
+    voice.position = pos;
 }
 
 SdlAudioSystem::SdlAudioSystem() {
@@ -116,7 +116,7 @@ void SdlAudioSystem::Play(SourceId source, const std::string& /*sourceName*/, co
         return;
     }
     Mix_Volume(channel, MixVolume(settings.volume));
-    if (!Mix_RegisterEffect(channel, RenderVoice, nullptr, voice.get())) {
+    if (!Mix_RegisterEffect(channel, RenderEffect, nullptr, voice.get())) {
         Mix_HaltChannel(channel);
         return;
     }

@@ -22,6 +22,8 @@ namespace hh {
 
 class SdlAudioSystem : public AudioSystem {
 public:
+    static constexpr int kDeviceRate = 44100;  // frames per second, stereo, signed 16 bit
+
     // Opens the sound device; false (and *error says why) when there is none. The
     // system is made only after the device opened, and closes it when destroyed.
     static bool OpenDevice(std::string* error);
@@ -47,6 +49,10 @@ public:
         std::atomic<bool> finished{false};
         int channel = -1;
     };
+
+    // Writes `frames` stereo frames of the voice into `out` (signed 16 bit, interleaved),
+    // resampled by linear interpolation, and advances it; silence once it has ended.
+    static void Render(Voice& voice, int16_t* out, int frames);
 
 private:
     void ApplyMasterVolume();
