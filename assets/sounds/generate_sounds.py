@@ -5,8 +5,8 @@ so the WAV files next to this script can be rebuilt at any time:
 
     python3 assets/sounds/generate_sounds.py
 
-Voices are a glottal pulse train through three formant resonators whose frequencies
-glide between vowel targets, with noise for h, ch and t. Output: 16-bit mono WAV,
+Voices are a glottal pulse train through a cascade of three formant resonators whose
+frequencies glide between vowel targets, with noise for h, ch and t. Output: 16-bit mono WAV,
 22050 Hz. The random generator is seeded, so the files come out the same each run.
 """
 
@@ -106,13 +106,13 @@ def speak(keys, base_f0, scale):
         # Glottal pulse: a rounded open phase then a sharp closure.
         g = math.sin(math.pi * phase / 0.6) ** 2 if phase < 0.6 else 0.0
         src = g * p["voice"] + (rng.random() * 2 - 1) * (p["noise"] + 0.02 * p["voice"])
-        y = (res[0].step(src, p["f1"], 80) * 1.0 +
-             res[1].step(src, p["f2"], 110) * 0.6 +
-             res[2].step(src, p["f3"], 170) * 0.3)
-        # Soft high-frequency lift gives the shout some edge.
-        hp = y - lp
-        lp += 0.15 * (y - lp)
-        out.append(y + 0.3 * hp)
+        # Cascade, as in a vocal tract: the formants' relative levels come out right.
+        y = res[0].step(src, p["f1"], 90)
+        y = res[1].step(y, p["f2"], 120)
+        y = res[2].step(y, p["f3"], 180)
+        # Lip radiation: a first difference, +6 dB per octave.
+        out.append(y - lp)
+        lp = y
     return out
 
 
