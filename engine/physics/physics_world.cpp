@@ -1,0 +1,948 @@
+// The physics world: Bullet objects behind the components, the per-step sync, the
+// pose write-back and the event diff.
+//
+// Sections: records · broadphase filter · construction · registration · sync ·
+// joints · step · events · queries · rendering
+
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/debug_log.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/physics/rigid_body.h"
+
+namespace hh {
+
+namespace {
+
+// What a Bullet collision object stands for (its user index).
+enum Kind : int { kKindNone = 0, kKindBody = 1, kKindStatic = 2, kKindTrigger = 3 };
+
+// Teleport detection: a pose further than this from the one physics wrote was set by
+// game code. Above float noise of re-deriving a child's world pose at a few km.
+constexpr float kTeleportDistance = 1e-3f;
+constexpr float kTeleportDot = 1.0f - 1e-6f;
+// A kinematic body moving further than this in one step jumped rather than moved: it
+// gets no velocity from the jump.
+constexpr float kKinematicJump = 1.0f;
+
+}  // namespace
+
+// ---- records -------------------------------------------------------------------------
+
+struct BodyRec;
+
+struct ColliderRec {
+    Collider* comp = nullptr;
+    uint32_t id = 0;
+    BodyRec* owner = nullptr;       // the rigid body it is part of, or null (static)
+    int childIndex = -1;            // in the owner's compound
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static solid colliders and triggers
+    bool dirty = true;
+    bool inWorld = false;
+    // Static objects are re-placed only when their object (or an ancestor) moved.
+    std::vector<const GameObject*> chain;
+    std::vector<float> chainValues;
+};
+
+struct BodyRec {
+    RigidBody* comp = nullptr;
+    uint32_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRec*> children;  // compound child index -> collider
+    bool shapeDirty = true;
+    bool settingsDirty = true;
+    bool inWorld = false;
+    bool written = false;
+    glm::vec3 writtenPos{0.0f};
+    glm::quat writtenRot{1, 0, 0, 0};
+    glm::vec3 prevPos{0.0f}, curPos{0.0f};
+    glm::quat prevRot{1, 0, 0, 0}, curRot{1, 0, 0, 0};
+    int jointRefs = 0;  // joints holding this body awake
+    int depth = 0;
+};
+
+struct JointRec {
+    ConfigurableJoint* comp = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    bool pulling = false;
+};
+
+struct PairKey {
+    uint32_t a, b;  // collider ids, a < b
+    bool trigger;
+    bool operator<(const PairKey& o) const {
+        if (a != o.a) return a < o.a;
+        if (b != o.b) return b < o.b;
+        return trigger < o.trigger;
+    }
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+};
+
+// ---- broadphase filter -----------------------------------------------------------------
+
+namespace {
+
+struct OverlapFilter : btOverlapFilterCallback {
+    const uint32_t* layerMasks = nullptr;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        const int k0 = o0->getUserIndex(), k1 = o1->getUserIndex();
+        if (k0 == kKindNone || k1 == kKindNone) return true;  // objects made by the kit
+        const bool moving0 = k0 == kKindBody || (k0 == kKindTrigger && o0->getUserIndex2() >= 0);
+        const bool moving1 = k1 == kKindBody || (k1 == kKindTrigger && o1->getUserIndex2() >= 0);
+        if (!moving0 && !moving1) return false;
+        if (k0 == kKindTrigger && k1 == kKindTrigger) return false;
+        // A trigger riding on a body never reports that body.
+        if (k0 == kKindTrigger && k1 == kKindBody && o0->getUserIndex2() == o1->getUserIndex2()) return false;
+        if (k1 == kKindTrigger && k0 == kKindBody && o1->getUserIndex2() == o0->getUserIndex2()) return false;
+        // Kinematic against static or kinematic: nothing to solve and nothing to report.
+        if (k0 == kKindBody && k1 != kKindTrigger && o0->isKinematicObject() &&
+            (k1 == kKindStatic || o1->isKinematicObject()))
+            return false;
+        if (k1 == kKindBody && k0 != kKindTrigger && o1->isKinematicObject() &&
+            (k0 == kKindStatic || o0->isKinematicObject()))
+            return false;
+        return true;
+    }
+};
+
+int Depth(const GameObject& go) {
+    int d = 0;
+    for (const GameObject* p = go.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+// The local values of an object and its ancestors, to notice any move cheaply.
+void PoseChain(const GameObject& go, std::vector<const GameObject*>& chain, std::vector<float>& values) {
+    chain.clear();
+    values.clear();
+    for (const GameObject* o = &go; o; o = o->Parent()) {
+        chain.push_back(o);
+        const float v[10] = {o->localPosition.x, o->localPosition.y, o->localPosition.z,
+                             o->localRotation.w, o->localRotation.x, o->localRotation.y,
+                             o->localRotation.z, o->localScale.x,    o->localScale.y,
+                             o->localScale.z};
+        values.insert(values.end(), v, v + 10);
+    }
+}
+
+bool PoseChainChanged(const GameObject& go, const std::vector<const GameObject*>& chain,
+                      const std::vector<float>& values) {
+    size_t i = 0, j = 0;
+    for (const GameObject* o = &go; o; o = o->Parent(), ++i) {
+        if (i >= chain.size() || chain[i] != o) return true;
+        const float v[10] = {o->localPosition.x, o->localPosition.y, o->localPosition.z,
+                             o->localRotation.w, o->localRotation.x, o->localRotation.y,
+                             o->localRotation.z, o->localScale.x,    o->localScale.y,
+                             o->localScale.z};
+        for (float f : v)
+            if (values[j++] != f) return true;
+    }
+    return i != chain.size();
+}
+
+glm::vec3 LossyScale(const glm::mat4& m) {
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+// Rotation and translation of a matrix that may carry scale.
+btTransform RigidPart(const glm::mat4& m) {
+    const glm::vec3 s = LossyScale(m);
+    const glm::mat3 r{glm::vec3(m[0]) / (s.x > 0 ? s.x : 1.0f), glm::vec3(m[1]) / (s.y > 0 ? s.y : 1.0f),
+                      glm::vec3(m[2]) / (s.z > 0 ? s.z : 1.0f)};
+    return btTransform(ToBt(glm::normalize(glm::quat_cast(r))), ToBt(glm::vec3(m[3])));
+}
+
+}  // namespace
+
+// ---- construction -------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    OverlapFilter filter;
+    uint32_t layerMasks[32];
+
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<JointRec>> joints;
+    std::unordered_map<uint32_t, ColliderRec*> byId;
+    uint32_t nextId = 1;
+    bool collidersDirty = false;
+    bool bodiesDirty = false;
+
+    std::vector<PairKey> prevPairs, curPairs;
+    std::vector<BodyRec*> order;  // write-back order, scratch
+    Engine* engine = nullptr;
+    uint64_t steps = 0;
+    bool dispatching = false;
+
+    Impl() {
+        for (auto& m : layerMasks) m = PhysicsWorld::kAllLayers;
+        filter.layerMasks = layerMasks;
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.getSolverInfo().m_numIterations = 10;
+        // Static objects are re-placed by hand when they move (PoseChainChanged).
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    ~Impl() {
+        for (auto& j : joints)
+            if (j && j->constraint) world.removeConstraint(j->constraint.get());
+        for (auto& c : colliders)
+            if (c && c->object && c->inWorld) world.removeCollisionObject(c->object.get());
+        for (auto& b : bodies)
+            if (b && b->inWorld) world.removeRigidBody(b->body.get());
+    }
+
+    BodyRec* RecOf(const RigidBody& b) const {
+        return b.slot_ >= 0 && b.slot_ < int(bodies.size()) ? bodies[b.slot_].get() : nullptr;
+    }
+    ColliderRec* RecOf(const Collider& c) const {
+        return c.slot_ >= 0 && c.slot_ < int(colliders.size()) ? colliders[c.slot_].get() : nullptr;
+    }
+
+    template <class T>
+    static int FreeSlot(std::vector<std::unique_ptr<T>>& v) {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!v[i]) return int(i);
+        v.emplace_back();
+        return int(v.size() - 1);
+    }
+
+    int FilterGroup(int layer) const { return int(1u << (layer & 31)); }
+    int FilterMask(int layer) const { return int(layerMasks[layer & 31]); }
+
+    void MarkSubtreeColliders(GameObject& root) {
+        std::vector<Collider*> found;
+        root.GetComponentsInChildren<Collider>(found, true);
+        for (Collider* c : found)
+            if (ColliderRec* r = RecOf(*c)) {
+                r->dirty = true;
+                collidersDirty = true;
+            }
+    }
+
+    BodyRec* ResolveOwner(const Collider& c) const {
+        for (const GameObject* o = &c.gameObject(); o; o = o->Parent()) {
+            for (auto& comp : o->Components()) {
+                auto* rb = dynamic_cast<RigidBody*>(comp.get());
+                if (rb && rb->world_) return RecOf(*rb);
+            }
+        }
+        return nullptr;
+    }
+
+    // Pose of a collider's shape relative to its body's centre of mass.
+    btTransform ChildTransform(const ColliderRec& c, glm::vec3* scale) const {
+        const GameObject& bodyObj = c.owner->comp->gameObject();
+        const glm::mat4 rel = glm::inverse(bodyObj.WorldMatrix()) * c.comp->gameObject().WorldMatrix();
+        *scale = LossyScale(rel);
+        btTransform t = RigidPart(rel);
+        t.setOrigin(t.getOrigin() + t.getBasis() * ToBt(c.comp->center * *scale));
+        t.setOrigin(t.getOrigin() - ToBt(c.owner->comp->centerOfMass));
+        return t;
+    }
+
+    btTransform StandaloneTransform(const ColliderRec& c, glm::vec3* scale) const {
+        const glm::mat4 w = c.comp->gameObject().WorldMatrix();
+        *scale = LossyScale(w);
+        btTransform t = RigidPart(w);
+        t.setOrigin(t.getOrigin() + t.getBasis() * ToBt(c.comp->center * *scale));
+        return t;
+    }
+
+    btTransform BodyTransformFromObject(const BodyRec& b) const {
+        const GameObject& go = b.comp->gameObject();
+        const glm::quat q = go.Rotation();
+        const glm::vec3 p = go.Position() + q * b.comp->centerOfMass;
+        return btTransform(ToBt(q), ToBt(p));
+    }
+
+    void RemoveColliderObject(ColliderRec& c) {
+        if (c.object && c.inWorld) world.removeCollisionObject(c.object.get());
+        c.inWorld = false;
+        c.object.reset();
+    }
+
+    void RemoveJointConstraint(JointRec& j) {
+        if (!j.constraint) return;
+        world.removeConstraint(j.constraint.get());
+        j.constraint.reset();
+        for (BodyRec* b : {j.a, j.b}) {
+            if (!b) continue;
+            if (--b->jointRefs == 0 && b->body && !b->comp->neverSleep && !b->comp->isKinematic)
+                b->body->forceActivationState(ACTIVE_TAG);
+            if (b->body) b->body->activate(true);
+        }
+        j.a = j.b = nullptr;
+        j.comp->constraint_ = nullptr;
+    }
+
+    void DropJointsOf(BodyRec& b) {
+        for (auto& j : joints)
+            if (j && j->constraint && (j->a == &b || j->b == &b)) {
+                RemoveJointConstraint(*j);
+                j->comp->dirty_ = true;
+            }
+    }
+
+    // ---- events ---------------------------------------------------------------------
+    // Sends one event to the components of `self`'s object and of its body's object.
+    void Dispatch(ColliderRec& self, GameObject& other, int kind) {
+        std::vector<Handle<Component>> targets;
+        GameObject& own = self.comp->gameObject();
+        for (auto& c : own.Components()) targets.emplace_back(c.get());
+        if (self.owner) {
+            GameObject& bodyObj = self.owner->comp->gameObject();
+            if (&bodyObj != &own)
+                for (auto& c : bodyObj.Components()) targets.emplace_back(c.get());
+        }
+        Handle<GameObject> otherH(other);
+        for (auto& h : targets) {
+            Component* c = h.get();
+            if (!c || !c->IsActiveAndEnabled() || !otherH) continue;
+            if (kind == 0)
+                c->OnTriggerEnter(other);
+            else if (kind == 1)
+                c->OnTriggerExit(other);
+            else
+                c->OnCollisionEnter(other);
+        }
+    }
+
+    void DispatchPair(const PairKey& k, int kind) {
+        auto ia = byId.find(k.a), ib = byId.find(k.b);
+        if (ia == byId.end() || ib == byId.end()) return;
+        ColliderRec* a = ia->second;
+        ColliderRec* b = ib->second;
+        Handle<GameObject> ga(a->comp->gameObject()), gb(b->comp->gameObject());
+        Dispatch(*a, *gb, kind);
+        // The first handler may have hidden or destroyed either side.
+        ib = byId.find(k.b);
+        ia = byId.find(k.a);
+        if (ia == byId.end() || ib == byId.end() || !ga || !gb) return;
+        Dispatch(*ib->second, *ga, kind);
+    }
+
+    // A collider leaves the world: every trigger it was in (or that it was) reports
+    // the exit now, while both objects still exist.
+    void ExitPairsOf(uint32_t id) {
+        std::vector<PairKey> gone;
+        for (auto& p : prevPairs)
+            if (p.a == id || p.b == id) gone.push_back(p);
+        if (gone.empty()) return;
+        prevPairs.erase(std::remove_if(prevPairs.begin(), prevPairs.end(),
+                                       [&](const PairKey& p) { return p.a == id || p.b == id; }),
+                        prevPairs.end());
+        for (auto& p : gone)
+            if (p.trigger) DispatchPair(p, 1);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components still registered (an engine torn down without its objects) forget us.
+    for (auto& b : impl_->bodies)
+        if (b) {
+            b->comp->body_ = nullptr;
+            b->comp->world_ = nullptr;
+            b->comp->slot_ = -1;
+        }
+    for (auto& c : impl_->colliders)
+        if (c) {
+            c->comp->world_ = nullptr;
+            c->comp->slot_ = -1;
+        }
+    for (auto& j : impl_->joints)
+        if (j) {
+            j->comp->world_ = nullptr;
+            j->comp->constraint_ = nullptr;
+            j->comp->slot_ = -1;
+        }
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt(g)); }
+glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(impl_->world.getGravity()); }
+void PhysicsWorld::SetSolverIterations(int n) { impl_->world.getSolverInfo().m_numIterations = std::max(1, n); }
+uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+Engine* PhysicsWorld::GetEngine() const { return impl_->engine; }
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl_->world; }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    a &= 31;
+    b &= 31;
+    if (ignore) {
+        impl_->layerMasks[a] &= ~(1u << b);
+        impl_->layerMasks[b] &= ~(1u << a);
+    } else {
+        impl_->layerMasks[a] |= 1u << b;
+        impl_->layerMasks[b] |= 1u << a;
+    }
+}
+
+bool PhysicsWorld::IsTrigger(const btCollisionObject* object) {
+    return object && object->getUserIndex() == kKindTrigger;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    const int kind = object->getUserIndex();
+    if (kind == kKindStatic || kind == kKindTrigger) {
+        auto* rec = static_cast<ColliderRec*>(object->getUserPointer());
+        return rec ? rec->comp : nullptr;
+    }
+    if (kind == kKindBody) {
+        auto* rec = static_cast<BodyRec*>(object->getUserPointer());
+        if (!rec) return nullptr;
+        if (childIndex >= 0 && childIndex < int(rec->children.size())) return rec->children[childIndex]->comp;
+        return rec->children.empty() ? nullptr : rec->children[0]->comp;
+    }
+    return nullptr;
+}
+
+// ---- registration ---------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(RigidBody& rb) {
+    Impl& m = *impl_;
+    if (rb.world_) return;
+    const int slot = Impl::FreeSlot(m.bodies);
+    auto rec = std::make_unique<BodyRec>();
+    rec->comp = &rb;
+    rec->id = m.nextId++;
+    rec->compound = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, rec->compound.get());
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserIndex(kKindBody);
+    rec->body->setUserPointer(rec.get());
+    rec->body->setUserIndex2(int(rec->id));
+    rb.slot_ = slot;
+    rb.world_ = this;
+    rb.body_ = rec->body.get();
+    m.bodies[slot] = std::move(rec);
+    m.bodiesDirty = true;
+    // Colliders under the new body (static until now, or parts of a body above) move in.
+    m.MarkSubtreeColliders(rb.gameObject());
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& rb) {
+    Impl& m = *impl_;
+    BodyRec* rec = m.RecOf(rb);
+    if (!rec) return;
+    m.DropJointsOf(*rec);
+    if (rec->inWorld) m.world.removeRigidBody(rec->body.get());
+    for (ColliderRec* c : rec->children) {
+        if (!c) continue;
+        c->owner = nullptr;
+        c->childIndex = -1;
+    }
+    // Triggers riding on this body, and its solid colliders, find their new owner.
+    for (auto& c : m.colliders)
+        if (c && c->owner == rec) {
+            c->owner = nullptr;
+            m.RemoveColliderObject(*c);
+        }
+    m.MarkSubtreeColliders(rb.gameObject());
+    const int slot = rb.slot_;
+    rb.slot_ = -1;
+    rb.world_ = nullptr;
+    rb.body_ = nullptr;
+    m.bodies[slot].reset();
+}
+
+void PhysicsWorld::BodySettingsChanged(RigidBody& rb) {
+    if (BodyRec* r = impl_->RecOf(rb)) {
+        r->settingsDirty = true;
+        impl_->bodiesDirty = true;
+    }
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    Impl& m = *impl_;
+    if (c.world_) return;
+    const int slot = Impl::FreeSlot(m.colliders);
+    auto rec = std::make_unique<ColliderRec>();
+    rec->comp = &c;
+    rec->id = m.nextId++;
+    m.byId[rec->id] = rec.get();
+    c.slot_ = slot;
+    c.world_ = this;
+    m.colliders[slot] = std::move(rec);
+    m.collidersDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    Impl& m = *impl_;
+    ColliderRec* rec = m.RecOf(c);
+    if (!rec) return;
+    const uint32_t id = rec->id;
+    if (rec->owner) {
+        rec->owner->shapeDirty = true;
+        m.bodiesDirty = true;
+        auto& ch = rec->owner->children;
+        // Detach the shape from the compound now: it is freed with the record.
+        if (rec->childIndex >= 0) rec->owner->compound->removeChildShape(rec->shape.get());
+        ch.erase(std::remove(ch.begin(), ch.end(), rec), ch.end());
+        for (size_t i = 0; i < ch.size(); ++i) ch[i]->childIndex = int(i);
+    }
+    m.RemoveColliderObject(*rec);
+    // Keep the record findable while exits are dispatched, then let it go.
+    m.ExitPairsOf(id);
+    m.byId.erase(id);
+    const int slot = c.slot_;
+    c.slot_ = -1;
+    c.world_ = nullptr;
+    m.colliders[slot].reset();
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (ColliderRec* r = impl_->RecOf(c)) {
+        r->dirty = true;
+        impl_->collidersDirty = true;
+    }
+}
+
+void PhysicsWorld::AddJoint(ConfigurableJoint& j) {
+    Impl& m = *impl_;
+    if (j.world_) return;
+    const int slot = Impl::FreeSlot(m.joints);
+    auto rec = std::make_unique<JointRec>();
+    rec->comp = &j;
+    j.slot_ = slot;
+    j.world_ = this;
+    j.dirty_ = true;
+    m.joints[slot] = std::move(rec);
+}
+
+void PhysicsWorld::RemoveJoint(ConfigurableJoint& j) {
+    Impl& m = *impl_;
+    if (j.slot_ < 0 || j.slot_ >= int(m.joints.size()) || !m.joints[j.slot_]) return;
+    m.RemoveJointConstraint(*m.joints[j.slot_]);
+    m.joints[j.slot_].reset();
+    j.slot_ = -1;
+    j.world_ = nullptr;
+}
+
+void PhysicsWorld::JointChanged(ConfigurableJoint& j) { j.dirty_ = true; }
+
+// ---- sync -------------------------------------------------------------------------------
+
+void PhysicsWorld::Sync() {
+    Impl& m = *impl_;
+
+    // Colliders: find their owner, build their shape and (static, trigger) object.
+    if (m.collidersDirty) {
+        m.collidersDirty = false;
+        for (auto& cp : m.colliders) {
+            if (!cp || !cp->dirty) continue;
+            ColliderRec& c = *cp;
+            c.dirty = false;
+            if (c.owner) {
+                c.owner->shapeDirty = true;
+                m.bodiesDirty = true;
+                auto& ch = c.owner->children;
+                ch.erase(std::remove(ch.begin(), ch.end(), &c), ch.end());
+            }
+            m.RemoveColliderObject(c);
+            c.owner = m.ResolveOwner(*c.comp);
+            c.childIndex = -1;
+            c.chain.clear();
+            if (c.owner && c.comp->StaticOnly() && !c.comp->isTrigger) {
+                DebugLog::Write("physics: a mesh collider under a rigid body is ignored (" +
+                                c.comp->gameObject().name + ")");
+                c.owner = nullptr;
+                c.shape.reset();
+                continue;
+            }
+            glm::vec3 scale;
+            btTransform pose = c.owner ? m.ChildTransform(c, &scale) : m.StandaloneTransform(c, &scale);
+            c.shape = c.comp->CreateShape(scale);
+            if (!c.shape) continue;
+            if (c.owner && !c.comp->isTrigger) {
+                c.owner->shapeDirty = true;
+                m.bodiesDirty = true;
+                continue;
+            }
+            c.object = std::make_unique<btCollisionObject>();
+            c.object->setCollisionShape(c.shape.get());
+            c.object->setFriction(c.comp->friction);
+            c.object->setRestitution(c.comp->restitution);
+            c.object->setUserPointer(&c);
+            const int layer = c.comp->gameObject().layer;
+            if (c.comp->isTrigger) {
+                c.object->setUserIndex(kKindTrigger);
+                c.object->setUserIndex2(c.owner ? int(c.owner->id) : -1);
+                c.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                            (c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                     : btCollisionObject::CF_STATIC_OBJECT));
+                // Triggers stay active so a sleeping body inside still counts as inside.
+                c.object->forceActivationState(DISABLE_DEACTIVATION);
+                if (c.owner) pose = m.StandaloneTransform(c, &scale);
+            } else {
+                c.object->setUserIndex(kKindStatic);
+                c.object->setUserIndex2(-1);
+                c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                c.object->forceActivationState(ISLAND_SLEEPING);
+            }
+            c.object->setWorldTransform(pose);
+            c.object->setInterpolationWorldTransform(pose);
+            m.world.addCollisionObject(c.object.get(), m.FilterGroup(layer), m.FilterMask(layer));
+            c.inWorld = true;
+            PoseChain(c.comp->gameObject(), c.chain, c.chainValues);
+        }
+    }
+
+    // Bodies: shapes, mass and settings.
+    if (m.bodiesDirty) {
+        m.bodiesDirty = false;
+        for (auto& bp : m.bodies) {
+            if (!bp || (!bp->shapeDirty && !bp->settingsDirty && bp->inWorld)) continue;
+            BodyRec& b = *bp;
+            RigidBody& rb = *b.comp;
+            if (b.inWorld) m.world.removeRigidBody(b.body.get());
+            b.inWorld = false;
+            if (b.shapeDirty) {
+                b.shapeDirty = false;
+                for (ColliderRec* c : b.children)
+                    if (c) c->childIndex = -1;
+                b.children.clear();
+                auto compound = std::make_unique<btCompoundShape>(true, 0);
+                float friction = 0.0f, restitution = 0.0f;
+                for (auto& cp : m.colliders) {
+                    if (!cp || cp->owner != &b || cp->comp->isTrigger || !cp->shape) continue;
+                    glm::vec3 scale;
+                    compound->addChildShape(m.ChildTransform(*cp, &scale), cp->shape.get());
+                    cp->childIndex = int(b.children.size());
+                    b.children.push_back(cp.get());
+                    friction = std::max(friction, cp->comp->friction);
+                    restitution = std::max(restitution, cp->comp->restitution);
+                }
+                b.body->setCollisionShape(compound.get());
+                b.compound = std::move(compound);
+                b.body->setFriction(b.children.empty() ? 0.5f : friction);
+                b.body->setRestitution(restitution);
+                b.settingsDirty = true;
+            }
+            if (b.settingsDirty) {
+                b.settingsDirty = false;
+                const bool kinematic = rb.isKinematic;
+                int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                            btCollisionObject::CF_STATIC_OBJECT);
+                if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+                b.body->setCollisionFlags(flags);
+                const float mass = kinematic ? 0.0f : std::max(rb.mass, 1e-3f);
+                btVector3 inertia(0, 0, 0);
+                if (!kinematic) {
+                    if (b.children.empty()) {
+                        inertia = btVector3(1, 1, 1) * (mass / 6.0f);
+                    } else {
+                        b.compound->calculateLocalInertia(mass, inertia);
+                    }
+                }
+                b.body->setMassProps(mass, inertia);
+                b.body->updateInertiaTensor();
+                b.body->setDamping(std::clamp(rb.linearDamping, 0.0f, 1.0f),
+                                   std::clamp(rb.angularDamping, 0.0f, 1.0f));
+                if (rb.useGravity) {
+                    b.body->setFlags(b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+                } else {
+                    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                    b.body->setGravity(btVector3(0, 0, 0));
+                }
+                if (kinematic || rb.neverSleep || b.jointRefs > 0)
+                    b.body->forceActivationState(DISABLE_DEACTIVATION);
+                else if (b.body->getActivationState() == DISABLE_DEACTIVATION)
+                    b.body->forceActivationState(ACTIVE_TAG);
+                rb.SetConstraints(rb.constraints_);
+                b.written = false;  // take the object's pose
+            }
+            const int layer = rb.gameObject().layer;
+            m.world.addRigidBody(b.body.get(), m.FilterGroup(layer), m.FilterMask(layer));
+            if (!rb.useGravity) b.body->setGravity(btVector3(0, 0, 0));
+            b.inWorld = true;
+        }
+    }
+
+    // Poses: game code moved a dynamic body (a teleport), kinematic bodies follow their
+    // objects, triggers follow theirs, moved static colliders are re-placed.
+    for (auto& bp : m.bodies) {
+        if (!bp || !bp->inWorld) continue;
+        BodyRec& b = *bp;
+        const GameObject& go = b.comp->gameObject();
+        if (b.comp->isKinematic) {
+            const btTransform t = m.BodyTransformFromObject(b);
+            const float jump = (t.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
+            b.body->setWorldTransform(t);
+            if (!b.written || jump > kKinematicJump) b.body->setInterpolationWorldTransform(t);
+            b.curPos = b.prevPos = go.Position();
+            b.curRot = b.prevRot = go.Rotation();
+            b.written = true;
+            continue;
+        }
+        const glm::vec3 p = go.Position();
+        const glm::quat q = go.Rotation();
+        const bool moved = !b.written || glm::length(p - b.writtenPos) > kTeleportDistance ||
+                           std::abs(glm::dot(q, b.writtenRot)) < kTeleportDot;
+        if (!moved) continue;
+        const btTransform t = m.BodyTransformFromObject(b);
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        b.body->activate(true);
+        b.prevPos = b.curPos = b.writtenPos = p;
+        b.prevRot = b.curRot = b.writtenRot = q;
+        b.written = true;
+        m.world.updateSingleAabb(b.body.get());
+    }
+    for (auto& cp : m.colliders) {
+        if (!cp || !cp->object || !cp->inWorld) continue;
+        ColliderRec& c = *cp;
+        const GameObject& go = c.comp->gameObject();
+        if (!c.owner && !PoseChainChanged(go, c.chain, c.chainValues)) continue;
+        glm::vec3 scale;
+        const btTransform t = m.StandaloneTransform(c, &scale);
+        c.object->setWorldTransform(t);
+        c.object->setInterpolationWorldTransform(t);
+        m.world.updateSingleAabb(c.object.get());
+        if (!c.owner) PoseChain(go, c.chain, c.chainValues);
+    }
+
+    // Joints.
+    for (auto& jp : m.joints) {
+        if (!jp) continue;
+        JointRec& j = *jp;
+        ConfigurableJoint& cj = *j.comp;
+        RigidBody* own = cj.Body();
+        RigidBody* other = cj.connected_.get();
+        BodyRec* a = own ? m.RecOf(*own) : nullptr;
+        BodyRec* b = other ? m.RecOf(*other) : nullptr;
+        const bool want = a && b && a != b && a->inWorld && b->inWorld;
+        if (cj.dirty_ || (j.constraint && (!want || j.a != a || j.b != b))) {
+            m.RemoveJointConstraint(j);
+            cj.dirty_ = false;
+        }
+        if (want && !j.constraint) {
+            const GameObject& ga = own->gameObject();
+            const GameObject& gb = other->gameObject();
+            const glm::vec3 anchorWorld = ga.TransformPoint(cj.anchor);
+            const glm::vec3 targetWorld =
+                cj.autoConfigureConnectedAnchor ? anchorWorld : gb.TransformPoint(cj.connectedAnchor);
+            if (cj.autoConfigureConnectedAnchor) cj.connectedAnchor = gb.InverseTransformPoint(anchorWorld);
+            btTransform frameA(btQuaternion::getIdentity(), ToBt(cj.anchor - own->centerOfMass));
+            btTransform frameB(btQuaternion::getIdentity(), ToBt(cj.connectedAnchor - other->centerOfMass));
+            j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, *b->body, frameA, frameB,
+                                                                            RO_YXZ);
+            // The offset to pull in, in this body's axes (the frame the limits act in).
+            const glm::vec3 offset = glm::inverse(ga.Rotation()) * (targetWorld - anchorWorld);
+            const float eps = 1e-4f;
+            cj.limitLow_ = glm::min(offset, glm::vec3(0.0f)) - glm::vec3(eps);
+            cj.limitHigh_ = glm::max(offset, glm::vec3(0.0f)) + glm::vec3(eps);
+            j.pulling = true;
+            const float d2r = 3.14159265f / 180.0f;
+            j.constraint->setAngularLowerLimit(
+                btVector3(-cj.pitchLimit * d2r, -cj.yawLimit * d2r, -cj.rollLimit * d2r));
+            j.constraint->setAngularUpperLimit(
+                btVector3(cj.pitchLimit * d2r, cj.yawLimit * d2r, cj.rollLimit * d2r));
+            j.constraint->setLinearLowerLimit(ToBt(cj.limitLow_));
+            j.constraint->setLinearUpperLimit(ToBt(cj.limitHigh_));
+            for (int axis = 0; axis < 6; ++axis) {
+                j.constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+                j.constraint->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
+            }
+            m.world.addConstraint(j.constraint.get(), !cj.enableCollision);
+            j.a = a;
+            j.b = b;
+            cj.constraint_ = j.constraint.get();
+            for (BodyRec* r : {a, b}) {
+                if (r->jointRefs++ == 0 && !r->comp->isKinematic) r->body->forceActivationState(DISABLE_DEACTIVATION);
+                r->body->activate(true);
+            }
+        }
+    }
+}
+
+// ---- step -----------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(Engine& engine, double dt) {
+    Impl& m = *impl_;
+    m.engine = &engine;
+    Sync();
+    // Connecting joints close their linear limits towards the locked pose.
+    const float pull = float(dt);
+    for (auto& jp : m.joints) {
+        if (!jp || !jp->constraint || !jp->pulling) continue;
+        ConfigurableJoint& cj = *jp->comp;
+        const float d = std::max(cj.pullInSpeed, 0.0f) * pull;
+        cj.limitLow_ = glm::min(cj.limitLow_ + glm::vec3(d), glm::vec3(0.0f));
+        cj.limitHigh_ = glm::max(cj.limitHigh_ - glm::vec3(d), glm::vec3(0.0f));
+        jp->pulling = cj.limitLow_ != glm::vec3(0.0f) || cj.limitHigh_ != glm::vec3(0.0f);
+        jp->constraint->setLinearLowerLimit(ToBt(cj.limitLow_));
+        jp->constraint->setLinearUpperLimit(ToBt(cj.limitHigh_));
+    }
+
+    m.world.stepSimulation(btScalar(dt), 0, btScalar(dt));
+    ++m.steps;
+
+    // Write poses back, parents before children.
+    m.order.clear();
+    for (auto& bp : m.bodies) {
+        if (!bp || !bp->inWorld || bp->comp->isKinematic) continue;
+        if (!bp->body->isActive() && bp->written) continue;  // asleep: nothing moved
+        bp->depth = Depth(bp->comp->gameObject());
+        m.order.push_back(bp.get());
+    }
+    std::stable_sort(m.order.begin(), m.order.end(),
+                     [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+    for (BodyRec* b : m.order) {
+        const btTransform& t = b->body->getWorldTransform();
+        const glm::quat q = ToGlm(t.getRotation());
+        const glm::vec3 p = ToGlm(t.getOrigin()) - q * b->comp->centerOfMass;
+        b->comp->gameObject().SetPositionAndRotation(p, q);
+        b->prevPos = b->curPos;
+        b->prevRot = b->curRot;
+        b->curPos = b->writtenPos = p;
+        b->curRot = b->writtenRot = q;
+        b->written = true;
+    }
+    // A sleeping body keeps its pose: stop interpolating it.
+    for (auto& bp : m.bodies)
+        if (bp && bp->inWorld && !bp->body->isActive()) {
+            bp->prevPos = bp->curPos;
+            bp->prevRot = bp->curRot;
+        }
+
+    // Events: this step's touching pairs against the last step's.
+    m.curPairs.clear();
+    const int n = m.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = pm->getBody0();
+        const btCollisionObject* o1 = pm->getBody1();
+        const bool trigger = IsTrigger(o0) || IsTrigger(o1);
+        const float limit = trigger ? 0.0f : contactDistance;
+        for (int k = 0; k < pm->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = pm->getContactPoint(k);
+            if (pt.getDistance() >= limit) continue;
+            Collider* c0 = ColliderOf(o0, pt.m_index0);
+            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            ColliderRec* r0 = c0 ? m.RecOf(*c0) : nullptr;
+            ColliderRec* r1 = c1 ? m.RecOf(*c1) : nullptr;
+            if (!r0 || !r1 || r0 == r1) continue;
+            // A trigger riding on a body is never inside that body.
+            if (trigger && r0->owner && r0->owner == r1->owner) continue;
+            m.curPairs.push_back(PairKey{std::min(r0->id, r1->id), std::max(r0->id, r1->id), trigger});
+        }
+    }
+    std::sort(m.curPairs.begin(), m.curPairs.end());
+    m.curPairs.erase(std::unique(m.curPairs.begin(), m.curPairs.end()), m.curPairs.end());
+
+    std::vector<PairKey> exits, enters;
+    std::set_difference(m.prevPairs.begin(), m.prevPairs.end(), m.curPairs.begin(), m.curPairs.end(),
+                        std::back_inserter(exits));
+    std::set_difference(m.curPairs.begin(), m.curPairs.end(), m.prevPairs.begin(), m.prevPairs.end(),
+                        std::back_inserter(enters));
+    std::swap(m.prevPairs, m.curPairs);
+    // Handlers may hide, destroy, add or move anything; removals keep prevPairs right.
+    for (const PairKey& k : exits)
+        if (k.trigger) m.DispatchPair(k, 1);
+    for (const PairKey& k : enters) {
+        if (!std::binary_search(m.prevPairs.begin(), m.prevPairs.end(), k)) continue;  // already left
+        m.DispatchPair(k, k.trigger ? 0 : 2);
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------
+
+namespace {
+
+struct MaskedRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    uint32_t mask;
+    bool hitTriggers;
+    int childIndex = -1;
+
+    MaskedRayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, bool triggers)
+        : ClosestRayResultCallback(from, to), mask(layerMask), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!(uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!hitTriggers && PhysicsWorld::IsTrigger(o)) return false;
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        childIndex = (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1)
+                         ? r.m_localShapeInfo->m_triangleIndex
+                         : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, uint32_t layerMask, bool hitTriggers) const {
+    const float len = glm::length(direction);
+    if (len <= 0.0f || maxDistance <= 0.0f) return false;
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    MaskedRayCallback cb(from, to, layerMask, hitTriggers);
+    // Triggers and static objects may have moved since the last step.
+    const_cast<PhysicsWorld*>(this)->Sync();
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit.point = ToGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.collider = ColliderOf(cb.m_collisionObject, cb.childIndex);
+    hit.gameObject = hit.collider ? &hit.collider->gameObject() : nullptr;
+    hit.rigidBody = nullptr;
+    if (hit.collider)
+        if (ColliderRec* r = impl_->RecOf(*hit.collider); r && r->owner) hit.rigidBody = r->owner->comp;
+    return true;
+}
+
+// ---- rendering ------------------------------------------------------------------------
+
+glm::mat4 PhysicsWorld::InterpolatedWorldMatrix(const GameObject& go) const {
+    const glm::mat4 world = go.WorldMatrix();
+    for (const GameObject* o = &go; o; o = o->Parent()) {
+        for (auto& comp : o->Components()) {
+            auto* rb = dynamic_cast<RigidBody*>(comp.get());
+            if (!rb || rb->world_ != this) continue;
+            const BodyRec* b = impl_->RecOf(*rb);
+            if (!b || rb->isKinematic || !b->written) return world;
+            const float t = impl_->engine ? float(impl_->engine->clock.interpolation) : 1.0f;
+            const glm::vec3 p = glm::mix(b->prevPos, b->curPos, t);
+            const glm::quat q = glm::slerp(b->prevRot, b->curRot, t);
+            const glm::mat4 shown = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
+            const glm::mat4 current = glm::translate(glm::mat4(1.0f), b->curPos) * glm::mat4_cast(b->curRot);
+            return shown * glm::inverse(current) * world;
+        }
+    }
+    return world;
+}
+
+}  // namespace hh
