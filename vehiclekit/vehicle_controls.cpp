@@ -1,0 +1,291 @@
+#include "vehiclekit/vehicle_controls.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "vehiclekit/follow_camera.h"
+#include "vehiclekit/kit_settings.h"
+#include "vehiclekit/vehicle_controller.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
+
+namespace hh {
+
+namespace {
+
+Handle<VehicleController> gRegistered;
+
+enum class SteeringStyle { Buttons, Wheel, Tilt };
+
+// The accelerometer flag wins over the wheel, as the settings panel shows it. Tilt on
+// a device without an accelerometer falls back to the buttons.
+SteeringStyle CurrentStyle(const Input* input) {
+    const KitSettings& s = KitSettings::Instance();
+    if (s.useAccelerometer) return (input && input->HasAccelerometer()) ? SteeringStyle::Tilt : SteeringStyle::Buttons;
+    if (s.useSteeringWheel) return SteeringStyle::Wheel;
+    return SteeringStyle::Buttons;
+}
+
+float Dead(float v, float deadZone) {
+    const float a = std::abs(v);
+    if (a <= deadZone) return 0.0f;
+    return std::copysign(std::min(1.0f, (a - deadZone) / (1.0f - deadZone)), v);
+}
+
+// The widget layout, canvas units from a corner of the 1280×720 canvas.
+struct WidgetSpec {
+    const char* name;
+    const char* icon;
+    glm::vec2 anchor;    // corner / edge of the canvas, 0..1
+    glm::vec2 position;  // centre, from the anchor
+    glm::vec2 size;
+};
+constexpr WidgetSpec kAccelerator{"Accelerator", "pedal_accelerator", {1, 0}, {-100, 140}, {120, 200}};
+constexpr WidgetSpec kBrake{"Brake", "pedal_brake", {1, 0}, {-250, 110}, {130, 140}};
+constexpr WidgetSpec kHandBrake{"HandBrake", "hand_brake", {1, 0}, {-390, 90}, {110, 110}};
+constexpr WidgetSpec kLeft{"Left", "arrow_left", {0, 0}, {110, 110}, {150, 150}};
+constexpr WidgetSpec kRight{"Right", "arrow_right", {0, 0}, {290, 110}, {150, 150}};
+constexpr WidgetSpec kWheel{"SteeringWheel", "steering_wheel", {0, 0}, {200, 190}, {300, 300}};
+constexpr WidgetSpec kCamera{"CameraChange", "camera", {1, 0.5f}, {-80, 90}, {100, 100}};
+constexpr WidgetSpec kDetach{"Detach", "detach", {1, 0.5f}, {-80, -40}, {100, 100}};
+
+}  // namespace
+
+// ---- the controller driven ------------------------------------------------------------
+
+void VehicleControls::Register(VehicleController& controller) { gRegistered = Handle<VehicleController>(controller); }
+
+void VehicleControls::Unregister(const VehicleController& controller) {
+    if (gRegistered.get() == &controller) gRegistered.reset();
+}
+
+VehicleController* VehicleControls::Registered() { return gRegistered.get(); }
+
+// ---- the model ------------------------------------------------------------------------
+
+void VehicleControls::Press(VehicleControl control) { pressed_[size_t(control)] = true; }
+
+void VehicleControls::Release(VehicleControl control) { pressed_[size_t(control)] = false; }
+
+bool VehicleControls::IsHeld(VehicleControl control) const { return held_[size_t(control)]; }
+
+void VehicleControls::ChangeCamera() {
+    if (FollowCamera* camera = engine().FindObjectOfType<FollowCamera>()) camera->CycleMode();
+}
+
+void VehicleControls::Detach() {
+    if (VehicleKitHooks::onDetach) VehicleKitHooks::onDetach();
+}
+
+void VehicleControls::DragSteeringWheel(float degrees) {
+    wheelHeld_ = true;
+    wheelAngle_ = glm::clamp(degrees, -wheelFullLock, wheelFullLock);
+}
+
+void VehicleControls::ReleaseSteeringWheel() { wheelHeld_ = false; }
+
+float VehicleControls::TiltSteer(float degrees, float fullLock, float deadZone) {
+    const float a = std::abs(degrees);
+    if (a <= deadZone || fullLock <= deadZone) return 0.0f;
+    return std::copysign(std::min(1.0f, (a - deadZone) / (fullLock - deadZone)), degrees);
+}
+
+// ---- frame ----------------------------------------------------------------------------
+
+void VehicleControls::Awake() {
+    if (buildWidgets) BuildWidgets();
+}
+
+void VehicleControls::OnDisable() {
+    // A hidden control holds nothing: no pedal stays down behind a dialog.
+    pressed_.fill(false);
+    held_.fill(false);
+    wheelHeld_ = false;
+    wheelFinger_ = -1;
+    output_ = DriverInput{};
+    if (VehicleController* c = Registered(); c && c->acceptsPlayerInput) c->input = output_;
+}
+
+float VehicleControls::StepToward(float value, float target, float dt) const {
+    // Back to straight at the return rate, towards a side at the steering rate (faster
+    // when crossing over from the other side).
+    const bool returning = target == 0.0f || (value != 0.0f && std::signbit(value) != std::signbit(target));
+    const float rate = returning ? steerReturnRate : steerRate;
+    const float step = rate * dt;
+    if (std::abs(target - value) <= step) return target;
+    return value + std::copysign(step, target - value);
+}
+
+void VehicleControls::Update() {
+    const Input* in = engine().GetSystem<Input>();
+    // Real seconds: the controls answer the player at the same speed whatever the game
+    // clock does.
+    const float dt = float(engine().clock.unscaledDeltaTime);
+    const SteeringStyle style = CurrentStyle(in);
+    ShowSteeringStyle();
+
+    // Held controls, from calls and widgets; the steering buttons only in their style.
+    for (size_t i = 0; i < held_.size(); ++i) {
+        const Button* b = widgets_.held[i].get();
+        held_[i] = pressed_[i] || (b && b->IsActiveAndEnabled() && b->IsPressed());
+    }
+    if (style != SteeringStyle::Buttons)
+        held_[size_t(VehicleControl::Left)] = held_[size_t(VehicleControl::Right)] = false;
+
+    float keySteer = 0.0f;
+    float accelerator = 0.0f, brakePedal = 0.0f, stickSteer = 0.0f;
+    bool cameraPressed = false, detachPressed = false;
+    if (in) {
+        auto key = [&](Key a, Key b) { return in->GetKey(a) || in->GetKey(b); };
+        if (key(Key::Up, Key::W)) held_[size_t(VehicleControl::Accelerator)] = true;
+        if (key(Key::Down, Key::S)) held_[size_t(VehicleControl::Brake)] = true;
+        if (in->GetKey(Key::Space)) held_[size_t(VehicleControl::HandBrake)] = true;
+        keySteer = float(key(Key::Right, Key::D)) - float(key(Key::Left, Key::A));
+        cameraPressed = in->GetKeyDown(Key::C);
+        detachPressed = in->GetKeyDown(Key::T);
+        if (in->HasGamepad()) {
+            accelerator = in->RightTrigger();
+            brakePedal = in->LeftTrigger();
+            stickSteer = Dead(in->LeftStick().x, stickDeadZone);
+            if (in->GetButton(GamepadButton::South)) held_[size_t(VehicleControl::HandBrake)] = true;
+            cameraPressed = cameraPressed || in->GetButtonDown(GamepadButton::North);
+            detachPressed = detachPressed || in->GetButtonDown(GamepadButton::West);
+        }
+    }
+    if (held_[size_t(VehicleControl::Accelerator)]) accelerator = 1.0f;
+    if (held_[size_t(VehicleControl::Brake)]) brakePedal = 1.0f;
+    if (cameraPressed) ChangeCamera();
+    if (detachPressed) Detach();
+
+    // Steering: keys and buttons ramp like a real wheel turned by hand; the on-screen
+    // wheel and tilt are absolute.
+    const float buttonDir = glm::clamp(float(held_[size_t(VehicleControl::Right)]) -
+                                           float(held_[size_t(VehicleControl::Left)]) + keySteer,
+                                       -1.0f, 1.0f);
+    buttonSteer_ = StepToward(buttonSteer_, buttonDir, dt);
+    ReadWheelFinger(in);
+    if (!wheelHeld_) {
+        const float back = wheelReturnSpeed * dt;
+        wheelAngle_ = std::abs(wheelAngle_) <= back ? 0.0f : wheelAngle_ - std::copysign(back, wheelAngle_);
+    }
+    const float wheelSteer = style == SteeringStyle::Wheel ? wheelAngle_ / wheelFullLock : 0.0f;
+    const float tiltSteer = style == SteeringStyle::Tilt ? TiltSteer(in->TiltAngle(), tiltFullLock, tiltDeadZone) : 0.0f;
+    float steer = buttonSteer_;
+    for (float s : {wheelSteer, tiltSteer, stickSteer})
+        if (std::abs(s) > std::abs(steer)) steer = s;
+
+    output_ = DriverInput{};
+    if (accelerator > 0.0f && brakePedal > 0.0f) {
+        output_.brake = brakePedal;  // both pedals: stand on the brake
+    } else {
+        output_.throttle = accelerator - brakePedal;  // the gearbox brakes, then reverses
+    }
+    output_.steer = glm::clamp(steer, -1.0f, 1.0f);
+    output_.handbrake = held_[size_t(VehicleControl::HandBrake)];
+
+    // The wheel widget shows its turn as a rotation about the screen axis.
+    if (GameObject* w = widgets_.wheelObject.get())
+        w->localRotation = glm::angleAxis(glm::radians(-wheelAngle_), glm::vec3(0.0f, 0.0f, 1.0f));
+
+    if (VehicleController* c = Registered(); c && c->acceptsPlayerInput) {
+        c->input = output_;
+        c->reversingAssist = reversingAssist;
+    }
+}
+
+void VehicleControls::ReadWheelFinger(const Input* in) {
+    const Button* wheel = widgets_.wheel.get();
+    const int finger = (in && wheel && wheel->IsActiveAndEnabled()) ? in->Pointer().FingerOn(*wheel) : -1;
+    const Finger* f = finger >= 0 ? in->GetFinger(finger) : nullptr;
+    if (!f) {
+        if (wheelFinger_ >= 0) wheelHeld_ = false;  // the finger on the wheel let go
+        wheelFinger_ = -1;
+        return;
+    }
+    const auto* rt = wheel->gameObject().GetComponent<RectTransform>();
+    static const Canvas reference;
+    const glm::vec2 canvasSize = reference.CanvasSize(Canvas::ScreenPixels());
+    const glm::vec2 p = PointerDispatch::ToCanvas(*in, f->position) - rt->WorldRect(canvasSize).Center();
+    if (finger != wheelFinger_) {  // grabbed: the wheel turns from where it is
+        wheelFinger_ = finger;
+        wheelHeld_ = true;
+        wheelGrip_ = p;
+        return;
+    }
+    // Close to the hub the finger's angle jumps about; wait until it is back out.
+    if (glm::length(p) < 15.0f || glm::length(wheelGrip_) < 15.0f) {
+        wheelGrip_ = p;
+        return;
+    }
+    float turn = std::atan2(wheelGrip_.y, wheelGrip_.x) - std::atan2(p.y, p.x);  // + clockwise (y up)
+    if (turn > glm::pi<float>()) turn -= glm::two_pi<float>();
+    if (turn < -glm::pi<float>()) turn += glm::two_pi<float>();
+    wheelAngle_ = glm::clamp(wheelAngle_ + glm::degrees(turn), -wheelFullLock, wheelFullLock);
+    wheelGrip_ = p;
+}
+
+// ---- widgets --------------------------------------------------------------------------
+
+void VehicleControls::BuildWidgets() {
+    GameObject& canvasObject = gameObject().CreateChild("VehicleControlsCanvas");
+    // Under every panel of the game: a dialog on top takes the presses.
+    canvasObject.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = -10; });
+    canvasObject.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    auto make = [&](const WidgetSpec& spec) -> Button& {
+        GameObject& go = canvasObject.CreateChild(spec.name);
+        go.AddComponent<RectTransform>([&](RectTransform& r) {
+            r.anchorMin = r.anchorMax = spec.anchor;
+            r.anchoredPosition = spec.position;
+            r.sizeDelta = spec.size;
+        });
+        go.AddComponent<Image>([&](Image& i) {
+            i.color = glm::vec4(0.1f, 0.1f, 0.12f, 0.45f);
+            i.cornerRadius = std::min(spec.size.x, spec.size.y) * 0.25f;
+            i.icon = spec.icon;
+        });
+        return go.AddComponent<Button>();
+    };
+    widgets_.held[size_t(VehicleControl::Accelerator)] = Handle<Button>(make(kAccelerator));
+    widgets_.held[size_t(VehicleControl::Brake)] = Handle<Button>(make(kBrake));
+    widgets_.held[size_t(VehicleControl::HandBrake)] = Handle<Button>(make(kHandBrake));
+    Button& left = make(kLeft);
+    Button& right = make(kRight);
+    widgets_.held[size_t(VehicleControl::Left)] = Handle<Button>(left);
+    widgets_.held[size_t(VehicleControl::Right)] = Handle<Button>(right);
+    widgets_.left = Handle<GameObject>(left.gameObject());
+    widgets_.right = Handle<GameObject>(right.gameObject());
+    Button& wheel = make(kWheel);
+    wheel.gameObject().GetComponent<Image>()->cornerRadius = kWheel.size.x * 0.5f;
+    widgets_.wheel = Handle<Button>(wheel);
+    widgets_.wheelObject = Handle<GameObject>(wheel.gameObject());
+    Handle<VehicleControls> self(this);
+    Button& camera = make(kCamera);
+    camera.onClick = [self] { if (self) self->ChangeCamera(); };
+    widgets_.camera = Handle<Button>(camera);
+    Button& detach = make(kDetach);
+    detach.onClick = [self] { if (self) self->Detach(); };
+    widgets_.detach = Handle<Button>(detach);
+    ShowSteeringStyle();
+}
+
+void VehicleControls::ShowSteeringStyle() {
+    const SteeringStyle style = CurrentStyle(engine().GetSystem<Input>());
+    auto show = [](const Handle<GameObject>& go, bool on) {
+        if (GameObject* g = go.get(); g && g->ActiveSelf() != on) g->SetActive(on);
+    };
+    show(widgets_.left, style == SteeringStyle::Buttons);
+    show(widgets_.right, style == SteeringStyle::Buttons);
+    show(widgets_.wheelObject, style == SteeringStyle::Wheel);
+}
+
+}  // namespace hh
