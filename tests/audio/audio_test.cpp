@@ -206,6 +206,42 @@ TEST(SoundFilesTest, MotorLoopHasNoSeam) {
     EXPECT_GT(std::abs(s.front()) + std::abs(s.back()), 0) << "faded to silence at the seam";
 }
 
+// A RIFF/WAVE file of PCM samples, written byte by byte.
+std::string PcmWav(int channels, int rate, int bits, const std::string& data) {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string fmt = u16(1) + u16(uint16_t(channels)) + u32(uint32_t(rate)) +
+                      u32(uint32_t(rate * channels * bits / 8)) + u16(uint16_t(channels * bits / 8)) +
+                      u16(uint16_t(bits));
+    std::string body = "WAVE" + std::string("fmt ") + u32(uint32_t(fmt.size())) + fmt + "data" +
+                       u32(uint32_t(data.size())) + data;
+    return "RIFF" + u32(uint32_t(body.size())) + body;
+}
+
+TEST(SoundFilesTest, WavFormatsAreReadAsSigned16Bit) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int channels;
+        std::vector<int16_t> samples;
+    };
+    const Case cases[] = {
+        {"8-bit unsigned", PcmWav(1, 8000, 8, std::string{char(0), char(128), char(255)}), 1, {-32768, 0, 32512}},
+        {"16-bit stereo", PcmWav(2, 44100, 16, std::string{char(1), 0, char(0xff), char(0xff)}), 2, {1, -1}},
+    };
+    const auto path = std::filesystem::temp_directory_path() / "hitchhaul-format.wav";
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.file;
+        auto clip = AudioClip::LoadWav(path.string());
+        EXPECT_EQ(clip->channels, c.channels) << c.what;
+        ASSERT_EQ(clip->samples.size(), c.samples.size()) << c.what;
+        for (size_t i = 0; i < c.samples.size(); ++i)  // SDL widens through float: off by one at most
+            EXPECT_NEAR(clip->samples[i], c.samples[i], 1) << c.what << " sample " << i;
+        EXPECT_EQ(clip->name, "hitchhaul-format") << c.what;
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(SoundFilesTest, BadFileIsRefusedWithItsName) {
     const std::string path = (std::filesystem::temp_directory_path() / "hitchhaul-not-a-sound.wav").string();
     std::ofstream(path) << "definitely not RIFF";
