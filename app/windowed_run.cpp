@@ -1,13 +1,230 @@
-// The windowed frame loop. (Replaced by the renderer's window loop.)
+// The windowed game: an SDL window with the GL renderer, SDL input, and the frame loop.
+//
+// Each pass of the loop: poll SDL events (window, keys for F3 / F12, then the input
+// back end), step the engine one frame (input, physics, updates, render), swap, and
+// sleep off what is left of the frame when vsync does not hold the rate. While the
+// window is minimised nothing is drawn and the loop waits on events, so a hidden game
+// costs next to nothing.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
 
 #include "app/app_options.h"
+#include "engine/core/engine.h"
+#include "engine/input/sdl_input.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/app_focus.h"
+#include "engine/render/font_locator.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_window.h"
+#include "engine/store/progress_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui.h"
+#include "game/scenes/game_boot.h"
+#include "game/scenes/world_models.h"
+#include "game/state/game_manager.h"
 
 namespace hh {
+namespace {
 
-int RunWindowed(const AppOptions&) {
-    std::fprintf(stderr, "hitchhaul: the window is not built yet; try --headless --demo\n");
-    return 1;
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Turns the mouse and touches into button presses: a finger that goes down on a
+// button shows it pressed; lifting it over the same button clicks it. Runs after the
+// input system in the frame, so handlers see this frame's fingers.
+class PointerClicks : public EngineSystem {
+public:
+    explicit PointerClicks(Input& input) : input_(input) {}
+
+    void BeginFrame(Engine& engine) override {
+        const glm::vec2 screen = input_.ScreenSize();
+        for (const Finger& f : input_.Fingers()) {
+            // Input reports y upward; the interface takes window pixels from the top.
+            const glm::vec2 pixel(f.position.x, screen.y - f.position.y);
+            if (f.down) {
+                Release();
+                if (Button* b = Hit(engine, pixel, screen)) {
+                    pressed_ = Handle<Button>(b);
+                    finger_ = f.index;
+                    b->SetPressed(true);
+                }
+            }
+            if (f.up && f.index == finger_) {
+                Button* under = Hit(engine, pixel, screen);
+                Button* was = pressed_.get();
+                Release();
+                if (was && under == was) was->Click();
+            }
+        }
+    }
+    void SceneUnloading(Engine&) override { Release(); }
+
+private:
+    static Button* Hit(Engine& engine, const glm::vec2& pixel, const glm::vec2& screen) {
+        Canvas probe;
+        return ui::HitTest(engine, probe.ScreenToCanvas(pixel, screen), screen);
+    }
+    void Release() {
+        if (Button* b = pressed_.get()) b->SetPressed(false);
+        pressed_.reset();
+        finger_ = -1;
+    }
+
+    Input& input_;
+    Handle<Button> pressed_;
+    int finger_ = -1;
+};
+
+std::string ScreenshotPath(const AppOptions& options) {
+    const std::string dir = options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir;
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char name[64];
+    std::strftime(name, sizeof name, "hitchhaul-%Y%m%d-%H%M%S.png", &tm);
+    return (std::filesystem::path(dir) / "screenshots" / name).string();
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+    const auto processStart = Clock::now();
+    FontFile font;
+    try {
+        font = FontLocator::Find(options.font);
+    } catch (const FontError& e) {
+        std::fprintf(stderr, "hitchhaul: %s\n", e.what());
+        return 1;
+    }
+
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "hitchhaul: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    int rc = 0;
+    {
+        WindowSettings ws;
+        ws.width = options.width;
+        ws.height = options.height;
+        ws.fullscreen = options.fullscreen;
+        RenderWindow window(ws);
+
+        Engine engine;
+        // Added before the game's own systems so it is the Input the game finds.
+        SdlInput& input = engine.AddSystem<SdlInput>();
+        input.SetWindowSize(window.Width(), window.Height());
+        engine.AddSystem<PointerClicks>(input);
+        BootOptions boot;
+        boot.dataDir = options.dataDir;
+        boot.headless = false;
+        boot.mute = options.mute;
+        boot.simulateAds = options.simulateAds;
+        BootGame(engine, boot);
+
+        GlRenderer& renderer = engine.AddSystem<GlRenderer>(window, font);
+        renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
+            auto* rb = go.GetComponent<RigidBody>();
+            if (!rb || rb->isKinematic || !rb->InWorld()) return false;
+            p = rb->InterpolatedPosition();
+            r = rb->InterpolatedRotation();
+            return true;
+        });
+        RegisterWorldTextures();
+        if (!engine.HasScene(kShowcaseSceneName))
+            engine.RegisterScene(kShowcaseSceneName, [](Scene& s) { BuildShowcaseScene(s); });
+
+        std::string scene = options.scene;
+        if (!engine.HasScene(scene)) {
+            std::fprintf(stderr, "hitchhaul: no scene \"%s\" yet; showing \"%s\"\n", scene.c_str(),
+                         kShowcaseSceneName);
+            scene = kShowcaseSceneName;
+        }
+        if (options.missionGiven) GameManager::Instance().mission_no = options.mission;
+        engine.LoadScene(scene);
+
+        const bool capture = !options.screenshot.empty();
+        const double frameBudget = 1.0 / std::max(1, options.maxFps);
+        auto last = Clock::now();
+        int frame = 0;
+        bool firstFrameReported = false;
+        while (true) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                window.HandleEvent(e);
+                input.HandleEvent(e);
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                    if (e.key.keysym.sym == SDLK_F3) renderer.ToggleStats();
+                    if (e.key.keysym.sym == SDLK_F12) renderer.RequestScreenshot(ScreenshotPath(options));
+                }
+                if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                  e.window.event == SDL_WINDOWEVENT_RESIZED))
+                    input.SetWindowSize(window.Width(), window.Height());
+            }
+            AppFocus::Set(window.HasFocus() && !window.Minimised());
+            if (window.CloseRequested() || engine.QuitRequested()) break;
+
+            if (window.Minimised() && !capture) {
+                // Nothing to show: sleep until something happens, and let no long gap
+                // reach the game clock.
+                SDL_WaitEventTimeout(nullptr, 250);
+                last = Clock::now();
+                continue;
+            }
+
+            const auto frameStart = Clock::now();
+            // A picture run steps fixed frames, so it shows the same moment every time.
+            double dt = capture ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
+            dt = std::clamp(dt, 0.0, 0.1);
+            last = frameStart;
+            if (capture && frame == options.frames - 1) renderer.RequestScreenshot(options.screenshot);
+
+            const double cpu0 = ThreadCpuMs();
+            engine.Step(dt);
+            renderer.Stats().frameCpuMs = ThreadCpuMs() - cpu0;
+            window.Swap();
+            ++frame;
+            if (!firstFrameReported) {
+                firstFrameReported = true;
+                if (std::getenv("HH_REPORT_TIMING"))
+                    std::fprintf(stderr, "hitchhaul: first frame %.1f ms after start\n",
+                                 std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+            }
+
+            bool ok = false;
+            std::string error;
+            if (renderer.TakeScreenshotResult(ok, error)) {
+                if (ok) std::fprintf(stderr, "hitchhaul: picture saved: %s\n", capture ? options.screenshot.c_str() : "");
+                else std::fprintf(stderr, "hitchhaul: picture not saved: %s\n", error.c_str());
+                if (capture) {
+                    rc = ok ? 0 : 1;
+                    break;
+                }
+            }
+            if (!capture) {
+                // Vsync normally holds the rate; where it does not (no vsync, some
+                // virtual displays) this keeps an idle menu from spinning.
+                const double used = std::chrono::duration<double>(Clock::now() - frameStart).count();
+                if (used < frameBudget)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - used));
+            }
+        }
+    }
+    SDL_Quit();
+    return rc;
 }
 
 }  // namespace hh

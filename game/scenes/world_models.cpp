@@ -1,0 +1,593 @@
+// Sections: textures · helpers · ground and roads · buildings, trees, people ·
+// water, delivery zone, sky · props · showcase scene
+
+#include "game/scenes/world_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture_library.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_mesh.h"
+#include "game/scenes/rig_models.h"
+
+namespace hh {
+namespace {
+
+// ==== textures ==========================================================================
+
+uint32_t Hash(int x, int y, int seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+float Rand01(int x, int y, int seed) { return float(Hash(x, y, seed) & 0xFFFFFF) / float(0xFFFFFF); }
+
+// Value noise that wraps every `period` cells, so textures tile.
+float TileNoise(float x, float y, int period, int seed) {
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - x0, fy = y - y0;
+    auto at = [&](int ix, int iy) {
+        ix = ((ix % period) + period) % period;
+        iy = ((iy % period) + period) % period;
+        return Rand01(ix, iy, seed);
+    };
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+float Fbm(float u, float v, int basePeriod, int octaves, int seed) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    int period = basePeriod;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * TileNoise(u * period, v * period, period, seed + o);
+        norm += amp;
+        amp *= 0.5f;
+        period *= 2;
+    }
+    return sum / norm;
+}
+
+template <class Fn>
+TextureData MakeTexture(int n, Fn pixel) {
+    TextureData t;
+    t.width = t.height = n;
+    t.rgba.resize(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const glm::vec4 c = glm::clamp(pixel(float(x) / n, float(y) / n), 0.0f, 1.0f);
+            uint8_t* p = &t.rgba[(size_t(y) * n + x) * 4];
+            for (int k = 0; k < 4; ++k) p[k] = uint8_t(std::lround(c[k] * 255.0f));
+        }
+    }
+    return t;
+}
+
+TextureData GrassTexture() {
+    return MakeTexture(128, [](float u, float v) {
+        const float n = Fbm(u, v, 4, 4, 11);
+        const float blades = Rand01(int(u * 128), int(v * 128), 5) * 0.12f;
+        return glm::vec4(0.30f + 0.16f * n + blades * 0.5f, 0.58f + 0.18f * n + blades, 0.22f + 0.08f * n, 1.0f);
+    });
+}
+
+TextureData AsphaltTexture() {
+    return MakeTexture(128, [](float u, float v) {
+        const float n = Fbm(u, v, 8, 3, 23);
+        const float grit = Rand01(int(u * 128), int(v * 128), 7) * 0.08f;
+        const float g = 0.30f + 0.10f * n + grit;
+        return glm::vec4(g, g, g * 1.04f, 1.0f);
+    });
+}
+
+TextureData SandTexture() {
+    return MakeTexture(64, [](float u, float v) {
+        const float n = Fbm(u, v, 4, 3, 31);
+        return glm::vec4(0.86f + 0.08f * n, 0.78f + 0.08f * n, 0.56f + 0.06f * n, 1.0f);
+    });
+}
+
+TextureData WaterTexture() {
+    return MakeTexture(128, [](float u, float v) {
+        const float n = Fbm(u + 0.3f * Fbm(u, v, 2, 2, 41), v, 4, 4, 43);
+        const float crest = std::pow(std::max(0.0f, n - 0.55f) * 2.2f, 1.6f);
+        return glm::vec4(0.12f + 0.6f * crest, 0.46f + 0.45f * crest, 0.72f + 0.25f * crest, 0.82f);
+    });
+}
+
+// Clouds: white with alpha, tiling around the dome (u) and fading out towards the
+// horizon and the top (v).
+TextureData CloudTexture() {
+    TextureData t = MakeTexture(256, [](float u, float v) {
+        const float n = Fbm(u, v * 0.5f, 4, 5, 57);
+        float a = std::clamp((n - 0.48f) * 3.2f, 0.0f, 1.0f);
+        const float band = std::clamp(v * 6.0f, 0.0f, 1.0f) * std::clamp((1.0f - v) * 2.0f, 0.0f, 1.0f);
+        a *= band;
+        const float shade = 0.86f + 0.14f * Fbm(u, v, 8, 2, 59);
+        return glm::vec4(shade, shade, std::min(1.0f, shade + 0.04f), a * 0.95f);
+    });
+    return t;
+}
+
+// Diagonal stripes for the delivery zone: yellow on a see-through base.
+TextureData StripeTexture() {
+    return MakeTexture(64, [](float u, float v) {
+        const float s = std::fmod(u + v, 0.5f) / 0.5f;
+        return s < 0.5f ? glm::vec4(1.0f, 0.82f, 0.1f, 0.85f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.18f);
+    });
+}
+
+// A wall with a 2 x 2 grid of windows (one storey, two bays per texture repeat).
+TextureData FacadeTexture() {
+    TextureData t = MakeTexture(64, [](float u, float v) {
+        const float fu = std::fmod(u * 2.0f, 1.0f), fv = std::fmod(v * 2.0f, 1.0f);
+        const bool window = fu > 0.22f && fu < 0.78f && fv > 0.25f && fv < 0.72f;
+        if (window) {
+            const bool frame = fu < 0.26f || fu > 0.74f || fv < 0.29f || fv > 0.68f || std::abs(fu - 0.5f) < 0.02f;
+            if (frame) return glm::vec4(0.95f, 0.95f, 0.95f, 1.0f);
+            const float sky = 0.55f + 0.35f * (1.0f - fv);
+            return glm::vec4(0.30f * sky, 0.45f * sky, 0.62f * sky + 0.1f, 1.0f);
+        }
+        const float n = Rand01(int(u * 64), int(v * 64), 3) * 0.05f;
+        return glm::vec4(0.95f - n, 0.94f - n, 0.90f - n, 1.0f);
+    });
+    t.smooth = true;
+    return t;
+}
+
+// ==== helpers ===========================================================================
+
+glm::vec4 Rgb(int hex, float a = 1.0f) {
+    return glm::vec4(((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a);
+}
+
+std::shared_ptr<Material> Mat(const std::string& texture = {}, glm::vec2 scale = glm::vec2(1.0f)) {
+    auto m = std::make_shared<Material>();
+    m->texture = texture;
+    m->mainTextureScale = scale;
+    return m;
+}
+
+void Unshadowed(GameObject& go) {
+    if (auto* r = go.GetComponent<MeshRenderer>()) r->castShadows = false;
+}
+
+const glm::vec4 kWhite(0.96f, 0.96f, 0.94f, 1.0f);
+const glm::vec4 kKerb(0.72f, 0.72f, 0.70f, 1.0f);
+const glm::vec4 kPavement(0.80f, 0.78f, 0.74f, 1.0f);
+
+}  // namespace
+
+void RegisterWorldTextures() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    TextureLibrary::Register("grass", GrassTexture);
+    TextureLibrary::Register("asphalt", AsphaltTexture);
+    TextureLibrary::Register("sand", SandTexture);
+    TextureLibrary::Register("water", WaterTexture);
+    TextureLibrary::Register("sky_clouds", CloudTexture);
+    TextureLibrary::Register("parking_stripes", StripeTexture);
+    TextureLibrary::Register("facade", FacadeTexture);
+}
+
+GameObject& AttachMesh(GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                       std::shared_ptr<Material> material) {
+    GameObject& child = parent.CreateChild(name);
+    if (!material) material = std::make_shared<Material>();
+    child.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = std::move(mesh);
+        r.material = std::move(material);
+    });
+    return child;
+}
+
+// ==== ground and roads ==================================================================
+
+MeshRenderer& BuildGround(GameObject& root, glm::vec2 size, const std::string& texture) {
+    RegisterWorldTextures();
+    MeshBuilder b;
+    const glm::vec2 h = size * 0.5f;
+    b.Quad({-h.x, 0, -h.y}, {-h.x, 0, h.y}, {h.x, 0, h.y}, {h.x, 0, -h.y}, glm::vec4(1.0f), size / 10.0f);
+    GameObject& go = AttachMesh(root, "Ground", b.Build(), Mat(texture));
+    auto* r = go.GetComponent<MeshRenderer>();
+    r->castShadows = false;
+    return *r;
+}
+
+void BuildRoad(GameObject& root, float length, float width, float pavement) {
+    RegisterWorldTextures();
+    const float hw = width * 0.5f;
+    MeshBuilder asphalt;
+    asphalt.Quad({-hw, 0.02f, 0}, {-hw, 0.02f, length}, {hw, 0.02f, length}, {hw, 0.02f, 0}, glm::vec4(1.0f),
+                 glm::vec2(width / 8.0f, length / 8.0f));
+    GameObject& a = AttachMesh(root, "Asphalt", asphalt.Build(), Mat("asphalt"));
+    a.GetComponent<MeshRenderer>()->castShadows = false;
+
+    MeshBuilder marks;
+    const float y = 0.045f;
+    for (float z = 1.0f; z + 3.0f <= length; z += 7.0f) marks.Box({0, y, z + 1.5f}, {0.16f, 0.01f, 3.0f}, kWhite);
+    for (float side : {-1.0f, 1.0f}) {
+        marks.Box({side * (hw - 0.35f), y, length * 0.5f}, {0.14f, 0.01f, length}, kWhite);
+        // Kerb and pavement.
+        marks.Box({side * (hw + 0.12f), 0.09f, length * 0.5f}, {0.24f, 0.18f, length}, kKerb);
+        if (pavement > 0.0f)
+            marks.Box({side * (hw + 0.24f + pavement * 0.5f), 0.075f, length * 0.5f}, {pavement, 0.15f, length},
+                      kPavement);
+    }
+    Unshadowed(AttachMesh(root, "Markings", marks.Build()));
+}
+
+void BuildJunction(GameObject& root, float width) {
+    RegisterWorldTextures();
+    const float hw = width * 0.5f;
+    MeshBuilder asphalt;
+    asphalt.Quad({-hw, 0.02f, -hw}, {-hw, 0.02f, hw}, {hw, 0.02f, hw}, {hw, 0.02f, -hw}, glm::vec4(1.0f),
+                 glm::vec2(width / 8.0f));
+    Unshadowed(AttachMesh(root, "Asphalt", asphalt.Build(), Mat("asphalt")));
+    MeshBuilder marks;
+    const float y = 0.045f;
+    for (int side = 0; side < 4; ++side) {
+        marks.Push(glm::vec3(0.0f), glm::angleAxis(side * 1.5707963f, glm::vec3(0, 1, 0)));
+        // Zebra crossing just inside the junction edge, then the stop line before it.
+        for (float x = -hw + 0.8f; x < hw - 0.6f; x += 1.1f) marks.Box({x + 0.3f, y, hw - 1.6f}, {0.55f, 0.01f, 2.4f}, kWhite);
+        marks.Pop();
+    }
+    Unshadowed(AttachMesh(root, "Markings", marks.Build()));
+}
+
+// ==== buildings, trees, people ==========================================================
+
+void BuildBuilding(GameObject& root, glm::vec3 size, int style) {
+    RegisterWorldTextures();
+    static const int kWalls[] = {0xF2D7B0, 0xBFD8F0, 0xF0B8A8, 0xD8E8C0, 0xE8E0F0, 0xF8E8A0};
+    static const int kRoofs[] = {0xB84A3A, 0x4A6A8A, 0x6A4A3A, 0x3A7A5A, 0x7A5A9A, 0xC87A2A};
+    const int s = ((style % 6) + 6) % 6;
+    const glm::vec4 wall = Rgb(kWalls[s]), roof = Rgb(kRoofs[s]);
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
+    // Walls: the facade texture holds one storey of two bays, 3 m high and 6 m wide.
+    MeshBuilder walls;
+    const glm::vec2 front(size.x / 6.0f, h / 3.0f), side(size.z / 6.0f, h / 3.0f);
+    walls.Quad({hx, 0, hz}, {hx, h, hz}, {-hx, h, hz}, {-hx, 0, hz}, wall, {front.x, front.y});
+    walls.Quad({-hx, 0, -hz}, {-hx, h, -hz}, {hx, h, -hz}, {hx, 0, -hz}, wall, {front.x, front.y});
+    walls.Quad({hx, 0, -hz}, {hx, h, -hz}, {hx, h, hz}, {hx, 0, hz}, wall, {side.x, side.y});
+    walls.Quad({-hx, 0, hz}, {-hx, h, hz}, {-hx, h, -hz}, {-hx, 0, -hz}, wall, {side.x, side.y});
+    AttachMesh(root, "Walls", walls.Build(), Mat("facade"));
+
+    MeshBuilder b;
+    if (s % 2 == 0 && size.y < 14.0f) {  // pitched roof on low houses
+        const float rh = std::min(size.x, size.z) * 0.35f;
+        b.Prism({{-hz - 0.4f, h}, {hz + 0.4f, h}, {0.0f, h + rh}}, -hx - 0.3f, hx + 0.3f, roof);
+    } else {  // flat roof with a parapet and a plant room
+        b.Box({0, h + 0.15f, 0}, {size.x + 0.3f, 0.3f, size.z + 0.3f}, roof);
+        b.Box({size.x * 0.15f, h + 0.9f, -size.z * 0.1f}, {size.x * 0.3f, 1.2f, size.z * 0.3f}, Rgb(0xC8C8C8));
+    }
+    b.Box({0, 1.1f, hz + 0.05f}, {1.4f, 2.2f, 0.12f}, Rgb(0x6A4A30));  // door
+    b.Box({0, 2.4f, hz + 0.5f}, {2.4f, 0.12f, 1.0f}, roof);              // canopy
+    b.Box({0, 0.15f, 0}, {size.x + 0.2f, 0.3f, size.z + 0.2f}, Rgb(0x9A9A9A));  // plinth
+    AttachMesh(root, "Roof", b.Build());
+}
+
+void BuildTree(GameObject& root, int kind, float height) {
+    MeshBuilder b;
+    const glm::vec4 trunk = Rgb(0x7A5230);
+    if (kind == 0) {
+        b.Cylinder({0, height * 0.15f, 0}, height * 0.05f, height * 0.3f, 1, 6, trunk);
+        const glm::vec4 dark = Rgb(0x2E7D46), light = Rgb(0x3F9A55);
+        for (int i = 0; i < 3; ++i) {
+            const float y = height * (0.22f + i * 0.22f);
+            const float r = height * (0.3f - i * 0.07f);
+            b.Cone({0, y, 0}, r, height * 0.42f, 7, i % 2 ? light : dark);
+        }
+    } else if (kind == 1) {
+        b.Cylinder({0, height * 0.25f, 0}, height * 0.06f, height * 0.5f, 1, 6, trunk);
+        b.Sphere({0, height * 0.65f, 0}, height * 0.32f, 4, 7, Rgb(0x5CB85C));
+        b.Sphere({height * 0.18f, height * 0.55f, height * 0.1f}, height * 0.2f, 3, 6, Rgb(0x4CA84C));
+    } else {
+        b.Sphere({0, height * 0.45f, 0}, height * 0.5f, 3, 6, Rgb(0x4E9E48));
+    }
+    AttachMesh(root, "Tree", b.Build());
+}
+
+void BuildPerson(GameObject& root, bool female, int look) {
+    static const int kShirts[] = {0xE04848, 0x3A7AD8, 0xF0C030, 0x48B070, 0xA050C0, 0xF08030};
+    static const int kTrousers[] = {0x2A3A5A, 0x4A4A4A, 0x6A4A2A, 0x1A1A2A};
+    static const int kSkin[] = {0xF2C9A0, 0xD9A57A, 0xA86E48, 0x7A4E30};
+    const int l = std::abs(look);
+    const glm::vec4 shirt = Rgb(kShirts[l % 6]), legs = Rgb(kTrousers[l % 4]), skin = Rgb(kSkin[(l / 2) % 4]);
+    MeshBuilder b;
+    b.Box({-0.11f, 0.42f, 0}, {0.16f, 0.84f, 0.2f}, legs);
+    b.Box({0.11f, 0.42f, 0}, {0.16f, 0.84f, 0.2f}, legs);
+    if (female) b.Cone({0, 0.55f, 0}, 0.3f, 0.55f, 8, shirt);  // skirt
+    b.Box({0, 1.15f, 0}, {0.44f, 0.6f, 0.26f}, shirt);
+    b.Box({-0.29f, 1.12f, 0}, {0.12f, 0.58f, 0.14f}, shirt);
+    b.Box({0.29f, 1.12f, 0}, {0.12f, 0.58f, 0.14f}, shirt);
+    b.Box({0, 1.52f, 0}, {0.24f, 0.26f, 0.24f}, skin);
+    const glm::vec4 hair = Rgb(female ? 0x5A3A1A : 0x2A1A10);
+    b.Box({0, 1.67f, -0.01f}, {0.27f, 0.08f, 0.27f}, hair);
+    if (female) b.Box({0, 1.5f, -0.12f}, {0.27f, 0.34f, 0.06f}, hair);
+    b.Box({0, 0.03f, 0.05f}, {0.42f, 0.06f, 0.28f}, Rgb(0x222222));  // shoes
+    AttachMesh(root, "Figure", b.Build());
+}
+
+// ==== water, delivery zone, sky =========================================================
+
+MeshRenderer& BuildWaterSurface(GameObject& root, float size) {
+    RegisterWorldTextures();
+    MeshBuilder b;
+    b.Grid({size, size}, 10, 10, glm::vec4(1.0f), glm::vec2(size / 12.0f));
+    auto m = Mat("water");
+    m->transparent = true;
+    GameObject& go = AttachMesh(root, "WaterSurface", b.Build(), m);
+    auto* r = go.GetComponent<MeshRenderer>();
+    r->castShadows = false;
+    return *r;
+}
+
+MeshRenderer& BuildDeliveryZoneMarking(GameObject& root, glm::vec2 size) {
+    RegisterWorldTextures();
+    const glm::vec2 h = size * 0.5f;
+    MeshBuilder frame;
+    const float y = 0.06f, w = 0.35f;
+    const glm::vec4 yellow = Rgb(0xFFD21A);
+    frame.Box({0, y, h.y - w * 0.5f}, {size.x, 0.02f, w}, yellow);
+    frame.Box({0, y, -h.y + w * 0.5f}, {size.x, 0.02f, w}, yellow);
+    frame.Box({h.x - w * 0.5f, y, 0}, {w, 0.02f, size.y}, yellow);
+    frame.Box({-h.x + w * 0.5f, y, 0}, {w, 0.02f, size.y}, yellow);
+    auto frameMat = Mat();
+    frameMat->unlit = true;
+    Unshadowed(AttachMesh(root, "ZoneFrame", frame.Build(), frameMat));
+
+    MeshBuilder stripes;
+    stripes.Quad({-h.x + w, y - 0.01f, -h.y + w}, {-h.x + w, y - 0.01f, h.y - w}, {h.x - w, y - 0.01f, h.y - w},
+                 {h.x - w, y - 0.01f, -h.y + w}, glm::vec4(1.0f), (size - 2.0f * w) / 4.0f);
+    auto m = Mat("parking_stripes");
+    m->transparent = true;
+    m->unlit = true;
+    GameObject& go = AttachMesh(root, "ZoneStripes", stripes.Build(), m);
+    auto* r = go.GetComponent<MeshRenderer>();
+    r->castShadows = false;
+    return *r;
+}
+
+MeshRenderer& BuildSkyDome(GameObject& root) {
+    RegisterWorldTextures();
+    // A hemisphere seen from inside; its size does not matter, the sky is drawn on the
+    // far plane around the camera.
+    MeshBuilder b;
+    const int rings = 6, segs = 16;
+    const float r = 100.0f;
+    auto at = [&](int ring, int seg) {
+        const float el = 1.5707963f * ring / rings;  // 0 horizon .. pi/2 top
+        const float az = 6.2831853f * seg / segs;
+        return glm::vec3(std::cos(el) * std::cos(az), std::sin(el) - 0.08f, std::cos(el) * std::sin(az)) * r;
+    };
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < segs; ++j) {
+            b.Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), glm::vec4(1.0f));
+        }
+    }
+    auto mesh = b.Build();
+    // Texture coordinates by direction: u around the horizon (three repeats), v up.
+    for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+        const glm::vec3 d = glm::normalize(mesh->vertices[i] + glm::vec3(0, 0.08f * r, 0));
+        float u = std::atan2(d.z, d.x) / 6.2831853f + 0.5f;
+        mesh->uvs[i] = glm::vec2(u * 3.0f, std::asin(std::clamp(d.y, 0.0f, 1.0f)) / 1.5707963f);
+    }
+    // Faces meeting at the seam would get u running 3 -> 0: unwrap those.
+    for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+        float umax = 0.0f;
+        for (int k = 0; k < 3; ++k) umax = std::max(umax, mesh->uvs[mesh->indices[t + k]].x);
+        for (int k = 0; k < 3; ++k) {
+            glm::vec2& uv = mesh->uvs[mesh->indices[t + k]];
+            if (umax - uv.x > 1.5f) uv.x += 3.0f;
+        }
+    }
+    mesh->MarkChanged();
+    auto m = Mat("sky_clouds");
+    m->sky = true;
+    m->transparent = true;
+    m->doubleSided = true;
+    GameObject& go = AttachMesh(root, "SkyDome", mesh, m);
+    auto* rend = go.GetComponent<MeshRenderer>();
+    rend->castShadows = false;
+    return *rend;
+}
+
+// ==== props =============================================================================
+
+void BuildTrafficLight(GameObject& root) {
+    MeshBuilder b;
+    const glm::vec4 pole = Rgb(0x3A3A40), housing = Rgb(0x222226);
+    b.Cylinder({0, 1.75f, 0}, 0.08f, 3.5f, 1, 8, pole);
+    b.Box({0, 3.6f, 0}, {0.45f, 1.25f, 0.3f}, housing);
+    b.Box({0, 4.28f, 0}, {0.5f, 0.08f, 0.36f}, housing);
+    const glm::vec4 lens = Rgb(0x303034);
+    for (int i = 0; i < 3; ++i) b.Cylinder({0, 4.0f - i * 0.38f, 0.16f}, 0.13f, 0.04f, 2, 10, lens);
+    AttachMesh(root, "Housing", b.Build());
+    const char* names[] = {"Red", "Yellow", "Green"};
+    const int colours[] = {0xFF3030, 0xFFC020, 0x30E060};
+    for (int i = 0; i < 3; ++i) {
+        MeshBuilder lamp;
+        lamp.Cylinder({0, 4.0f - i * 0.38f, 0.19f}, 0.125f, 0.04f, 2, 10, Rgb(colours[i]));
+        auto m = Mat();
+        m->unlit = true;
+        Unshadowed(AttachMesh(root, names[i], lamp.Build(), m));
+    }
+}
+
+void BuildWindTurbine(GameObject& root, float height) {
+    MeshBuilder tower;
+    tower.Cylinder({0, height * 0.5f, 0}, height * 0.03f, height, 1, 10, kWhite);
+    tower.Box({0, height, -height * 0.03f}, {height * 0.06f, height * 0.06f, height * 0.14f}, kWhite);
+    AttachMesh(root, "Tower", tower.Build());
+    GameObject& rotor = root.CreateChild("Rotor");
+    rotor.localPosition = glm::vec3(0, height, height * 0.05f);
+    MeshBuilder blades;
+    blades.Cylinder({0, 0, 0}, height * 0.035f, height * 0.06f, 2, 8, Rgb(0xDDDDDD));
+    for (int i = 0; i < 3; ++i) {
+        blades.Push(glm::vec3(0.0f), glm::angleAxis(i * 2.0943951f, glm::vec3(0, 0, 1)));
+        blades.Box({0, height * 0.22f, 0}, {height * 0.04f, height * 0.42f, height * 0.012f}, kWhite);
+        blades.Pop();
+    }
+    AttachMesh(rotor, "Blades", blades.Build());
+}
+
+void BuildStreetLamp(GameObject& root) {
+    MeshBuilder b;
+    const glm::vec4 metal = Rgb(0x4A5058);
+    b.Cylinder({0, 3.0f, 0}, 0.07f, 6.0f, 1, 8, metal);
+    b.Box({0, 6.0f, 0.6f}, {0.1f, 0.1f, 1.3f}, metal);
+    b.Box({0, 5.92f, 1.2f}, {0.3f, 0.12f, 0.5f}, metal);
+    AttachMesh(root, "Lamp", b.Build());
+    MeshBuilder glow;
+    glow.Box({0, 5.84f, 1.2f}, {0.24f, 0.04f, 0.42f}, Rgb(0xFFF4C0));
+    auto m = Mat();
+    m->unlit = true;
+    Unshadowed(AttachMesh(root, "Light", glow.Build(), m));
+}
+
+// ==== showcase scene ====================================================================
+
+namespace {
+
+GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDegrees = 0.0f) {
+    GameObject& go = s.CreateObject(name);
+    go.localPosition = pos;
+    go.localRotation = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+    return go;
+}
+
+RectTransform& Rect(GameObject& go, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
+    return go.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = r.anchorMax = anchor;
+        r.sizeDelta = size;
+        r.anchoredPosition = pos;
+    });
+}
+
+}  // namespace
+
+void BuildShowcaseScene(Scene& s) {
+    RegisterWorldTextures();
+    GameObject& env = s.CreateObject("Environment");
+    env.AddComponent<Environment>();
+    GameObject& sun = Place(s, "Sun", glm::vec3(0.0f));
+    sun.localRotation = glm::quat(glm::vec3(glm::radians(50.0f), glm::radians(-35.0f), 0.0f));
+    sun.AddComponent<Light>();
+
+    BuildSkyDome(s.CreateObject("Sky"));
+    BuildGround(s.CreateObject("Ground"), {600.0f, 600.0f});
+    BuildRoad(Place(s, "RoadNorth", {0, 0, 4.5f}), 120.0f);
+    BuildRoad(Place(s, "RoadSouth", {0, 0, -4.5f}, 180.0f), 60.0f);
+    BuildRoad(Place(s, "RoadEast", {4.5f, 0, 0}, 90.0f), 80.0f);
+    BuildRoad(Place(s, "RoadWest", {-4.5f, 0, 0}, -90.0f), 80.0f);
+    BuildJunction(Place(s, "Junction", {0, 0, 0}));
+    BuildTrafficLight(Place(s, "TrafficLight", {6.2f, 0, -6.2f}));
+
+    GameObject& truck = Place(s, "Truck", {-2.3f, 0, 22.0f}, 180.0f);
+    BuildTruckModel(truck, 1);
+    static const char* kTrailers[] = {"OilTrailer", "WoodTrailer", "HouseContainerTrailer", "IronTrailer"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& t = Place(s, kTrailers[i], {-14.0f - i * 4.2f, kTrailerHitchHeight, 30.0f + i * 2.0f}, 170.0f);
+        GameObject& label = t.CreateChild("RewardLabel");
+        label.localPosition = glm::vec3(0, 3.6f, -5.0f);
+        label.AddComponent<TextMesh>([&](TextMesh& tm) {
+            tm.text = "Reward\n" + std::to_string(500 * (i + 1)) + "$";
+            tm.color = glm::vec4(1.0f, 0.92f, 0.2f, 1.0f);
+            tm.characterSize = 0.9f;
+        });
+        BuildTrailerModel(t, kTrailers[i]);
+    }
+    for (int n = 2; n <= 6; ++n) BuildTruckModel(Place(s, "Truck" + std::to_string(n), {14.0f, 0, 14.0f + (n - 2) * 7.0f}, -90.0f), n);
+
+    for (int i = 0; i < 6; ++i) {
+        const float z = 16.0f + i * 16.0f;
+        BuildBuilding(Place(s, "BuildingE" + std::to_string(i), {26.0f, 0, z}, -90.0f), {12.0f, 6.0f + 3.0f * (i % 4), 10.0f}, i);
+        BuildBuilding(Place(s, "BuildingW" + std::to_string(i), {-40.0f, 0, z + 8.0f}, 90.0f), {14.0f, 9.0f + 4.0f * (i % 3), 10.0f}, i + 3);
+    }
+    for (int i = 0; i < 14; ++i) {
+        const float x = (i % 2 ? 9.5f : -9.5f), z = 10.0f + i * 7.5f;
+        BuildTree(Place(s, "Tree" + std::to_string(i), {x, 0, z}), i % 3, 4.0f + (i % 4));
+    }
+    for (int i = 0; i < 4; ++i) BuildPerson(Place(s, "Person" + std::to_string(i), {-8.0f + i * 0.9f, 0.15f, 12.0f}, 160.0f + i * 10), i % 2 == 1, i);
+    BuildStreetLamp(Place(s, "Lamp", {7.2f, 0, 16.0f}, -90.0f));
+    BuildWindTurbine(Place(s, "Turbine", {60.0f, 0, 140.0f}, 200.0f), 40.0f);
+    GameObject& pond = Place(s, "Pond", {-30.0f, 0.05f, -30.0f});
+    BuildWaterSurface(pond, 40.0f);
+    BuildDeliveryZoneMarking(Place(s, "ParkingZone", {-22.0f, 0.0f, 50.0f}, 170.0f), {6.0f, 16.0f});
+
+    GameObject& cam = Place(s, "Main Camera", {-6.0f, 9.0f, -8.0f});
+    cam.tag = "MainCamera";
+    cam.localRotation = glm::quatLookAtLH(glm::normalize(glm::vec3(-8.0f, -4.5f, 36.0f)), glm::vec3(0, 1, 0));
+    cam.AddComponent<Camera>([](Camera& c) { c.farClip = 500.0f; });
+
+    // An interface panel with Chinese text and a button.
+    GameObject& canvasGo = s.CreateObject("Canvas");
+    canvasGo.AddComponent<Canvas>();
+    canvasGo.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    GameObject& panel = canvasGo.CreateChild("Panel");
+    Rect(panel, {1.0f, 1.0f}, {360, 220}, {-200, -130});
+    panel.AddComponent<CanvasGroup>();
+    panel.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.08f, 0.12f, 0.22f, 0.82f);
+        i.cornerRadius = 18.0f;
+    });
+    GameObject& title = panel.CreateChild("Title");
+    Rect(title, {0.5f, 1.0f}, {340, 60}, {0, -40});
+    title.AddComponent<Text>([](Text& t) {
+        t.text = "任务完成";
+        t.fontSize = 38.0f;
+        t.color = glm::vec4(1.0f, 0.86f, 0.25f, 1.0f);
+    });
+    GameObject& button = panel.CreateChild("Next");
+    Rect(button, {0.5f, 0.0f}, {220, 72}, {0, 60});
+    button.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.18f, 0.72f, 0.32f, 1.0f);
+        i.cornerRadius = 16.0f;
+    });
+    button.AddComponent<Button>();
+    GameObject& label = button.CreateChild("Label");
+    label.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    label.AddComponent<Text>([](Text& t) {
+        t.text = "下一关";
+        t.fontSize = 32.0f;
+        t.raycastTarget = false;
+    });
+    GameObject& pause = canvasGo.CreateChild("Pause");
+    Rect(pause, {0.0f, 1.0f}, {72, 72}, {56, -56});
+    pause.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.85f);
+        i.cornerRadius = 36.0f;
+        i.icon = "pause";
+        i.iconColor = glm::vec4(0.15f, 0.2f, 0.3f, 1.0f);
+    });
+    pause.AddComponent<Button>();
+}
+
+}  // namespace hh
