@@ -1,0 +1,95 @@
+#include "game/services/game_kit_behaviours.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "game/state/game_manager.h"
+#include "vehiclekit/follow_camera.h"
+#include "vehiclekit/kit_settings.h"
+#include "vehiclekit/vehicle_controller.h"
+#include "vehiclekit/vehicle_controls.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
+
+namespace hh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class GameKitBehavioursTest : public ::testing::Test {
+protected:
+    GameKitBehavioursTest() {
+        GameManager::ResetForTests();
+        KitSettings::ResetForTests();
+        InstallGameKitBehaviours();
+    }
+    ~GameKitBehavioursTest() override {
+        VehicleKitHooks::onEnabled = nullptr;
+        VehicleKitHooks::isTrailerAttached = nullptr;
+        VehicleKitHooks::onDetach = nullptr;
+        GameManager::ResetForTests();
+        KitSettings::ResetForTests();
+    }
+
+    // A truck as a template builds it: the controller's settings first, then it wakes.
+    VehicleController& SpawnTruck(bool templateAccepts) {
+        GameObject& go = engine.ActiveScene().CreateObject("Voltrak1(Clone)");
+        return go.AddComponent<VehicleController>([&](VehicleController& c) { c.acceptsPlayerInput = templateAccepts; });
+    }
+
+    Engine engine;
+};
+
+TEST_F(GameKitBehavioursTest, ControllerEnabledDuringGameplayTakesThePlayersControls) {
+    struct Case {
+        const char* what;
+        bool isGamePlay, touchControls, templateAccepts;
+        bool accepts, registered;
+    };
+    const Case cases[] = {
+        {"gameplay", true, true, false, true, true},
+        {"gameplay without touch controls", true, false, false, true, false},
+        {"garage display truck", false, true, false, false, false},
+        {"garage truck whose template drives itself", false, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManager::Instance().isGamePlay = c.isGamePlay;
+        KitSettings::Instance().touchControls = c.touchControls;
+        VehicleController& truck = SpawnTruck(c.templateAccepts);
+        EXPECT_EQ(truck.acceptsPlayerInput, c.accepts);
+        EXPECT_EQ(VehicleControls::Registered() == &truck, c.registered);
+        engine.Destroy(truck.gameObject());
+        engine.Step(kFrame);
+    }
+}
+
+TEST_F(GameKitBehavioursTest, ReEnabledInGameplayRegistersAgain) {
+    GameManager::Instance().isGamePlay = false;
+    VehicleController& truck = SpawnTruck(false);
+    EXPECT_FALSE(truck.acceptsPlayerInput);
+    truck.gameObject().SetActive(false);
+    GameManager::Instance().isGamePlay = true;
+    truck.gameObject().SetActive(true);
+    EXPECT_TRUE(truck.acceptsPlayerInput);
+    EXPECT_EQ(VehicleControls::Registered(), &truck);
+}
+
+TEST_F(GameKitBehavioursTest, CameraTrailerViewsFollowTheSharedHitchState) {
+    GameObject& truck = engine.ActiveScene().CreateObject("Truck");
+    auto& camera = engine.ActiveScene().CreateObject("Main Camera").AddComponent<FollowCamera>();
+    camera.SetTarget(&truck);
+
+    GameManager::Instance().isTrailerAttach = true;
+    camera.AdjustCameraForTrailer();
+    EXPECT_FLOAT_EQ(camera.distance, 13.0f);
+    EXPECT_FLOAT_EQ(camera.height, 5.0f);
+
+    GameManager::Instance().isTrailerAttach = false;
+    camera.CycleMode();  // hood
+    for (int i = 0; i < 3; ++i) camera.CycleMode();  // wheel, fixed, third-person
+    EXPECT_FLOAT_EQ(camera.distance, camera.defaultDistance);
+    EXPECT_FLOAT_EQ(camera.height, camera.defaultHeight);
+}
+
+}  // namespace
+}  // namespace hh
