@@ -11,8 +11,8 @@ namespace hh {
 
 class Environment : public Component {
 public:
-    glm::vec3 ambientSky{0.52f, 0.58f, 0.68f};     // light from above
-    glm::vec3 ambientGround{0.34f, 0.32f, 0.28f};  // light bounced from below
+    glm::vec3 ambientSky{0.40f, 0.45f, 0.54f};     // light from above
+    glm::vec3 ambientGround{0.26f, 0.25f, 0.22f};  // light bounced from below
     bool fog = true;
     glm::vec3 fogColor{0.72f, 0.82f, 0.92f};
     float fogStart = 60.0f;  // metres from the camera

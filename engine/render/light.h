@@ -10,11 +10,11 @@ namespace hh {
 
 class Light : public Component {
 public:
-    glm::vec3 color{1.0f, 0.96f, 0.88f};
+    glm::vec3 color{0.92f, 0.87f, 0.78f};
     float intensity = 1.0f;         // 0..2
     bool shadows = true;
     float shadowDistance = 80.0f;   // metres in front of the camera that get shadows
-    float shadowStrength = 0.6f;    // 0 no darkening .. 1 full
+    float shadowStrength = 0.75f;    // 0 no darkening .. 1 full
 };
 
 }  // namespace hh

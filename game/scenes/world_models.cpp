@@ -84,7 +84,7 @@ TextureData GrassTexture() {
     return MakeTexture(128, [](float u, float v) {
         const float n = Fbm(u, v, 4, 4, 11);
         const float blades = Rand01(int(u * 128), int(v * 128), 5) * 0.12f;
-        return glm::vec4(0.30f + 0.16f * n + blades * 0.5f, 0.58f + 0.18f * n + blades, 0.22f + 0.08f * n, 1.0f);
+        return glm::vec4(0.30f + 0.14f * n + blades * 0.5f, 0.55f + 0.16f * n + blades, 0.20f + 0.08f * n, 1.0f);
     });
 }
 
@@ -170,8 +170,8 @@ void Unshadowed(GameObject& go) {
 }
 
 const glm::vec4 kWhite(0.96f, 0.96f, 0.94f, 1.0f);
-const glm::vec4 kKerb(0.72f, 0.72f, 0.70f, 1.0f);
-const glm::vec4 kPavement(0.80f, 0.78f, 0.74f, 1.0f);
+const glm::vec4 kKerb(0.62f, 0.62f, 0.60f, 1.0f);
+const glm::vec4 kPavement(0.66f, 0.63f, 0.58f, 1.0f);
 
 }  // namespace
 

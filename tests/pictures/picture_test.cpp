@@ -1,0 +1,252 @@
+// Rendered pictures under a real GL context (Xvfb with Mesa in the test script): the
+// frames are read back, checked, and written as PNGs beside the test binary so they
+// can be looked at.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/font_locator.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/png_image.h"
+#include "engine/render/render_window.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_mesh.h"
+#include "engine/ui/ui.h"
+#include "game/scenes/rig_models.h"
+#include "game/scenes/world_models.h"
+
+namespace hh {
+namespace {
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    int count = 0;
+    bool Empty() const { return count == 0; }
+    void Add(int x, int y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        ++count;
+    }
+};
+
+// Pixels that differ clearly between two pictures of the same size.
+Box Difference(const PngImage& a, const PngImage& b) {
+    Box box;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t* p = a.At(x, y);
+            const uint8_t* q = b.At(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) box.Add(x, y);
+        }
+    return box;
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "no SDL: " << SDL_GetError();
+        try {
+            WindowSettings ws;
+            ws.resizable = false;
+            window_ = std::make_unique<RenderWindow>(ws);
+        } catch (const WindowError& e) {
+            GTEST_SKIP() << "no display for pictures (run under xvfb-run): " << e.what();
+        }
+        engine_ = std::make_unique<Engine>();
+        renderer_ = &engine_->AddSystem<GlRenderer>(*window_, FontLocator::Find());
+        RegisterWorldTextures();
+    }
+    void TearDown() override {
+        engine_.reset();
+        window_.reset();
+        SDL_Quit();
+    }
+
+    void Show(const std::function<void(Scene&)>& build) {
+        engine_->RegisterScene("Picture", build);
+        engine_->LoadScene("Picture");
+    }
+    // Steps `frames` frames of 1/60 s and returns the last one as drawn.
+    PngImage Frame(const std::string& saveAs, int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine_->Step(1.0 / 60.0);
+        PngImage img;
+        EXPECT_TRUE(renderer_->ReadPixels(img.width, img.height, img.rgba));
+        img.Save(saveAs);
+        return img;
+    }
+
+    std::unique_ptr<RenderWindow> window_;
+    std::unique_ptr<Engine> engine_;
+    GlRenderer* renderer_ = nullptr;
+};
+
+// A trailer with its reward label in front of the camera, under a sun and the sky.
+void TrailerScene(Scene& s) {
+    GameObject& sun = s.CreateObject("Sun");
+    sun.localRotation = glm::quat(glm::vec3(glm::radians(50.0f), glm::radians(-30.0f), 0.0f));
+    sun.AddComponent<Light>();
+    BuildSkyDome(s.CreateObject("Sky"));
+    BuildGround(s.CreateObject("Ground"), {400.0f, 400.0f});
+    GameObject& trailer = s.CreateObject("Trailer");
+    trailer.localPosition = glm::vec3(0.0f, kTrailerHitchHeight, 20.0f);
+    trailer.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    GameObject& label = trailer.CreateChild("RewardLabel");
+    label.localPosition = glm::vec3(0.0f, 4.0f, -5.0f);
+    label.AddComponent<TextMesh>([](TextMesh& t) {
+        t.text = "Reward\n1200$";
+        t.color = glm::vec4(1.0f, 0.9f, 0.1f, 1.0f);
+        t.characterSize = 1.0f;
+    });
+    BuildTrailerModel(trailer, "BoxTrailer");
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.localPosition = glm::vec3(-5.0f, 3.0f, 0.0f);
+    cam.AddComponent<Camera>();
+}
+
+TEST_F(PictureTest, GameplayFrameShowsSkyAboveGroundAndIsNotBlank) {
+    Show([](Scene& s) { BuildShowcaseScene(s); });
+    const PngImage img = Frame("picture_showcase.png", 3);
+    ASSERT_EQ(img.width, window_->DrawableWidth());
+
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) {
+            const uint8_t* p = img.At(x, y);
+            colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+        }
+    EXPECT_GT(colours.size(), 200u) << "a blank or flat frame";
+
+    // Average colour of a band of rows, away from the interface panels at the sides.
+    auto band = [&](float from, float to) {
+        glm::dvec3 sum(0.0);
+        int n = 0;
+        for (int y = int(from * img.height); y < int(to * img.height); ++y)
+            for (int x = img.width / 3; x < img.width * 2 / 3; ++x, ++n)
+                sum += glm::dvec3(img.At(x, y)[0], img.At(x, y)[1], img.At(x, y)[2]);
+        return sum / double(n);
+    };
+    const glm::dvec3 top = band(0.0f, 0.12f), bottom = band(0.85f, 1.0f);
+    EXPECT_GT(top.b, top.r + 20.0) << "sky at the top is blue";
+    EXPECT_GT(top.b, 150.0);
+    EXPECT_LT(bottom.b - bottom.r, (top.b - top.r) * 0.5) << "the ground below is not sky";
+}
+
+TEST_F(PictureTest, RewardLabelFloatsAboveItsTrailer) {
+    Show(TrailerScene);
+    const PngImage with = Frame("picture_label.png");
+    GameObject* label = engine_->Find("RewardLabel");
+    ASSERT_NE(label, nullptr);
+    label->SetActive(false);
+    const PngImage withoutLabel = Frame("picture_label_hidden.png");
+    engine_->Find("Trailer")->SetActive(false);
+    const PngImage empty = Frame("picture_label_empty.png");
+
+    const Box text = Difference(with, withoutLabel);
+    const Box trailer = Difference(withoutLabel, empty);
+    ASSERT_FALSE(text.Empty()) << "the label drew nothing";
+    ASSERT_FALSE(trailer.Empty()) << "the trailer drew nothing";
+    EXPECT_GT(text.count, 300) << "two lines of text should cover some pixels";
+    EXPECT_LT(text.y1, trailer.y0 + (trailer.y1 - trailer.y0) / 3) << "label over the trailer, not on or below it";
+    const int textMid = (text.x0 + text.x1) / 2;
+    EXPECT_GT(textMid, trailer.x0);
+    EXPECT_LT(textMid, trailer.x1);
+}
+
+// A panel with a button whose label is Chinese.
+void PanelScene(Scene& s) {
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.AddComponent<Camera>([](Camera& c) {
+        c.clearMode = CameraClear::SolidColor;
+        c.backgroundColor = glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    });
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& button = canvas.CreateChild("GoToMenu");
+    button.AddComponent<RectTransform>([](RectTransform& r) {
+        r.sizeDelta = glm::vec2(320.0f, 110.0f);
+        r.anchoredPosition = glm::vec2(150.0f, -80.0f);
+    });
+    button.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.2f, 0.5f, 0.9f, 1.0f);
+        i.cornerRadius = 20.0f;
+    });
+    button.AddComponent<Button>();
+    GameObject& label = button.CreateChild("Label");
+    label.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    label.AddComponent<Text>([](Text& t) {
+        t.text = "返回菜单";
+        t.fontSize = 44.0f;
+        t.color = glm::vec4(1.0f);
+    });
+}
+
+TEST_F(PictureTest, ChineseButtonTextDrawsGlyphsInsideTheButton) {
+    Show(PanelScene);
+    const PngImage with = Frame("picture_panel.png");
+    GameObject* label = engine_->Find("Label");
+    ASSERT_NE(label, nullptr);
+    label->GetComponent<Text>()->text.clear();
+    const PngImage without = Frame("picture_panel_blank.png");
+
+    const Box glyphs = Difference(with, without);
+    ASSERT_GT(glyphs.count, 400) << "four Chinese characters should put down many pixels";
+    // The button's rectangle in window pixels (the canvas is y up, pictures y down).
+    GameObject* button = engine_->Find("GoToMenu");
+    const glm::vec2 pixels(window_->DrawableWidth(), window_->DrawableHeight());
+    Canvas* canvas = engine_->FindObjectOfType<Canvas>();
+    const glm::vec2 size = canvas->CanvasSize(pixels);
+    const UiRect r = button->GetComponent<RectTransform>()->WorldRect(size);
+    const float k = pixels.y / size.y;
+    EXPECT_GE(glyphs.x0, int(r.min.x * k));
+    EXPECT_LE(glyphs.x1, int(r.max.x * k));
+    EXPECT_GE(glyphs.y0, int(pixels.y - r.max.y * k));
+    EXPECT_LE(glyphs.y1, int(pixels.y - r.min.y * k));
+    // And the button is pressed through the same hit test a click uses.
+    int clicks = 0;
+    button->GetComponent<Button>()->onClick = [&] { ++clicks; };
+    EXPECT_TRUE(ui::PressButton(*engine_, "GoToMenu"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PictureTest, SolidClearShowsTheBackgroundInsteadOfTheSky) {
+    Show([](Scene& s) {
+        BuildSkyDome(s.CreateObject("Sky"));
+        GameObject& cam = s.CreateObject("Main Camera");
+        cam.AddComponent<Camera>([](Camera& c) {
+            c.clearMode = CameraClear::SolidColor;
+            c.backgroundColor = glm::vec4(0.0f, 0.4f, 0.7f, 1.0f);
+        });
+    });
+    PngImage img = Frame("picture_underwater.png");
+    for (glm::ivec2 p : {glm::ivec2(5, 5), glm::ivec2(img.width / 2, img.height / 2), glm::ivec2(img.width - 5, img.height - 5)}) {
+        const uint8_t* c = img.At(p.x, p.y);
+        EXPECT_NEAR(c[0], 0, 2);
+        EXPECT_NEAR(c[1], 102, 2);
+        EXPECT_NEAR(c[2], 178, 2);
+    }
+    engine_->FindObjectOfType<Camera>()->clearMode = CameraClear::Sky;
+    img = Frame("picture_sky.png");
+    const uint8_t* c = img.At(img.width / 2, 5);
+    EXPECT_GT(std::abs(c[1] - 102) + std::abs(c[2] - 178), 30) << "the sky is drawn again";
+}
+
+}  // namespace
+}  // namespace hh
