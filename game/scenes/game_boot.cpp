@@ -1,10 +1,11 @@
 #include "game/scenes/game_boot.h"
 
-#include "engine/audio/headless_audio_system.h"
+#include "engine/audio/install_audio.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/host/desktop_host.h"
 #include "engine/input/headless_input.h"
+#include "engine/input/sdl_input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
@@ -18,10 +19,13 @@ void BootGame(Engine& engine, const BootOptions& options) {
     LoadGameTexts(Localization::Instance());
 
     // Frame order of the systems: input, then host messages, then physics and sound.
-    engine.AddSystem<HeadlessInput>();
+    if (options.headless)
+        engine.AddSystem<HeadlessInput>();
+    else
+        engine.AddSystem<SdlInput>();  // the window loop feeds it SDL's events
     engine.AddSystem<DesktopHost>(options.simulateAds);
     engine.AddSystem<PhysicsWorld>();
-    engine.AddSystem<HeadlessAudioSystem>();
+    InstallAudio(engine, !options.headless && !options.mute);
 
     RegisterRigTemplates(engine.templates);
 }
