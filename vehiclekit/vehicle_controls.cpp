@@ -3,6 +3,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -131,9 +132,11 @@ void VehicleControls::Update() {
     ShowSteeringStyle();
 
     // Held controls, from calls and widgets; the steering buttons only in their style.
+    // A widget is held while a finger that went down on it stays down (the input's own
+    // finger tracking, so several fingers hold several widgets).
     for (size_t i = 0; i < held_.size(); ++i) {
         const Button* b = widgets_.held[i].get();
-        held_[i] = pressed_[i] || (b && b->IsActiveAndEnabled() && b->IsPressed());
+        held_[i] = pressed_[i] || (in && b && b->IsActiveAndEnabled() && in->Pointer().FingerOn(*b) >= 0);
     }
     if (style != SteeringStyle::Buttons)
         held_[size_t(VehicleControl::Left)] = held_[size_t(VehicleControl::Right)] = false;
@@ -268,12 +271,21 @@ void VehicleControls::BuildWidgets() {
     wheel.gameObject().GetComponent<Image>()->cornerRadius = kWheel.size.x * 0.5f;
     widgets_.wheel = Handle<Button>(wheel);
     widgets_.wheelObject = Handle<GameObject>(wheel.gameObject());
+    // One tap acts once even if two press dispatchers see it in the same frame.
     Handle<VehicleControls> self(this);
     Button& camera = make(kCamera);
-    camera.onClick = [self] { if (self) self->ChangeCamera(); };
+    camera.onClick = [self, last = ~uint64_t(0)]() mutable {
+        if (!self || self->engine().clock.frameCount == last) return;
+        last = self->engine().clock.frameCount;
+        self->ChangeCamera();
+    };
     widgets_.camera = Handle<Button>(camera);
     Button& detach = make(kDetach);
-    detach.onClick = [self] { if (self) self->Detach(); };
+    detach.onClick = [self, last = ~uint64_t(0)]() mutable {
+        if (!self || self->engine().clock.frameCount == last) return;
+        last = self->engine().clock.frameCount;
+        self->Detach();
+    };
     widgets_.detach = Handle<Button>(detach);
     ShowSteeringStyle();
 }

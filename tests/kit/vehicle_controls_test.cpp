@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/headless_input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controller.h"
@@ -177,6 +178,19 @@ TEST_F(VehicleControlsTest, CameraAndDetachFromKeyPadAndScreen) {
         Frame();
         EXPECT_EQ(detaches, ++expectedDetaches);
     }
+}
+
+TEST_F(VehicleControlsTest, ATapSeenTwiceInOneFrameActsOnce) {
+    // The desktop window may run a second press dispatcher over the same fingers.
+    ui::PressButton(engine, "CameraChange");
+    ui::PressButton(engine, "CameraChange");
+    ui::PressButton(engine, "Detach");
+    ui::PressButton(engine, "Detach");
+    EXPECT_EQ(camera->Mode(), CameraMode::Hood);
+    EXPECT_EQ(detaches, 1);
+    Frame();
+    ui::PressButton(engine, "CameraChange");
+    EXPECT_EQ(camera->Mode(), CameraMode::Wheel);
 }
 
 TEST_F(VehicleControlsTest, TiltReachesFullLockAtFiftyDegreesWithASmallDeadZone) {
