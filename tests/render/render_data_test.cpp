@@ -1,0 +1,282 @@
+// Render data that works without a GL context: mesh building, text decoding and
+// layout, the glyph atlas, textures, PNG files and the rig and world models.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/font_locator.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/png_image.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/texture_library.h"
+#include "game/scenes/rig_models.h"
+#include "game/scenes/world_models.h"
+
+namespace hh {
+namespace {
+
+// ---- mesh building ---------------------------------------------------------------------
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(MeshBuilder&)> build;
+    glm::vec3 inside;  // a point inside the closed shape
+};
+
+// Culling and lighting both rely on every face pointing out of its shape.
+TEST(MeshBuilderTest, ClosedShapesFaceOutwards) {
+    const ShapeCase cases[] = {
+        {"box", [](MeshBuilder& b) { b.Box({1, 2, 3}, {2, 1, 4}, glm::vec4(1)); }, {1, 2, 3}},
+        {"cylinder x", [](MeshBuilder& b) { b.Cylinder({0, 0, 0}, 0.5f, 2.0f, 0, 9, glm::vec4(1)); }, {0, 0, 0}},
+        {"cylinder y", [](MeshBuilder& b) { b.Cylinder({0, 1, 0}, 0.5f, 2.0f, 1, 9, glm::vec4(1)); }, {0, 1, 0}},
+        {"cylinder z", [](MeshBuilder& b) { b.Cylinder({0, 0, 5}, 1.0f, 3.0f, 2, 5, glm::vec4(1)); }, {0, 0, 5}},
+        {"cone", [](MeshBuilder& b) { b.Cone({0, 0, 0}, 1.0f, 2.0f, 7, glm::vec4(1)); }, {0, 0.5f, 0}},
+        {"sphere", [](MeshBuilder& b) { b.Sphere({0, 0, 0}, 1.0f, 4, 6, glm::vec4(1)); }, {0, 0, 0}},
+        {"prism ccw", [](MeshBuilder& b) { b.Prism({{0, 0}, {2, 0}, {2, 1}, {0, 2}}, -1, 1, glm::vec4(1)); }, {0, 0.8f, 1}},
+        {"prism cw", [](MeshBuilder& b) { b.Prism({{0, 2}, {2, 1}, {2, 0}, {0, 0}}, 1, -1, glm::vec4(1)); }, {0, 0.8f, 1}},
+        {"turned box", [](MeshBuilder& b) {
+             b.Push({3, 0, 0}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0))), {1, 2, 1});
+             b.Box({0, 0, 0}, {1, 1, 1}, glm::vec4(1));
+             b.Pop();
+         }, {3, 0, 0}},
+    };
+    for (const ShapeCase& c : cases) {
+        MeshBuilder b;
+        c.build(b);
+        auto m = b.Build();
+        ASSERT_FALSE(m->indices.empty()) << c.name;
+        for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
+            const glm::vec3 a = m->vertices[m->indices[t]], p = m->vertices[m->indices[t + 1]],
+                            q = m->vertices[m->indices[t + 2]];
+            const glm::vec3 n = glm::cross(p - a, q - a);
+            const glm::vec3 out = (a + p + q) / 3.0f - c.inside;
+            EXPECT_GT(glm::dot(n, out), 0.0f) << c.name << " triangle " << t / 3;
+            EXPECT_GT(glm::dot(m->normals[m->indices[t]], glm::normalize(n)), 0.99f) << c.name << " normal " << t / 3;
+        }
+    }
+}
+
+TEST(MeshBuilderTest, WaterGridIsElevenByElevenRowByRowFacingUp) {
+    MeshBuilder b;
+    b.Grid({20.0f, 20.0f}, 10, 10, glm::vec4(1));
+    auto m = b.Build();
+    ASSERT_EQ(m->vertices.size(), 121u);
+    EXPECT_EQ(m->vertices[0], glm::vec3(-10, 0, -10));
+    EXPECT_EQ(m->vertices[1], glm::vec3(-8, 0, -10));   // along a row first
+    EXPECT_EQ(m->vertices[11], glm::vec3(-10, 0, -8));  // then the next row
+    // Raise the centre: recomputed normals tilt away from it, and stay unit length.
+    m->vertices[60].y = 2.0f;
+    const uint64_t before = m->version;
+    m->RecalculateNormals();
+    EXPECT_GT(m->version, before);
+    EXPECT_NEAR(glm::length(m->normals[59]), 1.0f, 1e-5f);
+    EXPECT_LT(m->normals[59].x, -0.1f);
+    EXPECT_GT(m->normals[61].x, 0.1f);
+    EXPECT_NEAR(m->normals[0].y, 1.0f, 1e-5f);
+}
+
+// ---- text --------------------------------------------------------------------------------
+
+TEST(TextTest, Utf8DecodingReplacesMalformedBytes) {
+    struct Case {
+        std::string in;
+        std::u32string out;
+    };
+    const Case cases[] = {
+        {"Reward\n", U"Reward\n"},
+        {"任务完成", U"任务完成"},
+        {"500$", U"500$"},
+        {std::string("\xE4\xBB", 2), U"\uFFFD\uFFFD"},            // cut short
+        {std::string("\xC0\xAF"), U"\uFFFD"},                     // overlong '/'
+        {std::string("\xED\xA0\x80"), U"\uFFFD"},                 // a lone surrogate
+        {std::string("a\xFF" "b"), U"a\uFFFDb"},
+        {std::string("\xF0\x9F\x9A\x9A"), U"\U0001F69A"},          // four bytes
+    };
+    for (const Case& c : cases) EXPECT_EQ(GlyphAtlas::DecodeUtf8(c.in), c.out) << c.in;
+}
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            font_ = FontLocator::Find();
+        } catch (const FontError& e) {
+            GTEST_SKIP() << e.what();
+        }
+    }
+    FontFile font_;
+};
+
+TEST_F(FontTest, FoundFontHasChineseGlyphsAndTheAtlasRefillsWhenFull) {
+    GlyphAtlas atlas(font_);
+    EXPECT_TRUE(atlas.HasGlyph(U'任')) << font_.path << " has no Chinese glyphs";
+    const Glyph a = atlas.Get(U'任', 32);
+    EXPECT_GT(a.w, 10);
+    EXPECT_GT(a.advance, 20.0f);
+    const Glyph again = atlas.Get(U'任', 32);
+    EXPECT_EQ(again.x, a.x);
+    EXPECT_EQ(again.y, a.y);
+
+    // A tiny atlas fills at once: it starts again, and the newest glyph still fits.
+    GlyphAtlas small(font_, 64);
+    const uint64_t gen = small.Generation();
+    for (char32_t c : std::u32string(U"任务完成下一关返回菜单")) small.Get(c, 30);
+    EXPECT_GT(small.Generation(), gen);
+    const Glyph last = small.Get(U'单', 30);
+    EXPECT_GT(last.w, 0);
+    EXPECT_LE(last.x + last.w, 64);
+    EXPECT_LE(last.y + last.h, 64);
+}
+
+TEST_F(FontTest, LayoutWrapsChineseAnywhereAndLatinAtSpaces) {
+    GlyphAtlas atlas(font_);
+    TextLayoutRequest req;
+    req.pixelSize = 20;
+    req.box = glm::vec2(70.0f, 200.0f);
+    const TextLayoutResult zh = TextLayout::Lay(atlas, "当前没有可用的视频", req);
+    EXPECT_GE(zh.lines, 3);
+    for (const PlacedGlyph& g : zh.glyphs) EXPECT_LE(g.topLeft.x + g.size.x, 72.0f);
+
+    // Wide enough for "Go To Me" but not for "Go To Menu": the whole word moves down.
+    req.box = glm::vec2(atlas.Measure(U"Go To Me", 20) + 1.0f, 200.0f);
+    const TextLayoutResult en = TextLayout::Lay(atlas, "Go To Menu", req);
+    ASSERT_EQ(en.lines, 2);
+    int second = 0;
+    for (const PlacedGlyph& g : en.glyphs) second += g.topLeft.y > en.glyphs.front().topLeft.y + 10.0f;
+    EXPECT_EQ(second, 4) << "\"Menu\" whole on the second line";
+    const TextLayoutResult broken = TextLayout::Lay(atlas, "Reward\n1200$", TextLayoutRequest{});
+    EXPECT_EQ(broken.lines, 2);
+}
+
+TEST(FontLocatorTest, MissingOverrideFileIsAClearError) {
+    try {
+        FontLocator::Find("/no/such/font.ttf");
+        FAIL() << "no error";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("/no/such/font.ttf"), std::string::npos);
+    }
+    const std::string junk = (std::filesystem::temp_directory_path() / "hh_not_a_font.ttf").string();
+    std::ofstream(junk) << "not a font";
+    EXPECT_THROW(GlyphAtlas(FontLocator::Find(junk)), FontError);
+    std::filesystem::remove(junk);
+}
+
+// ---- pictures and textures -----------------------------------------------------------
+
+TEST(PngImageTest, RoundTripAndBadFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / "hh_png_test";
+    std::filesystem::remove_all(dir);
+    PngImage img;
+    img.width = 3;
+    img.height = 2;
+    for (int i = 0; i < 6; ++i) img.rgba.insert(img.rgba.end(), {uint8_t(i * 40), uint8_t(255 - i), 7, 255});
+    const std::string path = (dir / "sub" / "shot.png").string();
+    ASSERT_TRUE(img.Save(path));
+    PngImage back;
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.rgba, img.rgba);
+
+    std::string error;
+    std::ofstream(dir / "bad.png") << "garbage";
+    EXPECT_FALSE(back.Load((dir / "bad.png").string(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(back.Load((dir / "missing.png").string(), &error));
+    PngImage empty;
+    EXPECT_FALSE(empty.Save((dir / "empty.png").string(), &error));
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextureLibraryTest, UnknownAndBrokenTexturesReadAsNone) {
+    EXPECT_EQ(TextureLibrary::Get("no such texture"), nullptr);
+    TextureLibrary::Register("test_broken", [] {
+        TextureData d;
+        d.width = d.height = 4;  // no pixels
+        return d;
+    });
+    EXPECT_EQ(TextureLibrary::Get("test_broken"), nullptr);
+    RegisterWorldTextures();
+    for (const char* name : {"grass", "asphalt", "water", "sky_clouds", "parking_stripes", "facade", "sand"}) {
+        const TextureData* t = TextureLibrary::Get(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->rgba.size(), size_t(t->width) * t->height * 4) << name;
+    }
+}
+
+// ---- models --------------------------------------------------------------------------
+
+class ModelTest : public ::testing::Test {
+protected:
+    GameObject& Root(const std::string& name) { return engine_.ActiveScene().CreateObject(name); }
+    static std::shared_ptr<Mesh> BodyMesh(GameObject& root) {
+        GameObject* model = root.FindChild("Model");
+        if (!model || !model->FindChild("Body")) return nullptr;
+        return model->FindChild("Body")->GetComponent<MeshRenderer>()->mesh;
+    }
+    Engine engine_;
+};
+
+TEST_F(ModelTest, SixTrucksAreDifferentAndStandOnTheirWheels) {
+    std::set<size_t> shapes;
+    for (int n = 1; n <= 6; ++n) {
+        GameObject& root = Root("Truck");
+        root.CreateChild("Connector");
+        BuildTruckModel(root, n);
+        ASSERT_EQ(root.ChildCount(), 2u) << "one model child added after the existing ones";
+        EXPECT_EQ(root.Child(1)->name, "Model");
+        auto body = BodyMesh(root);
+        ASSERT_TRUE(body);
+        shapes.insert(body->vertices.size() * 31 + size_t(body->colors[0].r * 255) * 7 + size_t(body->boundsMax().y * 100));
+        for (int w = 0; w < 4; ++w) {
+            GameObject* wheel = root.Child(1)->FindChild("Wheel" + std::to_string(w));
+            ASSERT_NE(wheel, nullptr);
+            EXPECT_NEAR(wheel->localPosition.y, kRigWheelRadius, 1e-4f);
+            EXPECT_EQ(wheel->localPosition.x < 0, w % 2 == 0) << "left wheels first";
+        }
+        EXPECT_NEAR(body->boundsMin().y, 0.6f, 0.5f) << "the body rides above the ground";
+    }
+    EXPECT_EQ(shapes.size(), 6u);
+}
+
+TEST_F(ModelTest, EightTrailersAreDifferentWithWheelsOnTheGround) {
+    const char* names[] = {"OilTrailer", "OilTrailer2", "WoodTrailer", "BoxTrailer", "HouseContainerTrailer",
+                           "HouseContainerTrailer2", "HouseContainerTrailer3", "RigAssets/IronTrailer"};
+    std::set<const Mesh*> meshes;
+    std::set<size_t> sizes;
+    for (const char* name : names) {
+        GameObject& root = Root(name);
+        root.CreateChild("RewardLabel");
+        BuildTrailerModel(root, name);
+        EXPECT_EQ(root.Child(0)->name, "RewardLabel") << "the label stays child 0";
+        auto body = BodyMesh(root);
+        ASSERT_TRUE(body) << name;
+        meshes.insert(body.get());
+        sizes.insert(body->vertices.size());
+        EXPECT_LT(body->boundsMax().z, 1.0f) << name << ": the hitch is the front";
+        EXPECT_NEAR(body->boundsMin().z, -kTrailerLength + 0.8f, 0.3f) << name;
+        EXPECT_NEAR(body->boundsMin().y, -kTrailerHitchHeight, 0.05f) << name << ": legs reach the ground";
+        for (int w = 0; w < 4; ++w) {
+            GameObject* wheel = root.FindChild("Model")->FindChild("Wheel" + std::to_string(w));
+            ASSERT_NE(wheel, nullptr);
+            EXPECT_NEAR(wheel->localPosition.y - kRigWheelRadius, -kTrailerHitchHeight, 1e-4f);
+        }
+    }
+    EXPECT_EQ(meshes.size(), 8u);
+    EXPECT_GE(sizes.size(), 7u) << "every load looks different";
+    // A second copy shares the first one's meshes.
+    GameObject& again = Root("again");
+    BuildTrailerModel(again, "OilTrailer");
+    EXPECT_EQ(meshes.count(BodyMesh(again).get()), 1u);
+}
+
+}  // namespace
+}  // namespace hh
