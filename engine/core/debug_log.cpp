@@ -36,4 +36,6 @@ void DebugLog::Clear() { State().lines.clear(); }
 
 void DebugLog::SetEcho(bool toStderr) { State().echo = toStderr; }
 
+bool DebugLog::Echo() { return State().echo; }
+
 }  // namespace hh
