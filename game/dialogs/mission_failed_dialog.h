@@ -1,0 +1,37 @@
+#pragma once
+// The panel shown when the countdown runs out before delivery or the truck drives into
+// water, with "Restart" (play the same mission again), "GoToMenu" and "WatchVideoAd".
+//
+// Each time it is shown (hidden → shown) it asks for the "ShowYS" advertisement, scales
+// its background to full size over 0.25 s and, 0.26 s after showing, slows the game to
+// a near-standstill (time scale 0.001). Asking to show it again while it shows changes
+// nothing. It cannot close itself: only a scene load leaves it.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace hh {
+
+class RectTransform;
+
+class MissionFailedDialog : public Component {
+public:
+    static constexpr float kScaleSeconds = 0.25f;
+    static constexpr float kPauseDelay = 0.26f;       // seconds after showing
+    static constexpr double kPausedTimeScale = 0.001;
+
+    Handle<RectTransform> backGroundRectTrans;     // scaled in when the panel shows
+    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice; not used here
+
+    // "GoToMenu" loads "MainMenu" (the slowed clock stays until the menu resets it);
+    // "WatchVideoAd" does nothing; "Restart" restores normal speed and reloads the
+    // active scene. Other names are ignored.
+    void Buttons(const std::string& name);
+    void GamePause();
+
+    void OnEnable() override;
+};
+
+}  // namespace hh

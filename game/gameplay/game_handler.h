@@ -1,0 +1,91 @@
+#pragma once
+// The gameplay scene's controller, on the scene object named "GameHandler".
+//
+// Scene start (Start): the help overlay when entered from the menu, normal speed, the
+// mission activated, the selected truck created at the mission's spawn point with the
+// traffic spawner riding on it, the follow camera on the truck, the sound setting
+// applied. Every frame while `is_time_start` is set, one countdown step (Timer). The
+// delivery zone calls SetNextMission once per delivery; the truck's collision rules
+// call PlayPedestrainVoices; the pause and sound buttons call Buttons and
+// OnclickSoundOn / OnclickSoundOf.
+//
+// The countdown reads the scaled game clock in whole seconds. A minute rolls over in
+// place of its zero second, so a minute of the countdown lasts 59 seconds and mm:00 is
+// never shown once counting has begun. At 00:10 the display turns red and starts one
+// endless blink that stays for the rest of the scene.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace hh {
+
+class AudioSource;
+class FollowCamera;
+class MissionHandler;
+class Text;
+
+class GameHandler : public Component {
+public:
+    static constexpr const char* kObjectName = "GameHandler";
+    static constexpr const char* kTruckTemplateStem = "RigAssets/Voltrak";
+
+    // ---- scene layout -----------------------------------------------------------------
+    std::vector<Handle<GameObject>> missions;     // one per mission number; hidden until activated
+    std::vector<Handle<GameObject>> spwanPoints;  // truck start place per mission number
+    std::vector<AudioClipRef> maleAudioClips;
+    std::vector<AudioClipRef> femaleAudioClips;
+    Handle<AudioSource> audioSource;  // plays the pedestrian voices
+
+    // ---- countdown --------------------------------------------------------------------
+    bool is_time_start = true;      // a countdown step runs every frame
+    bool pick_current_time = true;  // the next step takes a fresh reference time
+    int32_t current_time = 0;       // whole seconds of game time when `seconds` was valid
+    int32_t minutes = 0;            // whole minutes left
+    int32_t seconds = 0;            // seconds left at current_time
+    std::string minutes_prefix;     // "0" or empty
+    std::string seconds_prefix;     // "0" or empty
+    Handle<Text> mission_time_text;  // the countdown display
+
+    // ---- scene layout -----------------------------------------------------------------
+    Handle<GameObject> pauseDialog;
+    Handle<MissionHandler> missionHandler;  // the active mission's
+    Handle<FollowCamera> rigCam;
+    Handle<GameObject> selectedTruck;       // created at scene start
+    Handle<GameObject> trafficSpwaner;
+    Handle<GameObject> missionCompleteDialog;
+    Handle<GameObject> missionFailedDialog;
+    Handle<GameObject> helpDialog;
+    Handle<GameObject> SoundON;  // shown while sound is off
+    Handle<GameObject> SoundOF;  // shown while sound is on
+
+    // Activates missions[mission_no]: clears the hitch and delivery flags, spawns the
+    // trailers, shows the time limit and puts the countdown in its waiting state.
+    void GetDataFromActiveMission();
+    // seconds_prefix for `temp_seconds`, minutes_prefix for `minutes`.
+    void CalculatePrefix(int32_t temp_seconds);
+    // One countdown step.
+    void Timer();
+    // Delivery bookkeeping: completed panel, reward, level unlock, next mission.
+    void SetNextMission();
+    // "Male" picks the male voices, anything else the female ones.
+    void PlayPedestrainVoices(const std::string& gender);
+    void Buttons(const std::string& name);
+    void OnclickSoundOn();
+    void OnclickSoundOf();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void ShowDisplay(int32_t shownSeconds);
+    GameObject* SpawnTruck();
+
+    bool blinking_ = false;  // the 00:10 blink has started (it is never undone in the scene)
+};
+
+}  // namespace hh
