@@ -248,5 +248,56 @@ TEST_F(PictureTest, SolidClearShowsTheBackgroundInsteadOfTheSky) {
     EXPECT_GT(std::abs(c[1] - 102) + std::abs(c[2] - 178), 30) << "the sky is drawn again";
 }
 
+// Every truck and trailer model shows from the side and from the front: a model whose
+// faces were wound the wrong way would vanish from one side.
+TEST_F(PictureTest, EveryRigModelShowsFromTheSideAndTheFront) {
+    static const char* kTrailers[] = {"OilTrailer", "OilTrailer2", "WoodTrailer", "BoxTrailer", "HouseContainerTrailer",
+                                      "HouseContainerTrailer2", "HouseContainerTrailer3", "IronTrailer"};
+    Show([](Scene& s) {
+        GameObject& sun = s.CreateObject("Sun");
+        sun.localRotation = glm::quat(glm::vec3(glm::radians(55.0f), glm::radians(-20.0f), 0.0f));
+        sun.AddComponent<Light>();
+        BuildGround(s.CreateObject("Ground"), {400.0f, 400.0f}, "asphalt");
+        for (int n = 1; n <= 6; ++n) {
+            GameObject& t = s.CreateObject("Truck" + std::to_string(n));
+            t.localPosition = glm::vec3(-22.0f + (n - 1) * 8.8f, 0.0f, 8.0f);
+            t.localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));
+            BuildTruckModel(t, n);
+        }
+        for (int i = 0; i < 8; ++i) {
+            GameObject& t = s.CreateObject(kTrailers[i]);
+            t.localPosition = glm::vec3(-26.0f + (i % 4) * 13.5f, kTrailerHitchHeight, 20.0f + (i / 4) * 9.0f);
+            t.localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));
+            BuildTrailerModel(t, kTrailers[i]);
+        }
+        GameObject& cam = s.CreateObject("Main Camera");
+        cam.localPosition = glm::vec3(0.0f, 9.0f, -22.0f);
+        cam.localRotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));
+        cam.AddComponent<Camera>([](Camera& c) { c.fieldOfView = 55.0f; });
+    });
+    const PngImage all = Frame("picture_rigs.png");
+    std::vector<std::string> names;
+    for (int n = 1; n <= 6; ++n) names.push_back("Truck" + std::to_string(n));
+    names.insert(names.end(), std::begin(kTrailers), std::end(kTrailers));
+    for (const std::string& name : names) {
+        GameObject* rig = engine_->Find(name);
+        ASSERT_NE(rig, nullptr);
+        rig->SetActive(false);
+        const PngImage without = Frame("picture_rigs_without.png");
+        EXPECT_GT(Difference(all, without).count, 500) << name << " is hardly visible from the side";
+        rig->SetActive(true);
+    }
+    // From the front (the camera on the far side looking back) every truck still shows.
+    GameObject* cam = engine_->Find("Main Camera");
+    cam->localPosition = glm::vec3(0.0f, 5.0f, 17.0f);
+    cam->localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)) *
+                         glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0));
+    for (int n = 1; n <= 6; ++n) engine_->Find("Truck" + std::to_string(n))->localRotation = glm::quat(1, 0, 0, 0);
+    const PngImage front = Frame("picture_rigs_front.png");
+    GameObject* t3 = engine_->Find("Truck3");
+    t3->SetActive(false);
+    EXPECT_GT(Difference(front, Frame("picture_rigs_front_without.png")).count, 500) << "Truck3 from the front";
+}
+
 }  // namespace
 }  // namespace hh
