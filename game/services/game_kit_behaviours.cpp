@@ -1,16 +1,12 @@
 #include "game/services/game_kit_behaviours.h"
 
 #include "engine/core/engine.h"
+#include "game/gameplay/trailer_connector.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_controls.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
-
-#if __has_include("game/gameplay/trailer_connector.h")
-#include "game/gameplay/trailer_connector.h"
-#define HH_HAS_TRAILER_CONNECTOR 1
-#endif
 
 namespace hh {
 
@@ -21,10 +17,8 @@ void TakePlayerControlIfPlaying(VehicleController& controller) {
 }
 
 void DetachSceneTrailer() {
-#ifdef HH_HAS_TRAILER_CONNECTOR
     if (!Engine::HasCurrent()) return;
     if (TrailerConnector* hitch = Engine::Current().FindObjectOfType<TrailerConnector>()) hitch->DetachTrailer();
-#endif
 }
 
 void InstallGameKitBehaviours() {

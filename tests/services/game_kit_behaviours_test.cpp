@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/input/headless_input.h"
+#include "game/gameplay/trailer_connector.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/kit_settings.h"
@@ -89,6 +91,37 @@ TEST_F(GameKitBehavioursTest, CameraTrailerViewsFollowTheSharedHitchState) {
     for (int i = 0; i < 3; ++i) camera.CycleMode();  // wheel, fixed, third-person
     EXPECT_FLOAT_EQ(camera.distance, camera.defaultDistance);
     EXPECT_FLOAT_EQ(camera.height, camera.defaultHeight);
+}
+
+}  // namespace
+}  // namespace hh
+
+namespace hh {
+namespace {
+
+// The detach key of the on-screen controls reaches the truck's hitch: the trailer is
+// released and the camera returns to its solo view.
+TEST_F(GameKitBehavioursTest, DetachControlUncouplesThroughTheScenesHitch) {
+    auto& input = engine.AddSystem<HeadlessInput>();
+    GameObject& truck = engine.ActiveScene().CreateObject("Truck");
+    truck.CreateChild(TrailerConnector::kObjectName).AddComponent<TrailerConnector>();
+    GameObject& trailer = engine.ActiveScene().CreateObject("BoxTrailer(Clone)");
+    trailer.CreateChild("RewardLabel");
+    trailer.SetParent(&truck, true);
+    truck.GetComponentInChildren<TrailerConnector>()->trailer = Handle<GameObject>(trailer);
+    auto& camera = engine.ActiveScene().CreateObject("Main Camera").AddComponent<FollowCamera>();
+    camera.SetTarget(&truck);
+    engine.ActiveScene().CreateObject("VehicleControls").AddComponent<VehicleControls>();
+    GameManager::Instance().isTrailerAttach = true;
+    camera.AdjustCameraForTrailer();
+    ASSERT_FLOAT_EQ(camera.distance, 13.0f);
+
+    input.TapKey(Key::T);
+    engine.Step(kFrame);
+
+    EXPECT_FALSE(GameManager::Instance().isTrailerAttach);
+    EXPECT_EQ(trailer.Parent(), nullptr);
+    EXPECT_FLOAT_EQ(camera.distance, camera.defaultDistance);
 }
 
 }  // namespace
