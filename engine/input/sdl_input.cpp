@@ -199,6 +199,15 @@ void SdlInput::CloseController(SDL_JoystickID id) {
         if (SDL_IsGameController(i)) OpenController(i);
 }
 
+bool SdlInput::TiltFromAccelerometer(glm::vec3 reading, SDL_DisplayOrientation orientation, float& degrees) {
+    // The reading is gravity's reaction: it points up. Its direction within the screen
+    // plane is the roll; below about 2 m/s² in that plane the device lies nearly flat.
+    const glm::vec2 s = ToScreenAxes(reading.x, reading.y, orientation);
+    if (glm::length(s) < 2.0f) return false;
+    degrees = glm::degrees(std::atan2(-s.x, s.y));
+    return true;
+}
+
 void SdlInput::Poll(Engine&) {
     if (controller_) {
         stagedPad_.connected = true;
@@ -214,11 +223,10 @@ void SdlInput::Poll(Engine&) {
         if (subsystems_ & SDL_INIT_SENSOR) SDL_SensorUpdate();
         float a[3] = {0.0f, 0.0f, 0.0f};
         if (SDL_SensorGetData(accelerometer_, a, 3) == 0) {
-            const glm::vec2 s = ToScreenAxes(a[0], a[1], SDL_GetDisplayOrientation(0));
             // Lying flat there is no roll to read; keep the last angle rather than
             // steering on noise.
-            if (glm::length(s) > 2.0f) {
-                const float degrees = glm::degrees(std::atan2(-s.x, s.y));
+            float degrees = 0.0f;
+            if (TiltFromAccelerometer({a[0], a[1], a[2]}, SDL_GetDisplayOrientation(0), degrees)) {
                 // A light low-pass: raw readings shake with the player's hands.
                 smoothedTilt_ += 0.3f * (degrees - smoothedTilt_);
             }

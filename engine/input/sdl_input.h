@@ -31,6 +31,10 @@ public:
 
     // Key code to game key (Key::Other for keys the game does not name).
     static Key MapKey(SDL_Keycode code);
+    // The tilt (Input::TiltAngle, degrees) an accelerometer reading in device axes (x
+    // right, y up in the device's natural orientation, m/s²) shows for the way the
+    // display is turned; false when the device lies too flat to tell.
+    static bool TiltFromAccelerometer(glm::vec3 reading, SDL_DisplayOrientation orientation, float& degrees);
 
 protected:
     void Poll(Engine& engine) override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/input/headless_input.h"
 #include "engine/input/sdl_input.h"
@@ -235,6 +237,42 @@ TEST(SdlInputTest, KeyTable) {
         {SDLK_F3, Key::F3}, {SDLK_F12, Key::F12}, {SDLK_z, Key::Other},
     };
     for (auto [code, key] : table) EXPECT_EQ(SdlInput::MapKey(code), key) << SDL_GetKeyName(code);
+}
+
+TEST(SdlInputTest, TiltFromTheAccelerometerForEachWayTheScreenIsTurned) {
+    constexpr float g = 9.81f;
+    // Device readings (natural orientation axes) for a phone turned clockwise by
+    // `roll` degrees from held level in each display orientation.
+    auto reading = [](SDL_DisplayOrientation o, float roll) {
+        const float r = glm::radians(roll);
+        const glm::vec2 up(-std::sin(r) * g, std::cos(r) * g);  // world up in screen axes
+        switch (o) {
+        case SDL_ORIENTATION_LANDSCAPE: return glm::vec3(up.y, -up.x, 0.0f);
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return glm::vec3(-up.y, up.x, 0.0f);
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return glm::vec3(-up.x, -up.y, 0.0f);
+        default: return glm::vec3(up.x, up.y, 0.0f);
+        }
+    };
+    for (SDL_DisplayOrientation o : {SDL_ORIENTATION_LANDSCAPE, SDL_ORIENTATION_LANDSCAPE_FLIPPED,
+                                     SDL_ORIENTATION_PORTRAIT, SDL_ORIENTATION_PORTRAIT_FLIPPED}) {
+        for (float roll : {0.0f, 30.0f, -50.0f}) {
+            SCOPED_TRACE(testing::Message() << "orientation " << int(o) << ", roll " << roll);
+            float degrees = 1e9f;
+            ASSERT_TRUE(SdlInput::TiltFromAccelerometer(reading(o, roll), o, degrees));
+            EXPECT_NEAR(degrees, roll, 1e-3f);
+        }
+    }
+    // Held in landscape with the device's right side up, level: gravity along +x.
+    float level = 1e9f;
+    ASSERT_TRUE(SdlInput::TiltFromAccelerometer({g, 0, 0}, SDL_ORIENTATION_LANDSCAPE, level));
+    EXPECT_NEAR(level, 0.0f, 1e-4f);
+    // Turned a quarter clockwise from there, the screen's right edge (the device's
+    // bottom) points down: gravity along the device's +y, full right.
+    float quarter = 0.0f;
+    ASSERT_TRUE(SdlInput::TiltFromAccelerometer({0, g, 0}, SDL_ORIENTATION_LANDSCAPE, quarter));
+    EXPECT_NEAR(quarter, 90.0f, 1e-4f);
+    float flat = 0.0f;
+    EXPECT_FALSE(SdlInput::TiltFromAccelerometer({0.5f, 0.3f, g}, SDL_ORIENTATION_LANDSCAPE, flat));
 }
 
 }  // namespace
