@@ -1,0 +1,386 @@
+#include "game/scenes/gameplay_hud.h"
+
+// Sections: colours and helpers · the small pause panel · the builder · wiring
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/store/localization.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/dialogs/mission_completed_dialog.h"
+#include "game/dialogs/mission_failed_dialog.h"
+#include "game/dialogs/objective_dialog.h"
+#include "game/gameplay/game_handler.h"
+#include "game/state/game_texts.h"
+
+namespace hh {
+
+namespace {
+
+// ---- colours and helpers ------------------------------------------------------------------
+
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
+const glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
+const glm::vec4 kCrimson{0.62f, 0.09f, 0.12f, 0.97f};
+const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
+const glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};
+const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
+const glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
+const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
+const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.62f};
+
+constexpr int kHudSortingOrder = 10;  // above the driving controls' canvas
+
+std::string Tr(const char* key) { return Localization::Instance().Get(key); }
+
+// A rectangle under `parent`: anchored at `anchor` (0..1 of the parent), its pivot on
+// the anchor moved by `position`, `size` canvas units.
+GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    GameObject& go = parent.CreateChild(name);
+    go.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = r.anchorMax = anchor;
+        r.anchoredPosition = position;
+        r.sizeDelta = size;
+    });
+    return go;
+}
+
+// A rectangle covering its parent.
+GameObject& Fill(GameObject& parent, const std::string& name) {
+    GameObject& go = parent.CreateChild(name);
+    go.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    return go;
+}
+
+Image& Paint(GameObject& go, glm::vec4 color, float radius, bool catchesPresses = true) {
+    return go.AddComponent<Image>([&](Image& i) {
+        i.color = color;
+        i.cornerRadius = radius;
+        i.raycastTarget = catchesPresses;
+    });
+}
+
+Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color, bool bold = false,
+            TextAlign align = TextAlign::Center) {
+    return go.AddComponent<Text>([&](Text& t) {
+        t.text = text;
+        t.fontSize = size;
+        t.color = color;
+        t.bold = bold;
+        t.align = align;
+        t.raycastTarget = false;
+    });
+}
+
+// A rounded button named `name`: an optional icon at its left and an optional label.
+Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                   glm::vec4 color, const std::string& icon, const std::string& label) {
+    GameObject& go = Box(parent, name, glm::vec2(0.5f), position, size);
+    Image& face = Paint(go, color, size.y * 0.3f);
+    if (label.empty()) {
+        face.icon = icon;
+        face.iconColor = kWhite;
+    } else {
+        float textLeft = 0.0f;
+        if (!icon.empty()) {
+            const float iconSize = size.y * 0.62f;
+            GameObject& mark = Box(go, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(size.y * 0.55f, 0.0f),
+                                   glm::vec2(iconSize));
+            Image& img = Paint(mark, glm::vec4(0.0f), 0.0f, false);
+            img.icon = icon;
+            img.iconColor = kWhite;
+            textLeft = size.y * 0.45f;
+        }
+        GameObject& text = Box(go, "Label", glm::vec2(0.5f), glm::vec2(textLeft, 0.0f),
+                               glm::vec2(size.x - 2.0f * textLeft - 16.0f, size.y));
+        Write(text, label, size.y * 0.40f, kWhite, true);
+    }
+    return go.AddComponent<Button>();
+}
+
+// A full-screen panel root that shades the game and takes every press behind it.
+GameObject& ShadedPanelRoot(GameObject& canvas, const std::string& name) {
+    GameObject& root = Fill(canvas, name);
+    Paint(root, kShade, 0.0f);
+    return root;
+}
+
+template <class Dialog>
+void BindToDialog(Button& button, Dialog& dialog) {
+    Handle<Dialog> target(dialog);
+    const std::string name = button.gameObject().name;
+    button.onClick = [target, name] {
+        if (Dialog* d = target.get()) d->Buttons(name);
+    };
+}
+
+// ---- the small pause panel ----------------------------------------------------------------
+// Slows the game to a near-standstill once it has shown, and "Resume" brings back normal
+// speed and hides it.
+
+class PausePanel : public Component {
+public:
+    static constexpr float kPauseDelay = 0.26f;   // seconds after showing
+    static constexpr double kPausedTimeScale = 0.0001;
+
+    void OnEnable() override {
+        Invoke("PauseGame", kPauseDelay, [this] { engine().clock.timeScale = kPausedTimeScale; });
+    }
+    void Buttons(const std::string& name) {
+        if (name != "Resume") return;
+        CancelInvoke("PauseGame");
+        engine().clock.timeScale = 1.0;
+        gameObject().SetActive(false);
+    }
+};
+
+// ---- the builder ----------------------------------------------------------------------------
+
+void BuildCountdown(GameObject& canvas, GameplayHud& hud) {
+    GameObject& plate = Box(canvas, "MissionTimePlate", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -66.0f),
+                            glm::vec2(270.0f, 100.0f));
+    Paint(plate, kPlate, 28.0f, false);
+    GameObject& time = Fill(plate, "MissionTime");
+    Text& text = Write(time, "00:00", 70.0f, kWhite, true);
+    text.outline = true;
+    hud.countdown = Handle<Text>(text);
+}
+
+void BuildTopButtons(GameObject& canvas, GameplayHud& hud) {
+    GameObject& corner = Box(canvas, "TopLeft", glm::vec2(0.0f, 1.0f), glm::vec2(150.0f, -72.0f),
+                             glm::vec2(220.0f, 100.0f));
+    Button& pause = MakeButton(corner, "Pause", glm::vec2(-50.0f, 0.0f), glm::vec2(92.0f), kOrange, "pause", "");
+    Button& on = MakeButton(corner, "SoundON", glm::vec2(58.0f, 0.0f), glm::vec2(92.0f),
+                            glm::vec4(0.45f, 0.47f, 0.52f, 1.0f), "sound_off", "");
+    Button& off = MakeButton(corner, "SoundOF", glm::vec2(58.0f, 0.0f), glm::vec2(92.0f), kGreen, "sound_on", "");
+    // Until the scene's start applies the stored setting: sound off.
+    off.gameObject().SetActive(false);
+    hud.pauseButton = Handle<Button>(pause);
+    hud.soundOnButton = Handle<Button>(on);
+    hud.soundOffButton = Handle<Button>(off);
+}
+
+void BuildObjective(GameObject& canvas, GameplayHud& hud) {
+    GameObject& banner = Box(canvas, "ObjectiveDialog", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -172.0f),
+                             glm::vec2(780.0f, 86.0f));
+    banner.AddComponent<CanvasGroup>([](CanvasGroup& g) {
+        g.alpha = 0.0f;
+        g.blocksRaycasts = false;  // the player drives on while it shows
+    });
+    Paint(banner, glm::vec4(0.05f, 0.09f, 0.20f, 0.85f), 30.0f, false);
+    GameObject& stripe = Box(banner, "Accent", glm::vec2(0.0f, 0.5f), glm::vec2(22.0f, 0.0f), glm::vec2(14.0f, 56.0f));
+    Paint(stripe, kGold, 7.0f, false);
+    Write(Fill(banner, "Text"), Tr("objective"), 40.0f, kWhite, true);
+    ObjectiveDialog& dialog = banner.AddComponent<ObjectiveDialog>([&](ObjectiveDialog& d) {
+        d.rectTrans = Handle<RectTransform>(banner.GetComponent<RectTransform>());
+    });
+    hud.objectiveBanner = Handle<GameObject>(banner);
+    hud.objectiveDialog = Handle<ObjectiveDialog>(dialog);
+}
+
+// A row "label ...... value" inside a panel; returns the value's text.
+Text& ValueRow(GameObject& panel, const std::string& name, float y, const std::string& label, float valueSize,
+               glm::vec4 valueColor) {
+    GameObject& row = Box(panel, name, glm::vec2(0.5f), glm::vec2(0.0f, y), glm::vec2(520.0f, 78.0f));
+    Paint(row, glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), 22.0f, false);
+    Write(Box(row, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(110.0f, 0.0f), glm::vec2(180.0f, 70.0f)), label,
+          34.0f, glm::vec4(0.85f, 0.90f, 1.0f, 1.0f));
+    return Write(Box(row, "Value", glm::vec2(1.0f, 0.5f), glm::vec2(-150.0f, 0.0f), glm::vec2(280.0f, 70.0f)), "",
+                 valueSize, valueColor, true);
+}
+
+void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
+    GameObject& root = ShadedPanelRoot(canvas, "MissionCompletedDialog");
+    root.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0.0f; });
+    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(0.0f, 0.0f), glm::vec2(660.0f, 470.0f));
+    Paint(panel, kNavy, 36.0f);
+    GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -50.0f), glm::vec2(620.0f, 84.0f));
+    Paint(header, kGold, 28.0f, false);
+    Write(Fill(header, "Title"), Tr("mission_complete"), 48.0f, kInk, true);
+
+    Text& earned = ValueRow(panel, "Reward", 70.0f, Tr("reward"), 52.0f, kGold);
+    Text& time = ValueRow(panel, "Time", -20.0f, Tr("time"), 44.0f, kWhite);
+
+    Button& menu = MakeButton(panel, "GoToMenu", glm::vec2(-205.0f, -150.0f), glm::vec2(190.0f, 84.0f), kBlue,
+                              "home", Tr("menu"));
+    Button& video = MakeButton(panel, "WatchVideoAd", glm::vec2(0.0f, -150.0f), glm::vec2(150.0f, 84.0f), kPurple,
+                               "video", "");
+    Button& next = MakeButton(panel, "Next", glm::vec2(205.0f, -150.0f), glm::vec2(190.0f, 84.0f), kGreen, "next",
+                              Tr("next"));
+
+    MissionCompletedDialog& dialog = root.AddComponent<MissionCompletedDialog>([&](MissionCompletedDialog& d) {
+        d.youEarnedText = Handle<Text>(earned);
+        d.timeText = Handle<Text>(time);
+    });
+    for (Button* b : {&menu, &video, &next}) BindToDialog(*b, dialog);
+    root.SetActive(false);
+    hud.completedPanel = Handle<GameObject>(root);
+    hud.completedDialog = Handle<MissionCompletedDialog>(dialog);
+}
+
+void BuildFailed(GameObject& canvas, GameplayHud& hud) {
+    GameObject& root = ShadedPanelRoot(canvas, "MissionFailedDialog");
+    GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(640.0f, 420.0f));
+    background.localScale = glm::vec3(0.3f);  // scaled in to full size when the panel shows
+    Paint(background, kCrimson, 36.0f);
+    GameObject& header = Box(background, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -64.0f),
+                             glm::vec2(600.0f, 96.0f));
+    Paint(header, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), 28.0f, false);
+    Write(Fill(header, "Title"), Tr("mission_failed"), 54.0f, kWhite, true).outline = true;
+    GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(0.0f, 20.0f), glm::vec2(560.0f, 70.0f));
+    Write(hint, Tr("objective"), 32.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f));
+
+    Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-200.0f, -120.0f), glm::vec2(190.0f, 84.0f), kBlue,
+                              "home", Tr("menu"));
+    Button& video = MakeButton(background, "WatchVideoAd", glm::vec2(0.0f, -120.0f), glm::vec2(150.0f, 84.0f),
+                               kPurple, "video", "");
+    Button& restart = MakeButton(background, "Restart", glm::vec2(200.0f, -120.0f), glm::vec2(190.0f, 84.0f),
+                                 kOrange, "restart", Tr("restart"));
+
+    MissionFailedDialog& dialog = root.AddComponent<MissionFailedDialog>([&](MissionFailedDialog& d) {
+        d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
+    });
+    for (Button* b : {&menu, &video, &restart}) BindToDialog(*b, dialog);
+    root.SetActive(false);
+    hud.failedPanel = Handle<GameObject>(root);
+    hud.failedDialog = Handle<MissionFailedDialog>(dialog);
+}
+
+void BuildPause(GameObject& canvas, GameplayHud& hud) {
+    GameObject& root = ShadedPanelRoot(canvas, "PauseDialog");
+    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(480.0f, 320.0f));
+    Paint(panel, kNavy, 36.0f);
+    Write(Box(panel, "Title", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -70.0f), glm::vec2(440.0f, 80.0f)),
+          Tr("paused"), 50.0f, kGold, true);
+    Button& resume = MakeButton(panel, "Resume", glm::vec2(0.0f, -50.0f), glm::vec2(260.0f, 92.0f), kGreen, "play",
+                                Tr("resume"));
+    PausePanel& pause = root.AddComponent<PausePanel>();
+    BindToDialog(resume, pause);
+    root.SetActive(false);
+    hud.pausePanel = Handle<GameObject>(root);
+}
+
+void BuildHelp(GameObject& canvas, GameplayHud& hud) {
+    GameObject& root = ShadedPanelRoot(canvas, "HelpDialog");
+    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(820.0f, 500.0f));
+    Paint(panel, kNavy, 36.0f);
+    GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -52.0f), glm::vec2(780.0f, 84.0f));
+    Paint(header, kGold, 28.0f, false);
+    Write(Fill(header, "Title"), Tr("help"), 46.0f, kInk, true);
+
+    struct Step {
+        const char* key;
+        glm::vec4 color;
+    };
+    const Step steps[] = {{"tutorial_pick", glm::vec4(0.92f, 0.22f, 0.20f, 1.0f)},
+                          {"hitch_hint", kOrange},
+                          {"objective", kGreen}};
+    float y = 95.0f;
+    int number = 1;
+    for (const Step& s : steps) {
+        GameObject& row = Box(panel, "Step" + std::to_string(number), glm::vec2(0.5f), glm::vec2(0.0f, y),
+                              glm::vec2(740.0f, 76.0f));
+        Paint(row, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 22.0f, false);
+        GameObject& badge = Box(row, "Number", glm::vec2(0.0f, 0.5f), glm::vec2(42.0f, 0.0f), glm::vec2(56.0f));
+        Paint(badge, s.color, 28.0f, false);
+        Write(badge, std::to_string(number), 34.0f, kWhite, true);
+        Write(Box(row, "Text", glm::vec2(0.5f), glm::vec2(40.0f, 0.0f), glm::vec2(640.0f, 70.0f)), Tr(s.key), 30.0f,
+              kWhite, false, TextAlign::Left);
+        y -= 92.0f;
+        ++number;
+    }
+
+    Button& close = MakeButton(panel, "Close", glm::vec2(370.0f, 210.0f), glm::vec2(72.0f), glm::vec4(0.85f, 0.2f, 0.2f, 1.0f),
+                               "close", "");
+    Button& play = MakeButton(panel, "Play", glm::vec2(0.0f, -190.0f), glm::vec2(240.0f, 84.0f), kGreen, "play",
+                              Tr("play"));
+    Handle<GameObject> overlay(root);
+    for (Button* b : {&close, &play})
+        b->onClick = [overlay] {
+            if (GameObject* o = overlay.get()) o->SetActive(false);
+        };
+    root.SetActive(false);
+    hud.helpOverlay = overlay;
+}
+
+GameObject& BuildVideoNotice(GameObject& canvas, GameplayHud& hud) {
+    GameObject& notice = Box(canvas, "VidoeAdNotAvailableDialog", glm::vec2(0.5f), glm::vec2(0.0f, -40.0f),
+                             glm::vec2(620.0f, 130.0f));
+    Paint(notice, glm::vec4(0.10f, 0.10f, 0.14f, 0.94f), 34.0f);
+    GameObject& icon = Box(notice, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(70.0f, 0.0f), glm::vec2(76.0f));
+    Paint(icon, kPurple, 24.0f, false).icon = "video";
+    Write(Box(notice, "Text", glm::vec2(0.5f), glm::vec2(45.0f, 0.0f), glm::vec2(480.0f, 110.0f)),
+          Tr("video_not_available"), 34.0f, kWhite, true);
+    notice.SetActive(false);
+    hud.videoNotAvailable = Handle<GameObject>(notice);
+    return notice;
+}
+
+}  // namespace
+
+GameplayHud BuildGameplayHud(Scene& scene) {
+    if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
+
+    GameplayHud hud;
+    GameObject& canvas = scene.CreateObject("GameplayCanvas");
+    canvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kHudSortingOrder; });
+    canvas.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    hud.canvas = Handle<GameObject>(canvas);
+
+    // Children draw in order: the HUD first, then the panels (the failed panel above
+    // the completed one: water after a delivery shows both), the notice on top.
+    BuildCountdown(canvas, hud);
+    BuildTopButtons(canvas, hud);
+    BuildObjective(canvas, hud);
+    BuildCompleted(canvas, hud);
+    BuildFailed(canvas, hud);
+    BuildPause(canvas, hud);
+    BuildHelp(canvas, hud);
+    const Handle<GameObject> notice(BuildVideoNotice(canvas, hud));
+    hud.completedDialog->vidoeAdNotAvailableDialog = notice;
+    hud.failedDialog->vidoeAdNotAvailableDialog = notice;
+    return hud;
+}
+
+void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler) {
+    handler.mission_time_text = hud.countdown;
+    handler.pauseDialog = hud.pausePanel;
+    handler.missionCompleteDialog = hud.completedPanel;
+    handler.missionFailedDialog = hud.failedPanel;
+    handler.helpDialog = hud.helpOverlay;
+    if (Button* on = hud.soundOnButton.get()) handler.SoundON = Handle<GameObject>(on->gameObject());
+    if (Button* off = hud.soundOffButton.get()) handler.SoundOF = Handle<GameObject>(off->gameObject());
+
+    const Handle<GameHandler> target(handler);
+    if (Button* pause = hud.pauseButton.get()) {
+        const std::string name = pause->gameObject().name;
+        pause->onClick = [target, name] {
+            if (GameHandler* h = target.get()) h->Buttons(name);
+        };
+    }
+    if (Button* on = hud.soundOnButton.get())
+        on->onClick = [target] {
+            if (GameHandler* h = target.get()) h->OnclickSoundOn();
+        };
+    if (Button* off = hud.soundOffButton.get())
+        off->onClick = [target] {
+            if (GameHandler* h = target.get()) h->OnclickSoundOf();
+        };
+}
+
+}  // namespace hh

@@ -1,0 +1,60 @@
+#pragma once
+// The gameplay screen's interface, built on one canvas for 1280×720 canvas units:
+//
+//   top centre   the countdown ("MissionTime", big, outlined) on a dark plate; the
+//                objective banner ("ObjectiveDialog") below it, shown, opacity 0
+//   top left     the pause button "Pause" and the sound buttons "SoundON" (shown while
+//                sound is off) and "SoundOF" (shown while sound is on) on one spot
+//   panels       all hidden: "MissionCompletedDialog" (opacity 0; youEarnedText,
+//                timeText; buttons "Next", "GoToMenu", "WatchVideoAd"),
+//                "MissionFailedDialog" (background "BackGround" starting at scale 0.3;
+//                buttons "Restart", "GoToMenu", "WatchVideoAd"), "PauseDialog" (a small
+//                pause panel with "Resume"), "HelpDialog" (how to hitch and deliver,
+//                closed by "Close" or "Play") and "VidoeAdNotAvailableDialog"
+//
+// Texts come from the localisation tables in the current language; numbers and times
+// are filled in by the components. Each panel button calls its panel's Buttons with
+// the button's own name. The pause and sound buttons need the scene's GameHandler:
+// ConnectGameplayHud binds them and hands the handler its interface fields.
+
+#include "engine/core/handle.h"
+
+namespace hh {
+
+class Button;
+class GameHandler;
+class GameObject;
+class MissionCompletedDialog;
+class MissionFailedDialog;
+class ObjectiveDialog;
+class Scene;
+class Text;
+
+struct GameplayHud {
+    Handle<GameObject> canvas;
+    Handle<Text> countdown;  // GameHandler's mission_time_text
+    Handle<Button> pauseButton;
+    Handle<Button> soundOnButton;   // object "SoundON"
+    Handle<Button> soundOffButton;  // object "SoundOF"
+    Handle<GameObject> completedPanel;
+    Handle<MissionCompletedDialog> completedDialog;
+    Handle<GameObject> failedPanel;
+    Handle<MissionFailedDialog> failedDialog;
+    Handle<GameObject> objectiveBanner;
+    Handle<ObjectiveDialog> objectiveDialog;
+    Handle<GameObject> pausePanel;
+    Handle<GameObject> helpOverlay;
+    Handle<GameObject> videoNotAvailable;
+};
+
+// Builds the interface as new root objects of `scene`. Call it inside the scene's build
+// (a build batch), so the panels' components wake with their fields set. Loads the
+// interface texts first if nobody has yet (throws LocalizationError on a bad table).
+GameplayHud BuildGameplayHud(Scene& scene);
+
+// Binds the pause and sound buttons to `handler` and sets its mission_time_text,
+// pauseDialog, missionCompleteDialog, missionFailedDialog, helpDialog, SoundON and
+// SoundOF.
+void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler);
+
+}  // namespace hh
