@@ -27,30 +27,34 @@ struct VehicleTuning {
     glm::vec3 centerOfMass{0.0f, 1.1f, 0.4f};   // in the root's space
 
     // ---- engine and gearbox --------------------------------------------------------
-    float maxPower = 300000.0f;     // W at the wheels' input
-    float maxTorque = 2000.0f;      // Nm at the engine
+    // Scaled to the game's light rigs: first gear pulls about 3 m/s2 solo.
+    float maxPower = 220000.0f;     // W
+    float maxTorque = 1300.0f;      // Nm, flat from 1100 to 1600 rpm
     float idleRpm = 700.0f;
-    float redlineRpm = 2400.0f;
+    float redlineRpm = 2300.0f;
     float shiftUpRpm = 2000.0f;
-    float shiftDownRpm = 1150.0f;
-    std::vector<float> gearRatios{6.4f, 4.4f, 3.1f, 2.2f, 1.6f, 1.22f, 1.0f};
-    float reverseRatio = 6.0f;
-    float finalDrive = 3.9f;
+    float shiftDownRpm = 1100.0f;
+    std::vector<float> gearRatios{3.4f, 2.4f, 1.75f, 1.3f, 1.0f, 0.8f};
+    float reverseRatio = 3.4f;
+    float finalDrive = 3.0f;
     float drivelineEfficiency = 0.9f;
     float topSpeed = 25.0f;         // m/s (90 km/h), governed
     float reverseTopSpeed = 3.0f;   // m/s (about 11 km/h)
     float shiftTime = 0.35f;        // s without drive while a gear changes
+    float dragArea = 6.0f;          // m2, drag coefficient x frontal area
 
     // ---- brakes and resistance -----------------------------------------------------
-    float brakeGrip = 0.8f;          // full service brake as a fraction of tyre grip
+    float brakeGrip = 0.6f;          // full service brake as a fraction of tyre grip
     float rollingResistance = 0.012f;  // fraction of the weight while coasting
     float engineBraking = 0.02f;     // extra fraction of the weight, throttle off in gear
     float parkingSpeed = 0.1f;       // m/s below which the parking lock holds
 
     // ---- steering ------------------------------------------------------------------
     float maxSteerAngle = 33.0f;        // degrees at walking pace
-    float highSpeedSteerAngle = 7.0f;   // degrees at steerFadeSpeed and above
-    float steerFadeSpeed = 22.0f;       // m/s
+    // Full lock at speed is limited to what gives this sideways acceleration, so the
+    // wheel softens as the truck goes faster (never below minSteerAngle).
+    float steerLateralAccel = 4.5f;     // m/s2
+    float minSteerAngle = 3.0f;         // degrees
     float steerRate = 70.0f;            // degrees per second towards the driver's aim
     float steerReturnRate = 110.0f;     // degrees per second back to centre when let go
     float reversingAssistGain = 3.0f;   // steer = -gain x articulation while reversing

@@ -29,9 +29,6 @@ public:
     float SuspensionLength() const { return suspensionLength_; }  // metres
     float Rotation() const { return rotation_; }                    // radians, about x
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     friend class TrailerPhysics;
     bool grounded_ = false;

@@ -192,6 +192,7 @@ struct PhysicsWorld::Impl {
     bool collidersDirty = false;
     bool bodiesDirty = false;
 
+    std::vector<StepListener*> listeners;
     std::vector<PairKey> prevPairs, curPairs;
     std::vector<BodyRec*> order;  // write-back order, scratch
     Engine* engine = nullptr;
@@ -767,10 +768,9 @@ void PhysicsWorld::Sync() {
                 btVector3(cj.pitchLimit * d2r, cj.yawLimit * d2r, cj.rollLimit * d2r));
             j.constraint->setLinearLowerLimit(ToBt(cj.limitLow_));
             j.constraint->setLinearUpperLimit(ToBt(cj.limitHigh_));
-            for (int axis = 0; axis < 6; ++axis) {
-                j.constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
-                j.constraint->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
-            }
+            // Limits keep Bullet's stop ERP of 0.2: a limit closing at pullInSpeed then
+            // drags the other body along with a lag of dt/0.2 (42 ms at 120 Hz) instead
+            // of in one step; measured 6.7 m/s2 peak on the truck against 411 snapped.
             m.world.addConstraint(j.constraint.get(), !cj.enableCollision);
             j.a = a;
             j.b = b;
@@ -802,8 +802,14 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
         jp->constraint->setLinearUpperLimit(ToBt(cj.limitHigh_));
     }
 
+    // Index loops: a listener may remove itself (or another) while it runs.
+    for (size_t i = 0; i < m.listeners.size(); ++i)
+        if (m.listeners[i]) m.listeners[i]->BeforeStep(dt);
     m.world.stepSimulation(btScalar(dt), 0, btScalar(dt));
     ++m.steps;
+    for (size_t i = 0; i < m.listeners.size(); ++i)
+        if (m.listeners[i]) m.listeners[i]->AfterStep(dt);
+    m.listeners.erase(std::remove(m.listeners.begin(), m.listeners.end(), nullptr), m.listeners.end());
 
     // Write poses back, parents before children.
     m.order.clear();
@@ -871,6 +877,22 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
         if (!std::binary_search(m.prevPairs.begin(), m.prevPairs.end(), k)) continue;  // already left
         m.DispatchPair(k, k.trigger ? 0 : 2);
     }
+}
+
+void PhysicsWorld::AddStepListener(StepListener& l) {
+    if (std::find(impl_->listeners.begin(), impl_->listeners.end(), &l) == impl_->listeners.end())
+        impl_->listeners.push_back(&l);
+}
+
+void PhysicsWorld::RemoveStepListener(StepListener& l) {
+    std::replace(impl_->listeners.begin(), impl_->listeners.end(), &l, static_cast<StepListener*>(nullptr));
+}
+
+std::vector<ConfigurableJoint*> PhysicsWorld::JointsConnectedTo(const RigidBody& body) const {
+    std::vector<ConfigurableJoint*> out;
+    for (auto& j : impl_->joints)
+        if (j && j->comp->ConnectedBody() == &body) out.push_back(j->comp);
+    return out;
 }
 
 // ---- queries --------------------------------------------------------------------------

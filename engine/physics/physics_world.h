@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/physics/raycast_hit.h"
@@ -32,6 +33,16 @@ namespace hh {
 class Collider;
 class ConfigurableJoint;
 class RigidBody;
+
+// Code that must run with each Bullet step (the vehicle kit's wheels and parking lock).
+class StepListener {
+public:
+    virtual ~StepListener() = default;
+    // After the sync, just before Bullet steps: bodies exist and poses are current.
+    virtual void BeforeStep(double /*dt*/) {}
+    // Right after Bullet stepped, before poses are written back and events go out.
+    virtual void AfterStep(double /*dt*/) {}
+};
 
 class PhysicsWorld : public EngineSystem {
 public:
@@ -56,7 +67,13 @@ public:
     uint64_t StepCount() const;
     Engine* GetEngine() const;
 
+    // Listeners run in the order they were added. Removing one during a step is safe.
+    void AddStepListener(StepListener& listener);
+    void RemoveStepListener(StepListener& listener);
+
     // ---- queries -------------------------------------------------------------------
+    // The joints whose connected body is `body` (a truck finds its trailer this way).
+    std::vector<ConfigurableJoint*> JointsConnectedTo(const RigidBody& body) const;
     // Closest hit along the ray within maxDistance, on layers in `layerMask`.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  RaycastHit& hit, uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;

@@ -1,0 +1,395 @@
+// The truck: driver input -> gearbox, engine, brakes and steering -> the raycast vehicle;
+// anti-roll bars and the parking lock around it.
+//
+// Sections: set-up · per step (before Bullet) · parking lock (after Bullet) · read-outs
+
+#include "vehiclekit/vehicle_controller.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "vehiclekit/raycast_rig.h"
+#include "vehiclekit/trailer_physics.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
+
+namespace hh {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kDeg = kPi / 180.0f;
+constexpr float kGravity = 9.81f;
+// Asking for the other direction brakes until the truck is slower than this.
+constexpr float kDirectionChangeSpeed = 0.5f;
+// How far the reversing assist lets the driver bend the trailer (full steer).
+constexpr float kAssistMaxArticulation = 25.0f * kDeg;
+
+float TorqueCurve(const VehicleTuning& t, float rpm) {
+    // Normalised: 0.6 at idle, full from 1100 to 1600 rpm, 0.75 at the redline.
+    if (rpm <= t.idleRpm) return 0.6f;
+    if (rpm < 1100.0f) return 0.6f + 0.4f * (rpm - t.idleRpm) / std::max(1100.0f - t.idleRpm, 1.0f);
+    if (rpm <= 1600.0f) return 1.0f;
+    const float k = std::clamp((rpm - 1600.0f) / std::max(t.redlineRpm - 1600.0f, 1.0f), 0.0f, 1.0f);
+    return 1.0f - 0.25f * k;
+}
+
+float MoveTowards(float current, float target, float maxDelta) {
+    if (std::abs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+}  // namespace
+
+// ---- set-up --------------------------------------------------------------------------
+
+struct VehicleController::Impl : StepListener {
+    VehicleController& self;
+    PhysicsWorld* world = nullptr;
+    RaycastRig rig;
+    std::vector<WheelSpec> specs;
+    std::vector<int> axleOf;  // wheel -> axle index
+    Handle<ConfigurableJoint> trailerJoint;
+    bool hitchedStiffness = false;
+    float shiftTimer = 0.0f;
+    bool lockWanted = false;
+    glm::vec3 lockNormal{0, 1, 0};
+    std::vector<glm::vec3> visualBase;  // first seen local position of each visual
+
+    explicit Impl(VehicleController& c) : self(c) {}
+
+    void BuildSpecs() {
+        const VehicleTuning& t = self.tuning;
+        specs.clear();
+        axleOf.clear();
+        for (size_t a = 0; a < t.axles.size(); ++a) {
+            const AxleTuning& axle = t.axles[a];
+            for (int side = 0; side < 2; ++side) {
+                WheelSpec w;
+                w.connection = {side == 0 ? -axle.halfTrack : axle.halfTrack, t.connectionHeight, axle.z};
+                w.radius = t.wheelRadius;
+                w.restLength = t.suspensionRestLength;
+                w.travel = t.suspensionTravel;
+                w.stiffness = t.suspensionStiffness;
+                w.compressionDamping = t.compressionDamping;
+                w.relaxationDamping = t.relaxationDamping;
+                w.maxForce = t.maxSuspensionForce;
+                w.frictionSlip = t.frictionSlip;
+                w.rollInfluence = t.rollInfluence;
+                w.front = axle.steered;
+                specs.push_back(w);
+                axleOf.push_back(int(a));
+            }
+        }
+    }
+
+    float Wheelbase() const {
+        const VehicleTuning& t = self.tuning;
+        float front = 0.0f, rear = 0.0f;
+        int nf = 0, nr = 0;
+        for (const AxleTuning& a : t.axles) {
+            if (a.steered) {
+                front += a.z;
+                ++nf;
+            } else {
+                rear += a.z;
+                ++nr;
+            }
+        }
+        if (!nf || !nr) return 4.0f;
+        return std::max(front / nf - rear / nr, 1.0f);
+    }
+
+    ConfigurableJoint* FindTrailerJoint(RigidBody& body) {
+        for (ConfigurableJoint* j : world->JointsConnectedTo(body)) {
+            RigidBody* tb = j->Body();
+            if (j->IsActiveAndEnabled() && tb && tb->InWorld()) return j;
+        }
+        return nullptr;
+    }
+
+    // ---- per step (before Bullet) ------------------------------------------------------
+    void BeforeStep(double dtd) override {
+        const float dt = float(dtd);
+        RigidBody* body = self.Body();
+        if (!body || !body->InWorld()) {
+            rig.Reset();
+            return;
+        }
+        if (!rig.Bind(*world, *body, specs)) return;
+        btRigidBody* chassis = body->BulletBody();
+        const VehicleTuning& t = self.tuning;
+
+        // The trailer: whatever joint is connected to this body.
+        ConfigurableJoint* joint = FindTrailerJoint(*body);
+        trailerJoint = Handle<ConfigurableJoint>(joint);
+        RigidBody* trailerBody = joint ? joint->Body() : nullptr;
+        std::vector<const btCollisionObject*> ignore{chassis};
+        if (trailerBody) ignore.push_back(trailerBody->BulletBody());
+        rig.SetIgnore(ignore);
+        const bool hitched = trailerBody != nullptr;
+        if (hitched != hitchedStiffness) {
+            hitchedStiffness = hitched;
+            for (int i = 0; i < rig.WheelCount(); ++i)
+                if (!t.axles[axleOf[i]].steered)
+                    rig.Wheel(i).m_suspensionStiffness = t.suspensionStiffness * (hitched ? t.hitchedRearStiffness : 1.0f);
+        }
+
+        const btTransform& xf = chassis->getWorldTransform();
+        const glm::vec3 forward = ToGlm(xf.getBasis().getColumn(2));
+        const glm::vec3 up = ToGlm(xf.getBasis().getColumn(1));
+        const glm::vec3 vel = ToGlm(chassis->getLinearVelocity());
+        const float v = glm::dot(vel, forward);
+        self.speed_ = v;
+        const float mass = chassis->getInvMass() > 0 ? 1.0f / chassis->getInvMass() : t.mass;
+
+        // Direction and gear.
+        const float throttle = std::clamp(self.input.throttle, -1.0f, 1.0f);
+        float brake = std::clamp(self.input.brake, 0.0f, 1.0f);
+        float drive = 0.0f;
+        if (throttle > 0.01f) {
+            if (self.gear_ < 0 && v < -kDirectionChangeSpeed) {
+                brake = std::max(brake, throttle);
+            } else {
+                if (self.gear_ <= 0) self.gear_ = 1;
+                drive = throttle;
+            }
+        } else if (throttle < -0.01f) {
+            if (self.gear_ > 0 && v > kDirectionChangeSpeed) {
+                brake = std::max(brake, -throttle);
+            } else {
+                self.gear_ = -1;
+                drive = -throttle;
+            }
+        }
+        const int gears = int(t.gearRatios.size());
+        if (self.gear_ > gears) self.gear_ = gears;
+        const float wheelRpm = std::abs(v) / t.wheelRadius * 60.0f / (2.0f * kPi);
+        auto ratioOf = [&](int g) {
+            if (g < 0) return t.reverseRatio;
+            if (g == 0 || gears == 0) return 0.0f;
+            return t.gearRatios[std::clamp(g, 1, gears) - 1];
+        };
+        if (shiftTimer > 0.0f) shiftTimer -= dt;
+        if (self.gear_ >= 1 && shiftTimer <= 0.0f) {
+            const float rpmNow = wheelRpm * ratioOf(self.gear_) * t.finalDrive;
+            if (rpmNow > t.shiftUpRpm && self.gear_ < gears && drive > 0.0f) {
+                ++self.gear_;
+                shiftTimer = t.shiftTime;
+            } else if (rpmNow < t.shiftDownRpm && self.gear_ > 1) {
+                --self.gear_;
+                shiftTimer = t.shiftTime * 0.5f;
+            }
+        }
+        const float ratio = ratioOf(self.gear_) * t.finalDrive;
+        float rpm = wheelRpm * ratio;
+        // Below the clutch's lock-up the engine runs at idle, revving with the pedal.
+        rpm = std::max(rpm, t.idleRpm + drive * 500.0f);
+        rpm = std::min(rpm, t.redlineRpm);
+        self.rpm_ = rpm;
+
+        float driveForce = 0.0f;
+        if (drive > 0.0f && shiftTimer <= 0.0f && ratio > 0.0f) {
+            float torque = t.maxTorque * TorqueCurve(t, rpm);
+            const float omega = rpm * 2.0f * kPi / 60.0f;
+            torque = std::min(torque, t.maxPower / std::max(omega, 1.0f));
+            driveForce = drive * torque * ratio * t.drivelineEfficiency / t.wheelRadius;
+            // Governor: fade the drive over the last metre per second below top speed.
+            const float top = self.gear_ < 0 ? t.reverseTopSpeed : t.topSpeed;
+            driveForce *= std::clamp(top - std::abs(v), 0.0f, 1.0f);
+            if (self.gear_ < 0) driveForce = -driveForce;
+        }
+
+        // Steering: the driver's aim, limited by speed, or the reversing assist.
+        const float speedAbs = std::abs(v);
+        const float lateralLimit =
+            speedAbs > 0.5f ? std::atan(t.steerLateralAccel * Wheelbase() / (speedAbs * speedAbs)) : kPi;
+        const float maxAngle = std::clamp(lateralLimit, t.minSteerAngle * kDeg, t.maxSteerAngle * kDeg);
+        const float steerIn = std::clamp(self.input.steer, -1.0f, 1.0f);
+        float aim = steerIn * maxAngle;
+        bool assisting = false;
+        if (self.reversingAssist && joint && self.gear_ < 0 && drive > 0.0f) {
+            // Hold the trailer at the articulation the driver asks for (none when
+            // straight): steering against the angle keeps the pushed trailer stable.
+            const float articulation = joint->RelativeAngles().x;
+            const float wanted = -steerIn * kAssistMaxArticulation;
+            aim = std::clamp(-t.reversingAssistGain * (articulation - wanted), -t.maxSteerAngle * kDeg,
+                             t.maxSteerAngle * kDeg);
+            assisting = true;
+        }
+        const bool letGo = std::abs(steerIn) < 0.01f && !assisting;
+        const bool towardsCentre = std::abs(aim) < std::abs(self.steerAngle_) || aim * self.steerAngle_ < 0.0f;
+        const float rate = (letGo || towardsCentre ? t.steerReturnRate : t.steerRate) * kDeg * dt;
+        self.steerAngle_ = MoveTowards(self.steerAngle_, aim, rate);
+
+        // Per wheel: drive, brakes, rolling resistance.
+        int driven = 0;
+        for (int i = 0; i < rig.WheelCount(); ++i)
+            if (t.axles[axleOf[i]].driven && rig.Grounded(i)) ++driven;
+        if (driven == 0)
+            for (int i = 0; i < rig.WheelCount(); ++i)
+                if (t.axles[axleOf[i]].driven) ++driven;
+        const float staticLoad = mass * kGravity / float(std::max(rig.WheelCount(), 1));
+        const bool coasting = drive <= 0.0f && brake <= 0.0f;
+        for (int i = 0; i < rig.WheelCount(); ++i) {
+            const AxleTuning& axle = t.axles[axleOf[i]];
+            btWheelInfo& w = rig.Wheel(i);
+            const float load = rig.Grounded(i) ? std::max(rig.Load(i), 0.0f) : 0.0f;
+            const float loadOrStatic = load > 0.0f ? load : staticLoad;
+            w.m_steering = axle.steered ? self.steerAngle_ : 0.0f;
+            w.m_engineForce = (axle.driven && driveForce != 0.0f) ? driveForce / float(driven) : 0.0f;
+            // Brake values are impulse caps per step: grip x load x dt does not change
+            // with the step rate.
+            float brakeImpulse = 0.0f;
+            if (brake > 0.0f) brakeImpulse = brake * t.brakeGrip * t.frictionSlip * loadOrStatic * dt * axle.brakeShare;
+            if (self.input.handbrake && axle.handbrake)
+                brakeImpulse = std::max(brakeImpulse, t.frictionSlip * loadOrStatic * dt);
+            float resistance = t.rollingResistance;
+            if (coasting && self.gear_ != 0 && speedAbs > 1.0f) resistance += t.engineBraking;
+            brakeImpulse = std::max(brakeImpulse, resistance * loadOrStatic * dt);
+            if (brakeImpulse > resistance * loadOrStatic * dt * 1.01f) w.m_engineForce = 0.0f;
+            w.m_brake = w.m_engineForce != 0.0f ? 0.0f : brakeImpulse;
+        }
+
+        // Air drag.
+        if (speedAbs > 0.1f) {
+            const glm::vec3 drag = -0.5f * 1.2f * t.dragArea * glm::length(vel) * vel;
+            chassis->applyCentralForce(ToBt(drag));
+        }
+
+        // Anti-roll bars: the more compressed side of an axle is pushed up, the other
+        // pulled down, by the difference in compression.
+        for (int i = 0; i + 1 < rig.WheelCount(); i += 2) {
+            if (!rig.Grounded(i) || !rig.Grounded(i + 1)) continue;
+            const btWheelInfo& l = rig.Wheel(i);
+            const btWheelInfo& r = rig.Wheel(i + 1);
+            const float diff = float(r.m_raycastInfo.m_suspensionLength - l.m_raycastInfo.m_suspensionLength);
+            const btVector3 f = ToBt(up * (t.antiRollStiffness * mass * diff));
+            const btVector3 com = chassis->getCenterOfMassPosition();
+            chassis->applyForce(f, l.m_raycastInfo.m_hardPointWS - com);
+            chassis->applyForce(-f, r.m_raycastInfo.m_hardPointWS - com);
+        }
+
+        // Parking lock, first half: stopped and not driving, gravity's pull along the
+        // ground is cancelled (up to what the tyres could hold).
+        lockWanted = speedAbs < t.parkingSpeed && drive <= 0.0f && rig.GroundedCount() * 2 >= rig.WheelCount();
+        self.parked_ = lockWanted;
+        if (lockWanted) {
+            lockNormal = rig.GroundNormal();
+            HoldAgainstSlope(*chassis, t.frictionSlip);
+            if (trailerBody) HoldAgainstSlope(*trailerBody->BulletBody(), t.frictionSlip);
+        }
+
+        rig.Update(dtd);
+    }
+
+    void HoldAgainstSlope(btRigidBody& b, float grip) {
+        if (b.getInvMass() <= 0) return;
+        const float m = 1.0f / b.getInvMass();
+        const glm::vec3 g = ToGlm(b.getGravity());
+        const glm::vec3 along = g - glm::dot(g, lockNormal) * lockNormal;
+        glm::vec3 f = -m * along;
+        const float cap = grip * m * std::abs(glm::dot(g, lockNormal));
+        const float len = glm::length(f);
+        if (len > cap && len > 0.0f) f *= cap / len;
+        b.applyCentralForce(ToBt(f));
+    }
+
+    // ---- parking lock (after Bullet) ---------------------------------------------------
+    // Second half: whatever the solver left of the motion along the ground goes. The
+    // raycast wheels act outside the solver, so a braked rig would otherwise creep.
+    void AfterStep(double) override {
+        if (!lockWanted) return;
+        RigidBody* body = self.Body();
+        if (!body || !body->InWorld()) return;
+        Still(*body->BulletBody());
+        if (ConfigurableJoint* j = trailerJoint.get())
+            if (RigidBody* tb = j->Body(); tb && tb->InWorld()) Still(*tb->BulletBody());
+    }
+
+    void Still(btRigidBody& b) {
+        const btVector3 n = ToBt(lockNormal);
+        const btVector3 v = b.getLinearVelocity();
+        b.setLinearVelocity(n * v.dot(n));
+        const btVector3 w = b.getAngularVelocity();
+        b.setAngularVelocity(w - n * w.dot(n));
+    }
+};
+
+VehicleController::VehicleController() : impl_(std::make_unique<Impl>(*this)) {}
+VehicleController::~VehicleController() {
+    if (impl_->world) impl_->world->RemoveStepListener(*impl_);
+}
+
+void VehicleController::OnEnable() {
+    impl_->world = engine().GetSystem<PhysicsWorld>();
+    impl_->BuildSpecs();
+    impl_->visualBase.clear();
+    if (impl_->world) impl_->world->AddStepListener(*impl_);
+    if (VehicleKitHooks::onEnabled) VehicleKitHooks::onEnabled(*this);
+}
+
+void VehicleController::OnDisable() {
+    if (impl_->world) impl_->world->RemoveStepListener(*impl_);
+    impl_->rig.Reset();
+    impl_->hitchedStiffness = false;
+    parked_ = false;
+}
+
+void VehicleController::FixedUpdate() {}
+
+// Visual wheels follow the physics ones: spin, steer and suspension travel.
+void VehicleController::LateUpdate() {
+    if (!impl_->rig.Ready()) return;
+    auto& base = impl_->visualBase;
+    if (base.size() != wheelVisuals.size()) base.assign(wheelVisuals.size(), glm::vec3(NAN));
+    for (size_t i = 0; i < wheelVisuals.size() && int(i) < impl_->rig.WheelCount(); ++i) {
+        GameObject* vis = wheelVisuals[i].get();
+        if (!vis) continue;
+        if (std::isnan(base[i].x)) base[i] = vis->localPosition;
+        const btWheelInfo& w = impl_->rig.Wheel(int(i));
+        vis->localPosition = base[i] + glm::vec3(0, tuning.suspensionRestLength - w.m_raycastInfo.m_suspensionLength, 0);
+        vis->localRotation = glm::angleAxis(float(w.m_steering), glm::vec3(0, 1, 0)) *
+                             glm::angleAxis(float(w.m_rotation), glm::vec3(1, 0, 0));
+    }
+}
+
+// ---- read-outs -----------------------------------------------------------------------
+
+RigidBody* VehicleController::Body() const { return gameObject().GetComponent<RigidBody>(); }
+
+float VehicleController::EngineRpm() const {
+    return std::clamp((rpm_ - tuning.idleRpm) / std::max(tuning.redlineRpm - tuning.idleRpm, 1.0f), 0.0f, 1.0f);
+}
+
+bool VehicleController::IsBraking() const {
+    if (input.brake > 0.01f || input.handbrake) return true;
+    return (input.throttle > 0.01f && gear_ < 0 && speed_ < -kDirectionChangeSpeed) ||
+           (input.throttle < -0.01f && gear_ > 0 && speed_ > kDirectionChangeSpeed);
+}
+
+TrailerPhysics* VehicleController::Trailer() const {
+    ConfigurableJoint* j = impl_->trailerJoint.get();
+    return j ? j->gameObject().GetComponent<TrailerPhysics>() : nullptr;
+}
+
+float VehicleController::Articulation() const {
+    ConfigurableJoint* j = impl_->trailerJoint.get();
+    return j && j->ConnectedBody() ? j->RelativeAngles().x : 0.0f;
+}
+
+int VehicleController::WheelCount() const { return impl_->rig.Ready() ? impl_->rig.WheelCount() : int(impl_->specs.size()); }
+
+bool VehicleController::WheelGrounded(int index) const {
+    return impl_->rig.Ready() && index >= 0 && index < impl_->rig.WheelCount() && impl_->rig.Grounded(index);
+}
+
+glm::mat4 VehicleController::WheelLocalMatrix(int index) const { return impl_->rig.WheelLocalMatrix(index); }
+
+}  // namespace hh
