@@ -39,7 +39,8 @@ float Dead(float v, float deadZone) {
     return std::copysign(std::min(1.0f, (a - deadZone) / (1.0f - deadZone)), v);
 }
 
-// The widget layout, canvas units from a corner of the 1280×720 canvas.
+// The widget layout, canvas units from a corner of the 1280×720 canvas. Icons are the
+// renderer's named vector icons.
 struct WidgetSpec {
     const char* name;
     const char* icon;
@@ -47,14 +48,14 @@ struct WidgetSpec {
     glm::vec2 position;  // centre, from the anchor
     glm::vec2 size;
 };
-constexpr WidgetSpec kAccelerator{"Accelerator", "pedal_accelerator", {1, 0}, {-100, 140}, {120, 200}};
-constexpr WidgetSpec kBrake{"Brake", "pedal_brake", {1, 0}, {-250, 110}, {130, 140}};
-constexpr WidgetSpec kHandBrake{"HandBrake", "hand_brake", {1, 0}, {-390, 90}, {110, 110}};
-constexpr WidgetSpec kLeft{"Left", "arrow_left", {0, 0}, {110, 110}, {150, 150}};
-constexpr WidgetSpec kRight{"Right", "arrow_right", {0, 0}, {290, 110}, {150, 150}};
-constexpr WidgetSpec kWheel{"SteeringWheel", "steering_wheel", {0, 0}, {200, 190}, {300, 300}};
+constexpr WidgetSpec kAccelerator{"Accelerator", "up", {1, 0}, {-100, 140}, {120, 200}};
+constexpr WidgetSpec kBrake{"Brake", "down", {1, 0}, {-250, 110}, {130, 140}};
+constexpr WidgetSpec kHandBrake{"HandBrake", "circle", {1, 0}, {-390, 90}, {110, 110}};
+constexpr WidgetSpec kLeft{"Left", "left", {0, 0}, {110, 110}, {150, 150}};
+constexpr WidgetSpec kRight{"Right", "right", {0, 0}, {290, 110}, {150, 150}};
+constexpr WidgetSpec kWheel{"SteeringWheel", "wheel", {0, 0}, {200, 190}, {300, 300}};
 constexpr WidgetSpec kCamera{"CameraChange", "camera", {1, 0.5f}, {-80, 90}, {100, 100}};
-constexpr WidgetSpec kDetach{"Detach", "detach", {1, 0.5f}, {-80, -40}, {100, 100}};
+constexpr WidgetSpec kDetach{"Detach", "close", {1, 0.5f}, {-80, -40}, {100, 100}};
 
 }  // namespace
 
