@@ -150,7 +150,7 @@ const std::vector<Tree>& Trees() {
     return t;
 }
 
-Area LakeArea() { return {{300.0f, -190.0f}, {450.0f, 170.0f}}; }
+Area LakeArea() { return {{300.0f, -150.0f}, {450.0f, 150.0f}}; }
 
 const std::vector<PedestrianSpot>& PedestrianSpots() {
     static const std::vector<PedestrianSpot> p = MakePedestrians();

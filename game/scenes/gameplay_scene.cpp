@@ -1,0 +1,383 @@
+#include "game/scenes/gameplay_scene.h"
+
+// Sections: small scene components · ground and lake · roads · buildings and trees ·
+// pedestrians · missions · the scene
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/gameplay/game_handler.h"
+#include "game/gameplay/mission_handler.h"
+#include "game/gameplay/parking_point.h"
+#include "game/scenes/city_map.h"
+#include "game/scenes/gameplay_hud.h"
+#include "game/scenes/world_models.h"
+#include "game/state/sound_assets.h"
+#include "vehiclekit/follow_camera.h"
+#include "vehiclekit/vehicle_controls.h"
+
+namespace hh {
+
+namespace {
+
+const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+glm::quat Heading(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
+
+// ---- small scene components ---------------------------------------------------------
+
+// A pedestrian strolling back and forth along the pavement. Once something has moved
+// it far from its beat (the truck's collision rules put a run-over pedestrian out of
+// play) it stands where it was put.
+class PavementStroll : public Component {
+public:
+    float length = 4.0f;  // metres of the beat
+    float speed = 1.1f;   // m/s
+
+    void Start() override {
+        home_ = gameObject().Position();
+        facing_ = gameObject().Rotation();
+    }
+    void Update() override {
+        GameObject& go = gameObject();
+        const glm::vec3 along = facing_ * glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 expected = home_ + along * offset_;
+        if (glm::length(go.Position() - expected) > 0.5f) return;  // moved out of play
+        walked_ += speed * static_cast<float>(engine().clock.deltaTime);
+        const float next = PingPong(walked_, length) - 0.5f * length;
+        const bool forwards = next >= offset_;
+        offset_ = next;
+        go.SetPositionAndRotation(home_ + along * offset_, forwards ? facing_ : facing_ * Heading(180.0f));
+    }
+
+private:
+    glm::vec3 home_{0.0f};
+    glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
+    float walked_ = 0.0f;
+    float offset_ = 0.0f;
+};
+
+// The hitched marker's arrow: turns slowly and bobs, so it catches the eye from afar.
+class MarkerSpin : public Component {
+public:
+    float turnRate = 90.0f;  // degrees per second
+    float bob = 0.6f;        // metres up and down
+
+    void Start() override { base_ = gameObject().localPosition; }
+    void Update() override {
+        const float t = static_cast<float>(engine().clock.time);
+        gameObject().localRotation = Heading(std::fmod(t * turnRate, 360.0f));
+        gameObject().localPosition = base_ + kUp * (bob * std::sin(t * 2.0f));
+    }
+
+private:
+    glm::vec3 base_{0.0f};
+};
+
+BoxCollider& AddBox(GameObject& go, const glm::vec3& size, const glm::vec3& centre, bool trigger = false) {
+    return go.AddComponent<BoxCollider>([&](BoxCollider& b) {
+        b.size = size;
+        b.center = centre;
+        b.isTrigger = trigger;
+    });
+}
+
+// ---- ground and lake ----------------------------------------------------------------
+
+void BuildGroundAndLake(Scene& scene) {
+    const float e = city::kGroundExtent;
+    const city::Area lake = city::LakeArea();
+    GameObject& ground = scene.CreateObject("Ground");
+    // Four slabs around the lake; their top is y = 0.
+    struct Slab {
+        glm::vec2 min, max;
+    };
+    const Slab slabs[] = {
+        {{-e, -e}, {lake.min.x, e}},
+        {{lake.max.x, -e}, {e, e}},
+        {{lake.min.x, -e}, {lake.max.x, lake.min.y}},
+        {{lake.min.x, lake.max.y}, {lake.max.x, e}},
+    };
+    int n = 0;
+    for (const Slab& s : slabs) {
+        GameObject& piece = ground.CreateChild("Slab" + std::to_string(n++));
+        const glm::vec2 c = 0.5f * (s.min + s.max);
+        const glm::vec2 size = s.max - s.min;
+        piece.localPosition = {c.x, 0.0f, c.y};
+        AddBox(piece, {size.x, 2.0f, size.y}, {0.0f, -1.0f, 0.0f});
+        BuildGround(piece, size);
+    }
+
+    // The lake: a trigger over the whole water, a solid bed and a quay wall round it,
+    // all tagged "Water" so entering or touching any of them ends the mission.
+    GameObject& water = scene.CreateObject("Water");
+    water.tag = "Water";
+    const glm::vec2 c = 0.5f * (lake.min + lake.max);
+    const glm::vec2 size = lake.max - lake.min;
+    water.localPosition = {c.x, 0.0f, c.y};
+    const float bed = -city::kLakeBedDepth;
+    AddBox(water, {size.x, 1.5f - bed, size.y}, {0.0f, 0.5f * (1.5f + bed), 0.0f}, true);
+
+    GameObject& bedObj = water.CreateChild("LakeBed");
+    bedObj.tag = "Water";
+    AddBox(bedObj, {size.x, 2.0f, size.y}, {0.0f, bed - 1.0f, 0.0f});
+    GameObject& quay = water.CreateChild("Quay");
+    quay.tag = "Water";
+    const float wall = 0.5f, top = -0.05f;
+    const float h = top - bed;
+    AddBox(quay, {wall, h, size.y}, {-0.5f * (size.x - wall), bed + 0.5f * h, 0.0f});
+    AddBox(quay, {wall, h, size.y}, {0.5f * (size.x - wall), bed + 0.5f * h, 0.0f});
+    AddBox(quay, {size.x, h, wall}, {0.0f, bed + 0.5f * h, -0.5f * (size.y - wall)});
+    AddBox(quay, {size.x, h, wall}, {0.0f, bed + 0.5f * h, 0.5f * (size.y - wall)});
+
+    // Square surface tiles across the lake.
+    const float tile = size.x;
+    const int tiles = std::max(1, int(std::round(size.y / tile)));
+    for (int i = 0; i < tiles; ++i) {
+        GameObject& surface = water.CreateChild("Surface" + std::to_string(i));
+        surface.localPosition = {0.0f, city::kWaterSurfaceY, -0.5f * size.y + tile * (float(i) + 0.5f)};
+        BuildWaterSurface(surface, tile);
+    }
+}
+
+// ---- roads --------------------------------------------------------------------------
+
+void BuildRoads(Scene& scene) {
+    GameObject& roads = scene.CreateObject("Roads");
+    const float half = city::kRoadHalfWidth;
+    for (int n = 0; n < city::NodeCount(); ++n) {
+        GameObject& j = roads.CreateChild("Junction" + std::to_string(n));
+        const glm::vec2 p = city::NodePosition(n);
+        j.localPosition = {p.x, 0.0f, p.y};
+        BuildJunction(j, 2.0f * half);
+    }
+    int k = 0;
+    for (const city::RoadLink& link : city::RoadLinks()) {
+        const glm::vec2 a = city::NodePosition(link.a), b = city::NodePosition(link.b);
+        const float len = glm::length(b - a);
+        const glm::vec2 d = (b - a) / len;
+        const float heading = glm::degrees(std::atan2(d.x, d.y));
+        GameObject& road = roads.CreateChild("Road" + std::to_string(k++));
+        road.localPosition = glm::vec3(a.x, 0.0f, a.y) + glm::vec3(d.x, 0.0f, d.y) * half;
+        road.localRotation = Heading(heading);
+        BuildRoad(road, len - 2.0f * half, 2.0f * half, city::kPavementWidth);
+
+        // Kerbs stop short of the crossings, so a rig cutting a corner rolls over flat
+        // pavement instead of catching a kerb edge.
+        GameObject& kerbs = road.CreateChild("Kerbs");
+        const float kerbLen = len - 2.0f * city::kCornerOpening;
+        const float mid = 0.5f * len - half;  // road-local z of the link's middle
+        for (int side = -1; side <= 1; side += 2)
+            AddBox(kerbs, {city::kKerbWidth, city::kKerbHeight, kerbLen},
+                   {side * (half + 0.5f * city::kKerbWidth), 0.5f * city::kKerbHeight, mid});
+    }
+}
+
+// ---- buildings and trees ------------------------------------------------------------
+
+void BuildTown(Scene& scene) {
+    GameObject& town = scene.CreateObject("Buildings");
+    int n = 0;
+    for (const city::Building& b : city::Buildings()) {
+        GameObject& go = town.CreateChild("Building" + std::to_string(n));
+        go.localPosition = b.centre;
+        // Fronts face the nearer road across the block.
+        const float fx = std::fmod(b.centre.x - city::kGridOrigin, city::kSpacing) - 0.5f * city::kSpacing;
+        const float fz = std::fmod(b.centre.z - city::kGridOrigin, city::kSpacing) - 0.5f * city::kSpacing;
+        glm::vec3 size = b.size;
+        if (std::abs(fx) > std::abs(fz)) {
+            go.localRotation = Heading(fx > 0.0f ? 90.0f : 270.0f);
+            std::swap(size.x, size.z);  // the model's own x runs along the front
+        } else {
+            go.localRotation = Heading(fz > 0.0f ? 0.0f : 180.0f);
+        }
+        const int style = b.style == 2 ? 4 + (n % 2) : b.style * 2 + (n % 2);
+        BuildBuilding(go, size, style);
+        AddBox(go, size, {0.0f, 0.5f * size.y, 0.0f});
+        ++n;
+    }
+    GameObject& trees = scene.CreateObject("Trees");
+    n = 0;
+    for (const city::Tree& t : city::Trees()) {
+        GameObject& go = trees.CreateChild("Tree" + std::to_string(n));
+        go.localPosition = {t.position.x, 0.0f, t.position.y};
+        BuildTree(go, n % 3 == 2 ? 0 : n % 2, t.height);
+        AddBox(go, {0.6f, 3.0f, 0.6f}, {0.0f, 1.5f, 0.0f});
+        ++n;
+    }
+}
+
+// ---- pedestrians --------------------------------------------------------------------
+
+void BuildPedestrians(Scene& scene) {
+    GameObject& people = scene.CreateObject("Pedestrians");
+    int n = 0;
+    for (const city::PedestrianSpot& spot : city::PedestrianSpots()) {
+        GameObject& p = people.CreateChild((spot.female ? "FemalePedestrian" : "Pedestrian") + std::to_string(n));
+        p.tag = spot.female ? "FemalePedestrain" : "Pedestrain";
+        p.localPosition = {spot.position.x, 0.0f, spot.position.y};
+        p.localRotation = Heading(spot.heading);
+        BuildPerson(p, spot.female, n);
+        // Kinematic: the truck hits it and is not thrown about by it.
+        p.AddComponent<RigidBody>([](RigidBody& rb) {
+            rb.isKinematic = true;
+            rb.useGravity = false;
+            rb.mass = 70.0f;
+        });
+        AddBox(p, {0.6f, 1.8f, 0.5f}, {0.0f, 0.9f, 0.0f});
+        p.AddComponent<PavementStroll>([&](PavementStroll& s) { s.length = spot.strollLength; });
+        ++n;
+    }
+}
+
+// ---- missions -----------------------------------------------------------------------
+
+GameObject& BuildDeliveryZone(Scene& scene, const MissionTable& table) {
+    GameObject& zone = scene.CreateObject(ParkingPoint::kObjectName);
+    const PlacePoint& first = table.missions.front().delivery;
+    zone.localPosition = first.position;
+    zone.localRotation = first.Rotation();
+    AddBox(zone, {kDeliveryZoneWidth, kDeliveryZoneHeight, kDeliveryZoneLength},
+           {0.0f, 0.5f * kDeliveryZoneHeight, 0.0f}, true);
+    // The zone scrolls the stripes of its own renderer; the marking's frame stays a child.
+    GameObject& marking = zone.CreateChild("Marking");
+    MeshRenderer& stripes = BuildDeliveryZoneMarking(marking, {kDeliveryZoneWidth - 0.5f, kDeliveryZoneLength});
+    zone.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = stripes.mesh;
+        r.material = stripes.material;
+        r.castShadows = false;
+    });
+    stripes.SetEnabled(false);
+    zone.AddComponent<ParkingPoint>();
+    return zone;
+}
+
+void BuildArrow(GameObject& marker) {
+    GameObject& arrow = marker.CreateChild("Arrow");
+    MeshBuilder mb;
+    const glm::vec4 colour{0.1f, 0.9f, 0.25f, 1.0f};
+    mb.Cylinder({0.0f, 3.2f, 0.0f}, 0.45f, 3.5f, 1, 10, colour);
+    mb.Push({0.0f, 1.5f, 0.0f}, glm::angleAxis(glm::radians(180.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    mb.Cone({0.0f, 0.0f, 0.0f}, 1.3f, 1.6f, 12, colour);
+    mb.Pop();
+    auto mesh = mb.Build();
+    AttachMesh(arrow, "ArrowModel", mesh).GetComponent<MeshRenderer>()->castShadows = false;
+    arrow.AddComponent<MarkerSpin>();
+}
+
+std::vector<Handle<GameObject>> BuildMissions(Scene& scene, const MissionTable& table) {
+    GameObject& root = scene.CreateObject("Missions");
+    std::vector<Handle<GameObject>> missions;
+    for (int m = 0; m < int(table.missions.size()); ++m) {
+        const MissionLayout& layout = table.missions[size_t(m)];
+        GameObject& mission = root.CreateChild("Mission" + std::to_string(m));
+        GameObject& places = mission.CreateChild("Places");  // child 0
+        GameObject& marker = mission.CreateChild("HitchedMarker");  // child 1: shown on hitching
+        std::vector<Handle<GameObject>> starts;
+        std::vector<int32_t> rewards;
+        for (int i = 0; i < kTrailersPerMission; ++i) {
+            GameObject& s = places.CreateChild("TrailerStart" + std::to_string(i));
+            s.localPosition = layout.trailers[size_t(i)].place.position;
+            s.localRotation = layout.trailers[size_t(i)].place.Rotation();
+            starts.emplace_back(s);
+            rewards.push_back(layout.trailers[size_t(i)].reward);
+        }
+        GameObject& end = places.CreateChild("DeliveryPlace");
+        end.localPosition = layout.delivery.position;
+        end.localRotation = layout.delivery.Rotation();
+
+        marker.localPosition = layout.delivery.position + kUp * 9.0f;
+        BuildArrow(marker);
+        marker.SetActive(false);
+
+        mission.AddComponent<MissionHandler>([&](MissionHandler& h) {
+            h.minutes = layout.minutes;
+            h.seconds = layout.seconds;
+            h.startingTrailerPositions = starts;
+            h.trailerRewards = rewards;
+            h.endingPosition = Handle<GameObject>(end);
+        });
+        mission.SetActive(false);
+        missions.emplace_back(mission);
+    }
+    return missions;
+}
+
+std::vector<Handle<GameObject>> BuildSpawnPoints(Scene& scene, const MissionTable& table) {
+    GameObject& root = scene.CreateObject("SpawnPoints");
+    std::vector<Handle<GameObject>> points;
+    for (int m = 0; m < int(table.missions.size()); ++m) {
+        GameObject& p = root.CreateChild("TruckSpawn" + std::to_string(m));
+        p.localPosition = table.missions[size_t(m)].truckSpawn.position;
+        p.localRotation = table.missions[size_t(m)].truckSpawn.Rotation();
+        points.emplace_back(p);
+    }
+    return points;
+}
+
+}  // namespace
+
+// ---- the scene ----------------------------------------------------------------------
+
+void BuildGamePlayScene(Scene& scene) { BuildGamePlayScene(scene, ShippedMissionLayouts()); }
+
+void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
+    GameObject& sky = scene.CreateObject("Sky");
+    sky.AddComponent<Environment>();
+    BuildSkyDome(sky);
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.localRotation = Heading(35.0f) * glm::angleAxis(glm::radians(50.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    sun.AddComponent<Light>();
+
+    BuildGroundAndLake(scene);
+    BuildRoads(scene);
+    BuildTown(scene);
+    BuildPedestrians(scene);
+
+    BuildDeliveryZone(scene, table);
+    const std::vector<Handle<GameObject>> missions = BuildMissions(scene, table);
+    const std::vector<Handle<GameObject>> spawns = BuildSpawnPoints(scene, table);
+
+    GameObject& camObj = scene.CreateObject("RigCamera");
+    camObj.localPosition = table.missions.front().truckSpawn.position + glm::vec3(0.0f, 5.0f, -10.0f);
+    FollowCamera& rigCam = camObj.AddComponent<FollowCamera>();
+    camObj.AddComponent<Camera>();
+
+    // Traffic is not driving yet; the spawner is the object the controller carries along
+    // with the truck, for traffic to appear around it.
+    GameObject& traffic = scene.CreateObject("TrafficSpawner");
+    traffic.SetActive(false);
+
+    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>();
+
+    GameObject& handlerObj = scene.CreateObject(GameHandler::kObjectName);
+    AudioSource& voices = handlerObj.AddComponent<AudioSource>();
+    GameHandler& handler = handlerObj.AddComponent<GameHandler>([&](GameHandler& h) {
+        h.missions = missions;
+        h.spwanPoints = spawns;
+        h.maleAudioClips = LoadPedestrianVoices("Male");
+        h.femaleAudioClips = LoadPedestrianVoices("Female");
+        h.audioSource = Handle<AudioSource>(voices);
+        h.rigCam = Handle<FollowCamera>(rigCam);
+        h.trafficSpwaner = Handle<GameObject>(traffic);
+    });
+
+    const GameplayHud hud = BuildGameplayHud(scene);
+    ConnectGameplayHud(hud, handler);
+}
+
+void RegisterGamePlayScene(Engine& engine) {
+    engine.RegisterScene(kGamePlaySceneName, [](Scene& scene) { BuildGamePlayScene(scene); });
+}
+
+}  // namespace hh
