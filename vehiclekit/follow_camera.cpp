@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigid_body.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
 
@@ -194,8 +196,40 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     glm::vec3 position = pose.position + behind * shownDistance_ +
                          kUp * (shownHeight_ + reverseBlend_ * reverseRise);
     position.y = std::max(position.y, pose.position.y + 1.0f);
+    if (avoidObstacles) {
+        // In at once in front of an obstacle, back out gently once it is passed.
+        const glm::vec3 pivot = pose.position + kUp * (lookHeight + 1.0f);
+        const float wanted = glm::distance(pivot, position);
+        const float clear = ClearDistance(pivot, position);
+        if (snap_ || clear < clearance_)
+            clearance_ = clear;
+        else
+            clearance_ += (clear - clearance_) * Damp(distanceDamping, dt);
+        if (clearance_ < wanted) position = pivot + (position - pivot) * (clearance_ / wanted);
+    }
     const glm::vec3 look = pose.position + kUp * lookHeight + flatFacing * lookAhead_;
     gameObject().SetPositionAndRotation(position, LookRotation(look - position, gameObject().Rotation()));
+}
+
+float FollowCamera::ClearDistance(const glm::vec3& pivot, const glm::vec3& wanted) const {
+    const PhysicsWorld* world = engine().GetSystem<PhysicsWorld>();
+    const float length = glm::distance(pivot, wanted);
+    if (!world || length < 1e-3f) return length;
+    const glm::vec3 dir = (wanted - pivot) / length;
+    const GameObject* rig = &target->Root();  // a hitched trailer hangs under the truck
+    float travelled = 0.0f;
+    // The ray reports only the nearest hit: step past the rig's own parts and moving
+    // bodies (cars, pedestrians) a few times.
+    for (int cast = 0; cast < 6 && travelled < length; ++cast) {
+        RaycastHit hit;
+        const glm::vec3 from = pivot + dir * travelled;
+        if (!world->Raycast(from, dir, length - travelled + obstacleMargin, hit)) return length;
+        const bool ownRig = hit.gameObject && &hit.gameObject->Root() == rig;
+        const bool moving = hit.rigidBody && !hit.rigidBody->isKinematic;
+        if (!ownRig && !moving) return std::max(0.5f, travelled + hit.distance - obstacleMargin);
+        travelled += hit.distance + 0.05f;
+    }
+    return length;
 }
 
 void FollowCamera::UpdateHood(const Pose& pose) {

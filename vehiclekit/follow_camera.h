@@ -8,6 +8,9 @@
 // cab; wheel, at the wheel camera anchor; fixed, standing by the road and watching the
 // truck pass, moving on ahead when it gets too far.
 //
+// The third-person view comes in front of walls and buildings that would hide the rig,
+// and eases back out once they are passed.
+//
 // With a trailer hitched the third-person view pulls back and up (distance 13, height
 // 5) and the wheel view moves to the anchor's first child; AdjustCameraForTrailer and
 // every mode change apply these rules. The hitch state comes from
@@ -45,6 +48,8 @@ public:
     float distanceDamping = 2.0f;    // 1/s: distance and height glide to new settings
     float reverseRise = 4.0f;        // m added to the height while reversing
     float reverseSpeed = 0.7f;       // m/s backwards at which the view counts as reversing
+    bool avoidObstacles = true;      // third-person: come in front of walls between rig and view
+    float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface
     float fixedStandOff = 25.0f;     // m ahead of the truck a fixed view is placed
     float fixedMaxDistance = 45.0f;  // m: a fixed view further away than this moves on
 
@@ -82,6 +87,9 @@ private:
     void UpdateWheel(const Pose& pose);
     void UpdateFixed(const Pose& pose);
     void PlaceFixedAhead(const Pose& pose);
+    // How far from `pivot` towards `wanted` the view may sit before the first static
+    // obstacle (the rig itself and moving bodies do not count).
+    float ClearDistance(const glm::vec3& pivot, const glm::vec3& wanted) const;
 
     CameraMode mode_ = CameraMode::ThirdPerson;
     Handle<GameObject> followed_;       // the target the state below belongs to
@@ -92,6 +100,7 @@ private:
     float shownHeight_ = 3.5f;
     float reverseBlend_ = 0.0f;         // 0 driving forwards .. 1 reversing
     float lookAhead_ = 0.0f;            // m, smoothed
+    float clearance_ = 1e9f;            // m from the pivot the view may sit, smoothed outwards
     glm::vec3 lastTargetPosition_{0.0f};
     glm::vec3 fixedPosition_{0.0f};
 };

@@ -39,5 +39,71 @@ TEST(FollowCameraPhysicsTest, FollowsTheInterpolatedPoseWithoutJitter) {
     }
 }
 
+// A truck at the origin facing +z with the camera's default view 8 m behind it.
+class FollowCameraObstacleTest : public ::testing::Test {
+protected:
+    FollowCameraObstacleTest() {
+        engine.AddSystem<PhysicsWorld>().SetGravity(glm::vec3(0.0f));
+        truck = &engine.ActiveScene().CreateObject("Truck");
+        truck->AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {2.5f, 3.0f, 6.0f}; });
+        truck->AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
+        camera = &engine.ActiveScene().CreateObject("Main Camera").AddComponent<FollowCamera>();
+        camera->SetTarget(truck);
+    }
+    void Box(GameObject& go, glm::vec3 at, glm::vec3 size) {
+        go.localPosition = at;
+        go.AddComponent<BoxCollider>([size](BoxCollider& b) { b.size = size; });
+    }
+    float CameraZ() const { return camera->gameObject().Position().z; }
+
+    Engine engine;
+    GameObject* truck = nullptr;
+    FollowCamera* camera = nullptr;
+};
+
+TEST_F(FollowCameraObstacleTest, ComesInFrontOfAWallAndBackOutOnceItIsGone) {
+    engine.Step(1.0 / 60.0);
+    EXPECT_NEAR(CameraZ(), -8.0f, 0.05f);
+
+    GameObject& wall = engine.ActiveScene().CreateObject("Wall");
+    Box(wall, {0.0f, 0.0f, -5.0f}, {30.0f, 30.0f, 0.5f});
+    engine.Step(1.0 / 60.0);
+    engine.Step(1.0 / 60.0);
+    EXPECT_GT(CameraZ(), -4.75f);  // on the truck's side of the wall
+    EXPECT_LT(CameraZ(), -3.0f);
+
+    engine.Destroy(wall);
+    for (int i = 0; i < 300; ++i) engine.Step(1.0 / 60.0);
+    EXPECT_NEAR(CameraZ(), -8.0f, 0.05f);
+}
+
+// The rig's own parts and bodies that move about (a hitched trailer, traffic) are not
+// obstacles: the view would pop in and out behind them.
+TEST_F(FollowCameraObstacleTest, TheRigAndMovingBodiesDoNotPullTheViewIn) {
+    struct Case {
+        const char* what;
+        bool underTheTruck, kinematic;
+    };
+    const Case cases[] = {
+        {"hitched trailer", true, false},
+        {"kinematic part of the rig", true, true},
+        {"a car passing behind", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& body = engine.ActiveScene().CreateObject("Between");
+        Box(body, {0.0f, 1.0f, -5.7f}, {2.5f, 4.0f, 5.0f});  // right behind the cab, under the view
+        body.AddComponent<RigidBody>([&](RigidBody& rb) {
+            rb.mass = 8000.0f;
+            rb.isKinematic = c.kinematic;
+        });
+        if (c.underTheTruck) body.SetParent(truck, true);
+        for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60.0);
+        EXPECT_NEAR(CameraZ() - truck->Position().z, -8.0f, 0.05f);
+        engine.Destroy(body);
+        engine.Step(1.0 / 60.0);
+    }
+}
+
 }  // namespace
 }  // namespace hh
