@@ -9,7 +9,11 @@
 #include "engine/physics/physics_world.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
+#include "game/gameplay/gameplay_hooks.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/mission_layout.h"
 #include "game/scenes/rig_templates.h"
+#include "game/services/game_kit_behaviours.h"
 #include "game/state/game_texts.h"
 
 namespace hh {
@@ -27,7 +31,14 @@ void BootGame(Engine& engine, const BootOptions& options) {
     engine.AddSystem<PhysicsWorld>();
     InstallAudio(engine, !options.headless && !options.mute);
 
+    // Bad data files stop here, before any window opens, with a message naming the
+    // file, the entry and the field.
+    ShippedMissionLayouts();
+
+    InstallGameplayHooks();  // before any truck is copied: every truck gets its hitch
+    InstallGameKitBehaviours();
     RegisterRigTemplates(engine.templates);
+    RegisterGamePlayScene(engine);
 }
 
 }  // namespace hh
