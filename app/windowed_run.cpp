@@ -160,6 +160,8 @@ int RunWindowed(const AppOptions& options) {
         const double frameBudget = 1.0 / std::max(1, options.maxFps);
         auto last = Clock::now();
         int frame = 0;
+        double frameCpuSum = 0.0;
+        const bool reportTiming = std::getenv("HH_REPORT_TIMING") != nullptr;
         bool firstFrameReported = false;
         while (true) {
             SDL_Event e;
@@ -170,9 +172,11 @@ int RunWindowed(const AppOptions& options) {
                     if (e.key.keysym.sym == SDLK_F3) renderer.ToggleStats();
                     if (e.key.keysym.sym == SDLK_F12) renderer.RequestScreenshot(ScreenshotPath(options));
                 }
-                if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                                  e.window.event == SDL_WINDOWEVENT_RESIZED))
-                    input.SetWindowSize(window.Width(), window.Height());
+                if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                        input.SetWindowSize(window.Width(), window.Height());
+                    renderer.Invalidate();  // exposed, resized, restored: draw afresh
+                }
             }
             AppFocus::Set(window.HasFocus() && !window.Minimised());
             if (window.CloseRequested() || engine.QuitRequested()) break;
@@ -190,16 +194,22 @@ int RunWindowed(const AppOptions& options) {
             double dt = capture ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
             dt = std::clamp(dt, 0.0, 0.1);
             last = frameStart;
-            if (capture && frame == options.frames - 1) renderer.RequestScreenshot(options.screenshot);
+            if (capture) {
+                // Every frame of a picture run is drawn, so its timing is a real one.
+                renderer.Invalidate();
+                if (frame == options.frames - 1) renderer.RequestScreenshot(options.screenshot);
+            }
 
             const double cpu0 = ThreadCpuMs();
             engine.Step(dt);
             renderer.Stats().frameCpuMs = ThreadCpuMs() - cpu0;
-            window.Swap();
+            frameCpuSum += renderer.Stats().frameCpuMs;
+            // An unchanged frame was not drawn; the picture on screen is still right.
+            if (renderer.FrameDrawn()) window.Swap();
             ++frame;
             if (!firstFrameReported) {
                 firstFrameReported = true;
-                if (std::getenv("HH_REPORT_TIMING"))
+                if (reportTiming)
                     std::fprintf(stderr, "hitchhaul: first frame %.1f ms after start\n",
                                  std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
             }
@@ -222,6 +232,9 @@ int RunWindowed(const AppOptions& options) {
                     std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - used));
             }
         }
+        if (reportTiming && frame > 0)
+            std::fprintf(stderr, "hitchhaul: %d frames, %.2f ms of main-thread CPU a frame (swap excluded)\n", frame,
+                         frameCpuSum / frame);
     }
     SDL_Quit();
     return rc;

@@ -232,7 +232,21 @@ float MaxScale(const glm::mat4& m) {
                                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
-constexpr int kShadowSize = 2048;
+// 1024 texels over the shadowed box (about 7 cm each at the default distance): a
+// software rasteriser fills a 2048 map in about a sixth of a frame's budget.
+constexpr int kShadowSize = 1024;
+
+// FNV-1a over the bytes of what a frame shows, to tell an unchanged frame.
+struct FrameHash {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) { Bytes(&v, sizeof v); }
+    void Add(const std::string& s) { Bytes(s.data(), s.size()); Add(s.size()); }
+};
 
 }  // namespace
 
@@ -256,6 +270,8 @@ struct GlRenderer::Impl {
     bool screenshotDone = false, screenshotOk = false;
     std::string screenshotError;
     uint64_t frames = 0;
+    uint64_t lastSignature = 0;
+    bool invalid = true;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
     Impl(RenderWindow& w, const FontFile& font) : window(w), atlas(font) {
@@ -562,21 +578,6 @@ struct GlRenderer::Impl {
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        if (drawSky) {
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            sky.Use();
-            sky.Set("uInvViewProj", glm::inverse(viewProj));
-            sky.Set("uZenith", env->skyZenith);
-            sky.Set("uHorizon", env->skyHorizon);
-            sky.Set("uGround", env->fog ? env->fogColor : env->skyHorizon);
-            sky.Set("uSunDir", sunDir);
-            sky.Set("uSunColor", sunColor);
-            glBindVertexArray(emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++st.drawCalls;
-        }
-
         lit.Use();
         lit.Set("uViewProj", viewProj);
         lit.Set("uLightViewProj", lightViewProj);
@@ -615,7 +616,36 @@ struct GlRenderer::Impl {
             else opaque.push_back(&it);
         }
 
-        // Sky surfaces: centred on the camera, behind everything, no depth written.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        // Near to far, so hidden fragments fail the depth test before they are shaded;
+        // ground-sized surfaces last, as they lie behind everything standing on them.
+        auto key = [](const DrawItem* it) { return it->radius > 60.0f ? 1e9f + it->depth : it->depth - it->radius; };
+        std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
+        for (const DrawItem* it : opaque) DrawItemNow(*it, st);
+
+        // The sky after the opaque surfaces: it lies on the far plane, so the depth
+        // test leaves only the pixels nothing covers to shade (the software
+        // rasteriser then skips most of it).
+        if (drawSky) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            sky.Use();
+            sky.Set("uInvViewProj", glm::inverse(viewProj));
+            sky.Set("uZenith", env->skyZenith);
+            sky.Set("uHorizon", env->skyHorizon);
+            sky.Set("uGround", env->fog ? env->fogColor : env->skyHorizon);
+            sky.Set("uSunDir", sunDir);
+            sky.Set("uSunColor", sunColor);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++st.drawCalls;
+            lit.Use();
+        }
+        // Sky surfaces (the dome): centred on the camera, over the sky, under the rest.
         if (!skyItems.empty()) {
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
@@ -630,17 +660,9 @@ struct GlRenderer::Impl {
             glDisable(GL_BLEND);
             lit.Set("uSky", 0);
         }
-
-        glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        // Grouped by mesh and material, so state changes stay few.
-        std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-            if (a->material->texture != b->material->texture) return a->material->texture < b->material->texture;
-            return a->gpu < b->gpu;
-        });
-        for (const DrawItem* it : opaque) DrawItemNow(*it, st);
+
 
         if (!blended.empty()) {
             std::sort(blended.begin(), blended.end(), [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
@@ -717,10 +739,8 @@ struct GlRenderer::Impl {
 
     // ==== interface ===================================================================
 
-    void DrawInterface(Engine& engine, int w, int h) {
+    void DrawInterface(const std::vector<ui::DrawItem>& order, int w, int h) {
         const glm::vec2 points(window.Width(), window.Height());
-        Canvas::ScreenPixels() = points;
-        const std::vector<ui::DrawItem> order = ui::DrawOrder(engine, points);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -856,6 +876,89 @@ struct GlRenderer::Impl {
         }
     }
 
+    // ==== unchanged frames ============================================================
+
+    // What the frame would show, as a hash: poses, materials, mesh versions, labels,
+    // light, and every interface widget's look.
+    uint64_t Signature(Engine& engine, const Camera* cam, const std::vector<ui::DrawItem>& order, int w, int h) {
+        FrameHash f;
+        f.Add(w);
+        f.Add(h);
+        if (cam) {
+            f.Add(cam->gameObject().WorldMatrix());
+            f.Add(cam->backgroundColor);
+            f.Add(cam->clearMode);
+            f.Add(cam->fieldOfView);
+            f.Add(cam->nearClip);
+            f.Add(cam->farClip);
+        }
+        for (const DrawItem& it : items) {
+            const Material& m = *it.material;
+            f.Add(it.model);
+            f.Add(it.gpu);
+            f.Add(it.gpu->version);
+            f.Add(m.baseColor);
+            f.Add(m.texture);
+            f.Add(m.mainTextureOffset);
+            f.Add(m.mainTextureScale);
+            const bool flags[] = {m.transparent, m.unlit, m.fog, m.sky, m.doubleSided, it.castShadows};
+            f.Add(flags);
+        }
+        for (const LabelItem& l : labels) {
+            f.Add(l.label->text);
+            f.Add(l.position);
+            f.Add(l.rotation);
+            f.Add(l.label->color);
+            f.Add(l.label->backgroundColor);
+            f.Add(l.label->characterSize);
+        }
+        if (const Light* sun = engine.FindObjectOfType<Light>()) {
+            f.Add(sun->gameObject().WorldMatrix());
+            f.Add(sun->color);
+            f.Add(sun->intensity);
+            f.Add(sun->shadows);
+            f.Add(sun->shadowStrength);
+            f.Add(sun->shadowDistance);
+        }
+        if (const Environment* env = engine.FindObjectOfType<Environment>()) {
+            f.Add(env->ambientSky);
+            f.Add(env->ambientGround);
+            f.Add(env->fog);
+            f.Add(env->fogColor);
+            f.Add(env->fogStart);
+            f.Add(env->fogEnd);
+            f.Add(env->skyZenith);
+            f.Add(env->skyHorizon);
+        }
+        for (const ui::DrawItem& item : order) {
+            GameObject& go = *item.object;
+            f.Add(item.rect.min);
+            f.Add(item.rect.max);
+            f.Add(go.Rotation());
+            f.Add(CanvasGroup::GroupAlpha(go));
+            for (const auto& comp : go.Components()) {
+                f.Add(comp->enabled());
+                if (auto* img = dynamic_cast<Image*>(comp.get())) {
+                    f.Add(img->color);
+                    f.Add(img->cornerRadius);
+                    f.Add(img->icon);
+                    f.Add(img->iconColor);
+                } else if (auto* txt = dynamic_cast<Text*>(comp.get())) {
+                    f.Add(txt->text);
+                    f.Add(txt->color);
+                    f.Add(txt->fontSize);
+                    f.Add(txt->align);
+                    f.Add(txt->bold);
+                    f.Add(txt->outline);
+                } else if (auto* b = dynamic_cast<Button*>(comp.get())) {
+                    f.Add(b->IsPressed());
+                    f.Add(b->interactable);
+                }
+            }
+        }
+        return f.h;
+    }
+
     void DrawStats(int w, int h, const RenderStats& st) {
         (void)h;
         char line[160];
@@ -881,6 +984,8 @@ GlRenderer::GlRenderer(RenderWindow& window, const FontFile& font) : impl_(std::
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::SetPoseSource(PoseSource source) { impl_->poseSource = std::move(source); }
+
+void GlRenderer::Invalidate() { impl_->invalid = true; }
 
 void GlRenderer::RequestScreenshot(const std::string& path) {
     impl_->screenshotPath = path;
@@ -930,6 +1035,22 @@ void GlRenderer::Render(Engine& engine) {
         for (Camera* c : s->FindObjectsOfType<Camera>())
             if (c->enabled() && c->isMain) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    const glm::vec2 points(im.window.Width(), im.window.Height());
+    Canvas::ScreenPixels() = points;
+    const std::vector<ui::DrawItem> order = ui::DrawOrder(engine, points);
+
+    // A frame that would look exactly like the one on screen is not drawn again: a
+    // still menu then costs next to nothing. The overlay changes every frame anyway.
+    const uint64_t signature = im.Signature(engine, cams.empty() ? nullptr : cams.front(), order, w, h);
+    if (signature == im.lastSignature && !im.invalid && !showStats_ && im.screenshotPath.empty()) {
+        drawn_ = false;
+        stats_.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return;
+    }
+    im.lastSignature = signature;
+    im.invalid = false;
+    drawn_ = true;
+
     if (cams.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
@@ -938,7 +1059,7 @@ void GlRenderer::Render(Engine& engine) {
     } else {
         im.DrawScene(engine, *cams.front(), w, h, st);
     }
-    im.DrawInterface(engine, w, h);
+    im.DrawInterface(order, w, h);
     st.drawCalls += static_cast<int>(im.painter->DrawCalls());
     im.painter->ResetCounters();
     if (showStats_) im.DrawStats(w, h, stats_);

@@ -46,6 +46,11 @@ public:
     void Render(Engine& engine) override;
 
     void SetPoseSource(PoseSource source);
+    // False when the last Render found nothing changed and left the previous picture
+    // in place: the frame loop then does not swap.
+    bool FrameDrawn() const { return drawn_; }
+    // Draws the next frame even if nothing changed (the window was exposed or resized).
+    void Invalidate();
     void ToggleStats() { showStats_ = !showStats_; }
     bool StatsShown() const { return showStats_; }
     RenderStats& Stats() { return stats_; }
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     bool showStats_ = false;
+    bool drawn_ = false;
 };
 
 }  // namespace hh

@@ -13,7 +13,7 @@ public:
     glm::vec3 color{0.92f, 0.87f, 0.78f};
     float intensity = 1.0f;         // 0..2
     bool shadows = true;
-    float shadowDistance = 80.0f;   // metres in front of the camera that get shadows
+    float shadowDistance = 60.0f;   // metres in front of the camera that get shadows
     float shadowStrength = 0.75f;    // 0 no darkening .. 1 full
 };
 
