@@ -55,7 +55,7 @@ constexpr WidgetSpec kLeft{"Left", "left", {0, 0}, {110, 110}, {150, 150}};
 constexpr WidgetSpec kRight{"Right", "right", {0, 0}, {290, 110}, {150, 150}};
 constexpr WidgetSpec kWheel{"SteeringWheel", "wheel", {0, 0}, {200, 190}, {300, 300}};
 constexpr WidgetSpec kCamera{"CameraChange", "camera", {1, 0.5f}, {-80, 90}, {100, 100}};
-constexpr WidgetSpec kDetach{"Detach", "close", {1, 0.5f}, {-80, -40}, {100, 100}};
+constexpr WidgetSpec kDetach{"Detach", "lock", {1, 0.5f}, {-80, -40}, {100, 100}};
 
 }  // namespace
 
