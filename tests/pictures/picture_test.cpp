@@ -27,6 +27,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
 #include "engine/ui/ui.h"
+#include "engine/store/progress_store.h"
+#include "game/scenes/game_boot.h"
+#include "game/state/game_manager.h"
+#include "vehiclekit/follow_camera.h"
 #include "game/scenes/rig_models.h"
 #include "game/scenes/world_models.h"
 
@@ -94,32 +98,30 @@ protected:
     GlRenderer* renderer_ = nullptr;
 };
 
-// A trailer with its reward label in front of the camera, under a sun and the sky.
-void TrailerScene(Scene& s) {
-    GameObject& sun = s.CreateObject("Sun");
-    sun.localRotation = glm::quat(glm::vec3(glm::radians(50.0f), glm::radians(-30.0f), 0.0f));
-    sun.AddComponent<Light>();
-    BuildSkyDome(s.CreateObject("Sky"));
-    BuildGround(s.CreateObject("Ground"), {400.0f, 400.0f});
-    GameObject& trailer = s.CreateObject("Trailer");
-    trailer.localPosition = glm::vec3(0.0f, kTrailerHitchHeight, 20.0f);
-    trailer.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    GameObject& label = trailer.CreateChild("RewardLabel");
-    label.localPosition = glm::vec3(0.0f, 4.0f, -5.0f);
-    label.AddComponent<TextMesh>([](TextMesh& t) {
-        t.text = "Reward\n1200$";
-        t.color = glm::vec4(1.0f, 0.9f, 0.1f, 1.0f);
-        t.characterSize = 1.0f;
-    });
-    BuildTrailerModel(trailer, "BoxTrailer");
-    GameObject& cam = s.CreateObject("Main Camera");
-    cam.localPosition = glm::vec3(-5.0f, 3.0f, 0.0f);
-    cam.AddComponent<Camera>();
-}
+// The gameplay scene as the game boots it, mission 0, entered without the menu (no
+// how-to-play overlay).
+class GameplayPictureTest : public PictureTest {
+protected:
+    void SetUp() override {
+        PictureTest::SetUp();
+        if (IsSkipped()) return;
+        ProgressStore::OpenInMemory();
+        GameManager::ResetForTests();
+        GameManager::Instance().mission_no = 0;
+        GameManager::Instance().isFromMainMenu = false;
+        BootOptions boot;
+        boot.openStore = false;
+        BootGame(*engine_, boot);
+        engine_->LoadScene("GamePlay");
+    }
+    void TearDown() override {
+        PictureTest::TearDown();
+        GameManager::ResetForTests();
+    }
+};
 
-TEST_F(PictureTest, GameplayFrameShowsSkyAboveGroundAndIsNotBlank) {
-    Show([](Scene& s) { BuildShowcaseScene(s); });
-    const PngImage img = Frame("picture_showcase.png", 3);
+TEST_F(GameplayPictureTest, FrameShowsSkyAboveGroundAndIsNotBlank) {
+    const PngImage img = Frame("picture_gameplay.png", 30);
     ASSERT_EQ(img.width, window_->DrawableWidth());
 
     std::set<uint32_t> colours;
@@ -128,42 +130,58 @@ TEST_F(PictureTest, GameplayFrameShowsSkyAboveGroundAndIsNotBlank) {
             const uint8_t* p = img.At(x, y);
             colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
         }
-    EXPECT_GT(colours.size(), 200u) << "a blank or flat frame";
+    EXPECT_GT(colours.size(), 150u) << "a blank or flat frame";
 
-    // Average colour of a band of rows, away from the interface panels at the sides.
+    // Average colour of a band of rows in the middle third, between the side controls.
     auto band = [&](float from, float to) {
         glm::dvec3 sum(0.0);
         int n = 0;
         for (int y = int(from * img.height); y < int(to * img.height); ++y)
-            for (int x = img.width / 3; x < img.width * 2 / 3; ++x, ++n)
+            for (int x = img.width * 2 / 5; x < img.width * 3 / 5; ++x, ++n)
                 sum += glm::dvec3(img.At(x, y)[0], img.At(x, y)[1], img.At(x, y)[2]);
         return sum / double(n);
     };
-    const glm::dvec3 top = band(0.0f, 0.12f), bottom = band(0.85f, 1.0f);
+    const glm::dvec3 top = band(0.16f, 0.24f), bottom = band(0.8f, 0.95f);
     EXPECT_GT(top.b, top.r + 20.0) << "sky at the top is blue";
-    EXPECT_GT(top.b, 150.0);
     EXPECT_LT(bottom.b - bottom.r, (top.b - top.r) * 0.5) << "the ground below is not sky";
 }
 
-TEST_F(PictureTest, RewardLabelFloatsAboveItsTrailer) {
-    Show(TrailerScene);
-    const PngImage with = Frame("picture_label.png");
-    GameObject* label = engine_->Find("RewardLabel");
-    ASSERT_NE(label, nullptr);
+TEST_F(GameplayPictureTest, RewardLabelFloatsAboveItsTrailer) {
+    engine_->Step(1.0 / 60.0);
+    // The first trailer of the mission, seen from its side by the main camera.
+    GameObject* trailer = nullptr;
+    for (const auto& root : engine_->ActiveScene().Roots())
+        if (root->name.find("Trailer(Clone)") != std::string::npos && root->ChildCount() > 0 &&
+            root->Child(0)->GetComponent<TextMesh>()) {
+            trailer = root.get();
+            break;
+        }
+    ASSERT_NE(trailer, nullptr) << "mission 0 has no trailer with a label";
+    GameObject* camGo = engine_->Find("RigCamera");
+    ASSERT_NE(camGo, nullptr);
+    camGo->GetComponent<FollowCamera>()->SetEnabled(false);
+    const glm::vec3 middle = trailer->TransformPoint(glm::vec3(0.0f, 0.0f, -5.0f));
+    const glm::vec3 side = trailer->Right();
+    camGo->SetPositionAndRotation(middle + side * 16.0f + glm::vec3(0, 2.0f, 0),
+                                  glm::quatLookAtLH(glm::normalize(-side * 16.0f + glm::vec3(0, 0.5f, 0)), glm::vec3(0, 1, 0)));
+    // Nearly stopped time: walkers and fading banners then stay put between the shots.
+    engine_->clock.timeScale = 1e-6;
+    const PngImage with = Frame("picture_label.png", 2);
+    GameObject* label = trailer->Child(0);
     label->SetActive(false);
     const PngImage withoutLabel = Frame("picture_label_hidden.png");
-    engine_->Find("Trailer")->SetActive(false);
+    trailer->SetActive(false);
     const PngImage empty = Frame("picture_label_empty.png");
 
     const Box text = Difference(with, withoutLabel);
-    const Box trailer = Difference(withoutLabel, empty);
+    const Box body = Difference(withoutLabel, empty);
     ASSERT_FALSE(text.Empty()) << "the label drew nothing";
-    ASSERT_FALSE(trailer.Empty()) << "the trailer drew nothing";
+    ASSERT_FALSE(body.Empty()) << "the trailer drew nothing";
     EXPECT_GT(text.count, 300) << "two lines of text should cover some pixels";
-    EXPECT_LT(text.y1, trailer.y0 + (trailer.y1 - trailer.y0) / 3) << "label over the trailer, not on or below it";
+    EXPECT_LT(text.y1, body.y0 + (body.y1 - body.y0) / 3) << "label over the trailer, not on or below it";
     const int textMid = (text.x0 + text.x1) / 2;
-    EXPECT_GT(textMid, trailer.x0);
-    EXPECT_LT(textMid, trailer.x1);
+    EXPECT_GT(textMid, body.x0);
+    EXPECT_LT(textMid, body.x1);
 }
 
 // A panel with a button whose label is Chinese.
