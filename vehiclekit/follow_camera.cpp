@@ -118,6 +118,12 @@ void FollowCamera::TargetChanged() {
     GameObject* t = target.get();
     if (!t) return;
     if (!wheelCamera) wheelCamera = Handle<GameObject>(FindDescendant(*t, "WheelCamera"));
+    if (!wheelCamera) {
+        GameObject& anchor = t->CreateChild("WheelCamera");
+        anchor.localPosition = wheelOffset;
+        anchor.CreateChild("TrailerView").localPosition = wheelTrailerOffset;
+        wheelCamera = Handle<GameObject>(anchor);
+    }
     if (GameObject* anchor = wheelCamera.get(); anchor && !IsInside(*anchor, *t))
         anchor->SetParent(t, false);  // its local offset is meant relative to the vehicle
     const Pose pose = TargetPose();
@@ -238,7 +244,8 @@ void FollowCamera::UpdateHood(const Pose& pose) {
         gameObject().SetPositionAndRotation(p.position, p.rotation);
         return;
     }
-    gameObject().SetPositionAndRotation(pose.position + pose.rotation * hoodOffset, pose.rotation);
+    const glm::quat pitch = glm::angleAxis(glm::radians(hoodPitch), glm::vec3(1.0f, 0.0f, 0.0f));  // + looks down
+    gameObject().SetPositionAndRotation(pose.position + pose.rotation * hoodOffset, pose.rotation * pitch);
 }
 
 void FollowCamera::UpdateWheel(const Pose& pose) {

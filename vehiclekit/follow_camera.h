@@ -36,10 +36,14 @@ public:
     float height = 3.5f;             // m, the follow height now
     // The wheel view's anchor; with a trailer hitched the view sits at its first child.
     // An anchor outside the target's hierarchy is moved under the target when the
-    // target is set, keeping its local offset; without one, the target's descendant
-    // named "WheelCamera" is taken.
+    // target is set, keeping its local offset. Without one, the target's descendant
+    // named "WheelCamera" is taken, and failing that one is made on the target at
+    // wheelOffset, with its first child at wheelTrailerOffset from it.
     Handle<GameObject> wheelCamera;
-    glm::vec3 hoodOffset{0.0f, 2.6f, 1.6f};  // m in the target's space; or a child "HoodCamera"
+    glm::vec3 wheelOffset{1.6f, 1.1f, 2.2f};         // m in the target's space: beside the front wheel
+    glm::vec3 wheelTrailerOffset{0.3f, 1.2f, -2.0f};  // m from the anchor: further out and up
+    glm::vec3 hoodOffset{0.0f, 4.0f, 3.6f};  // m in the target's space (above the cab's front); or a child "HoodCamera"
+    float hoodPitch = 6.0f;                  // degrees the hood view looks down
     float lookHeight = 1.5f;         // m above the target's origin the view aims at
     float lookAheadTime = 0.8f;      // s of travel ahead the third-person view aims
     float maxLookAhead = 8.0f;       // m

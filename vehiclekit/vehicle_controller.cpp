@@ -28,8 +28,6 @@ constexpr float kDeg = kPi / 180.0f;
 constexpr float kGravity = 9.81f;
 // Asking for the other direction brakes until the truck is slower than this.
 constexpr float kDirectionChangeSpeed = 0.5f;
-// How far the reversing assist lets the driver bend the trailer (full steer).
-constexpr float kAssistMaxArticulation = 25.0f * kDeg;
 
 float TorqueCurve(const VehicleTuning& t, float rpm) {
     // Normalised: 0.6 at idle, full from 1100 to 1600 rpm, 0.75 at the redline.
@@ -61,6 +59,12 @@ struct VehicleController::Impl : StepListener {
     bool lockWanted = false;
     glm::vec3 lockNormal{0, 1, 0};
     std::vector<glm::vec3> visualBase;  // first seen local position of each visual
+    // Where the parking lock holds a body, along the ground.
+    struct Pin {
+        const btRigidBody* body = nullptr;
+        btVector3 at{0, 0, 0};
+    };
+    Pin truckPin;
 
     explicit Impl(VehicleController& c) : self(c) {}
 
@@ -214,11 +218,11 @@ struct VehicleController::Impl : StepListener {
         const float steerIn = std::clamp(self.input.steer, -1.0f, 1.0f);
         float aim = steerIn * maxAngle;
         bool assisting = false;
-        if (self.reversingAssist && joint && self.gear_ < 0 && drive > 0.0f) {
+        if (self.reversingAssist && joint && self.gear_ < 0 && (drive > 0.0f || v < -0.05f)) {
             // Hold the trailer at the articulation the driver asks for (none when
             // straight): steering against the angle keeps the pushed trailer stable.
             const float articulation = joint->RelativeAngles().x;
-            const float wanted = -steerIn * kAssistMaxArticulation;
+            const float wanted = -steerIn * t.reversingAssistMaxAngle * kDeg;
             aim = std::clamp(-t.reversingAssistGain * (articulation - wanted), -t.maxSteerAngle * kDeg,
                              t.maxSteerAngle * kDeg);
             assisting = true;
@@ -304,21 +308,44 @@ struct VehicleController::Impl : StepListener {
     // ---- parking lock (after Bullet) ---------------------------------------------------
     // Second half: whatever the solver left of the motion along the ground goes. The
     // raycast wheels act outside the solver, so a braked rig would otherwise creep.
+    // Zeroing the velocity alone still let a hitched rig creep about 9 mm/s: the
+    // trailer's wheels and the joint push inside every step. So the lock also holds the
+    // truck's position along the ground where it engaged; the trailer, held by the
+    // joint, only loses its motion (pinning it too would freeze a hitch mid pull-in).
     void AfterStep(double) override {
-        if (!lockWanted) return;
         RigidBody* body = self.Body();
-        if (!body || !body->InWorld()) return;
-        Still(*body->BulletBody());
-        if (ConfigurableJoint* j = trailerJoint.get())
-            if (RigidBody* tb = j->Body(); tb && tb->InWorld()) Still(*tb->BulletBody());
+        if (!lockWanted || !body || !body->InWorld()) {
+            truckPin.body = nullptr;
+            return;
+        }
+        Still(*body->BulletBody(), &truckPin);
+        ConfigurableJoint* j = trailerJoint.get();
+        RigidBody* tb = j ? j->Body() : nullptr;
+        if (tb && tb->InWorld()) Still(*tb->BulletBody(), nullptr);
     }
 
-    void Still(btRigidBody& b) {
+    void Still(btRigidBody& b, Pin* pin) {
         const btVector3 n = ToBt(lockNormal);
         const btVector3 v = b.getLinearVelocity();
         b.setLinearVelocity(n * v.dot(n));
         const btVector3 w = b.getAngularVelocity();
         b.setAngularVelocity(w - n * w.dot(n));
+        if (!pin) return;
+        btTransform t = b.getWorldTransform();
+        if (pin->body != &b) {
+            pin->body = &b;
+            pin->at = t.getOrigin();
+            return;
+        }
+        const btVector3 d = t.getOrigin() - pin->at;
+        const btVector3 along = d - n * d.dot(n);
+        // Moved further than creep in one step: game code placed it, or it was hit.
+        if (along.length() > 0.02f) {
+            pin->at = t.getOrigin();
+            return;
+        }
+        t.setOrigin(t.getOrigin() - along);
+        b.setWorldTransform(t);
     }
 };
 

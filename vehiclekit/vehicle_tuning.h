@@ -58,6 +58,7 @@ struct VehicleTuning {
     float steerRate = 70.0f;            // degrees per second towards the driver's aim
     float steerReturnRate = 110.0f;     // degrees per second back to centre when let go
     float reversingAssistGain = 3.0f;   // steer = -gain x articulation while reversing
+    float reversingAssistMaxAngle = 15.0f;  // degrees of articulation full steer asks for
 
     // ---- wheels and suspension -----------------------------------------------------
     std::vector<AxleTuning> axles{
