@@ -181,7 +181,7 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     const bool reversing = speed < -reverseSpeed;
     // Aim where the rig is going: ahead when driving, back over the trailer when
     // reversing.
-    const float lookAhead = glm::clamp(speed * lookAheadTime, -0.6f * distance, maxLookAhead);
+    const float lookAhead = glm::clamp(speed * lookAheadTime, -0.45f * distance, maxLookAhead);
 
     if (snap_) {
         heading_ = yaw;

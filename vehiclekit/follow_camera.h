@@ -40,7 +40,7 @@ public:
     // named "WheelCamera" is taken, and failing that one is made on the target at
     // wheelOffset, with its first child at wheelTrailerOffset from it.
     Handle<GameObject> wheelCamera;
-    glm::vec3 wheelOffset{1.6f, 1.1f, 2.2f};         // m in the target's space: beside the front wheel
+    glm::vec3 wheelOffset{1.7f, 1.1f, 2.6f};         // m in the target's space: beside the front wheel
     glm::vec3 wheelTrailerOffset{0.3f, 1.2f, -2.0f};  // m from the anchor: further out and up
     glm::vec3 hoodOffset{0.0f, 4.0f, 3.6f};  // m in the target's space (above the cab's front); or a child "HoodCamera"
     float hoodPitch = 6.0f;                  // degrees the hood view looks down
@@ -50,7 +50,7 @@ public:
     float headingDamping = 3.0f;     // 1/s: how fast the view swings round behind the rig
     float heightDamping = 3.0f;      // 1/s
     float distanceDamping = 2.0f;    // 1/s: distance and height glide to new settings
-    float reverseRise = 4.0f;        // m added to the height while reversing
+    float reverseRise = 3.0f;        // m added to the height while reversing
     float reverseSpeed = 0.7f;       // m/s backwards at which the view counts as reversing
     bool avoidObstacles = true;      // third-person: come in front of walls between rig and view
     float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface

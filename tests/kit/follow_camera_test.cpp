@@ -154,6 +154,20 @@ TEST_F(FollowCameraTest, AnchorOutsideTheTruckIsCarriedByIt) {
     EXPECT_NEAR(glm::distance(CameraPosition(), glm::vec3(-51.0f, 0.8f, 8.0f)), 0.0f, 1e-4f);
 }
 
+TEST_F(FollowCameraTest, VehicleWithoutAnAnchorGetsOneBesideItsFrontWheel) {
+    GameObject& bare = engine.ActiveScene().CreateObject("Truck2");
+    bare.localPosition = {5.0f, 0.0f, 5.0f};
+    camera->wheelCamera.reset();
+    camera->SetTarget(&bare);
+    for (bool trailer : {false, true}) {
+        hitched = trailer;
+        camera->SetMode(CameraMode::Wheel);
+        engine.Step(kFrame);
+        const glm::vec3 expected = glm::vec3(5, 0, 5) + camera->wheelOffset + (trailer ? camera->wheelTrailerOffset : glm::vec3(0));
+        EXPECT_NEAR(glm::distance(CameraPosition(), expected), 0.0f, 1e-4f) << (trailer ? "hitched" : "solo");
+    }
+}
+
 // Drives the truck along +z at `speed` m/s (negative: reversing) for `seconds`.
 void Drive(Engine& engine, GameObject& truck, float speed, double seconds) {
     for (double t = 0.0; t < seconds; t += kFrame) {
