@@ -1,0 +1,350 @@
+#include "game/menu/main_menu.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/store/localization.h"
+#include "engine/store/progress_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
+#include "game/services/ad_manager.h"
+#include "game/state/earnings.h"
+#include "game/state/game_manager.h"
+#include "game/state/progress_keys.h"
+#include "game/state/progress_startup.h"
+
+namespace hh {
+
+namespace keys = progress_keys;
+
+namespace {
+
+// A truck index read from the store or the shared state, or 0 (with a log line) when a
+// damaged save holds something that is not a truck.
+int TruckIndexOr0(int32_t stored, const char* what) {
+    if (stored >= 0 && stored < MainMenu::kTruckCount) return stored;
+    DebugLog::Write(std::string("MainMenu: ") + what + " " + std::to_string(stored) +
+                    " is not a truck index (0-5); showing truck 1");
+    return 0;
+}
+
+}  // namespace
+
+// ---- start-up ------------------------------------------------------------------------
+
+void MainMenu::Awake() {
+    engine().clock.timeScale = 1.0;
+    GameManager::Instance().isGamePlay = false;
+
+    // The layout's prices are checked once, here: a missing or negative price makes
+    // that truck unaffordable rather than free or out of bounds.
+    if (bus_prizes.size() != static_cast<size_t>(kTruckCount))
+        DebugLog::Write("MainMenu: bus_prizes holds " + std::to_string(bus_prizes.size()) +
+                        " prices, the garage has 6 trucks");
+    bus_prizes.resize(kTruckCount, std::numeric_limits<int32_t>::max());
+    for (int i = 0; i < kTruckCount; ++i) {
+        if (bus_prizes[i] >= 0) continue;
+        DebugLog::Write("MainMenu: truck " + std::to_string(i + 1) + " has a negative price; not for sale");
+        bus_prizes[i] = std::numeric_limits<int32_t>::max();
+    }
+
+    for (int i = 0; i < kTruckCount; ++i) {
+        isInitVehicle[i] = false;
+        const std::string path = kTruckTemplateStem + std::to_string(i + 1);
+        vehicles[i].source = engine().templates.Load(path);
+        vehicles[i].copy.reset();
+        if (!vehicles[i].source) DebugLog::Write("MainMenu: no truck template at " + path);
+    }
+
+    CheckStates();
+    CreateCopy(bus_index);
+    ShowName();
+}
+
+void MainMenu::CheckStates() {
+    // The coin floor and, on a first run, the marker and IsRunningFirstTime's set-up.
+    RunMenuProgressStart(&Localization::Instance());
+    // Keeping the screen awake is the window's business on the desktop (SDL keeps the
+    // screen saver off while the game runs).
+    ShowBalance();
+    ShowUnlockedLevels();
+    GameManager& gm = GameManager::Instance();
+    if (gm.isToBusUnLock) {
+        bus_index = TruckIndexOr0(gm.unlock_vehicle_index, "truck to unlock");
+        PlayGameButton();
+    } else {
+        bus_index = TruckIndexOr0(ProgressStore::Instance().GetInt(keys::kSelectedVehicle), "stored truck selection");
+    }
+}
+
+void MainMenu::IsRunningFirstTime() {
+    DebugLog::Write("Running First Time");
+    RunFirstRunSetup(&Localization::Instance());
+}
+
+// ---- garage --------------------------------------------------------------------------
+
+void MainMenu::IsLocked() {
+    const int32_t v = LockValue();
+    if (v == 0) {
+        SetShown(select_bus_button, true);
+        SetShown(buy_bus_button, false);
+        if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+        SetShown(locked_label, false);
+    } else if (v == 1) {
+        if (Text* t = bus_prize_text.get()) t->text = std::to_string(Price(bus_index)) + "$";
+        SetShown(buy_bus_button, true);
+        SetShown(select_bus_button, false);
+        SetShown(locked_label, true);
+    }
+}
+
+void MainMenu::NextBus() { Step(+1); }
+void MainMenu::LastBus() { Step(-1); }
+
+void MainMenu::Step(int by) {
+    const int next = bus_index + by;
+    if (next >= 0 && next < kTruckCount) {
+        ShowOnDisplay(false);
+        bus_index = next;
+        IsLocked();
+        if (isInitVehicle[bus_index])
+            ShowOnDisplay(true);
+        else
+            CreateCopy(bus_index);
+        ShowName();
+    }
+    if (bus_index == 0)
+        if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+}
+
+void MainMenu::CreateCopy(int i) {
+    isInitVehicle[i] = true;
+    if (!vehicles[i].source) return;  // logged at start-up
+    glm::vec3 pos(0.0f);
+    glm::quat rot(1.0f, 0.0f, 0.0f, 0.0f);
+    if (GameObject* spot = vehicleSpwanPosition.get()) {
+        pos = spot->Position();
+        rot = spot->Rotation();
+    }
+    GameObject& copy = engine().templates.Instantiate(engine(), vehicles[i].source, pos, rot);
+    // The copy's name becomes the template's again: it is the truck's lock key.
+    const std::string suffix = Templates::kCopySuffix;
+    if (copy.name.size() >= suffix.size() && copy.name.ends_with(suffix))
+        copy.name.erase(copy.name.size() - suffix.size());
+    if (GameObject* connector = copy.FindChild("Connector")) connector->SetActive(false);
+    vehicles[i].copy = Handle<GameObject>(copy);
+}
+
+void MainMenu::BuyBusButton() {
+    ProgressStore& store = ProgressStore::Instance();
+    const int32_t balance = store.GetInt(keys::kPlayerEarning);
+    const int32_t price = Price(bus_index);
+    if (balance < price) {
+        ADManager::Instance().ShowYS();
+        SetShown(NoMoneyPanl, true);
+        return;
+    }
+    store.SetInt(LockKey(bus_index), 0);
+    AddToEarnings(-price);  // balance >= price >= 0: no wrap either way
+    ShowBalance();
+    SetShown(locked_label, false);
+    SetShown(select_bus_button, true);
+    SetShown(buy_bus_button, false);
+    if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+}
+
+void MainMenu::MoneyYesBtn() {
+    // The reward may come after the menu is gone: the coins are added regardless, the
+    // balance text only while it still exists.
+    Handle<Text> balanceText = earning_text;
+    ADManager::Instance().SetAction([balanceText] {
+        const int32_t balance = AddToEarnings(kFreeCashReward);
+        if (Text* t = balanceText.get()) t->text = std::to_string(balance);
+    });
+}
+
+void MainMenu::MoneyNoBtn() { SetShown(NoMoneyPanl, false); }
+
+void MainMenu::SelectBusButton() {
+    ADManager::Instance().ShowYS();
+    GameManager& gm = GameManager::Instance();
+    gm.isToBusUnLock = false;
+    if (LockValue() == 1) {
+        // The select control is hidden on a truck for sale, so this charge is a corner
+        // case; it is taken whatever the balance, but never wraps the balance round.
+        AddToEarnings(-Price(bus_index));
+        ShowBalance();
+        ProgressStore::Instance().SetInt(LockKey(bus_index), 0);
+    }
+    gm.vehicle_number = bus_index;
+    ProgressStore::Instance().SetInt(keys::kSelectedVehicle, bus_index);
+    SetShown(locked_label, false);
+    BlackScreenTransition("ShowLevelSelection", &MainMenu::ShowLevelSelection);
+    ShowOnDisplay(false);
+}
+
+void MainMenu::UnlockAllBuses() { hh::UnlockAllBuses(); }
+void MainMenu::UnlockAllLevels() { hh::UnlockAllLevels(); }
+void MainMenu::UnlockAll() {
+    UnlockAllBuses();
+    UnlockAllLevels();
+}
+
+// ---- panel moves ---------------------------------------------------------------------
+
+void MainMenu::BlackScreenTransition(const std::string& arrivalName, void (MainMenu::*arrival)()) {
+    GameObject* black = black_image.get();
+    if (black) {
+        black->SetActive(true);
+        ui::FadeAlpha(engine(), *black, 1.0f, kBlackFadeInSeconds);
+    }
+    Invoke(arrivalName, kArrivalDelay, [this, arrival] { (this->*arrival)(); });
+    if (black) ui::FadeAlpha(engine(), *black, 0.0f, kBlackFadeOutSeconds).Delay(kArrivalDelay);
+}
+
+void MainMenu::PlayGameButton() {
+    ADManager::Instance().ShowYS();
+    GameManager::Instance().isFromMainMenu = true;
+    ShowBalance();
+    BlackScreenTransition("ShowBusSelection", &MainMenu::ShowBusSelection);
+}
+
+void MainMenu::ShowBusSelection() {
+    if (LockValue() != 0) {
+        SetShown(select_bus_button, false);
+        SetShown(locked_label, true);
+    } else {
+        SetShown(select_bus_button, true);
+    }
+    SetShown(menu_buttons, false);
+    SetShown(bus_selection, true);
+    SetShown(mainBackGround, false);
+    Invoke("SetBlackScreen", kClearDelay, [this] { SetBlackScreen(); });
+    Invoke("NowShowBus", kShowBusDelay, [this] { NowShowBus(); });
+}
+
+void MainMenu::NowShowBus() { ShowOnDisplay(true); }
+
+void MainMenu::BackToMainScreen() {
+    BlackScreenTransition("SetMainScreen", &MainMenu::SetMainScreen);
+    ShowOnDisplay(false);
+    SetShown(locked_label, false);
+}
+
+void MainMenu::SetMainScreen() {
+    SetShown(menu_buttons, true);
+    SetShown(bus_selection, false);
+    SetShown(mainBackGround, true);
+    Invoke("SetBlackScreen", kClearDelay, [this] { SetBlackScreen(); });
+}
+
+void MainMenu::ShowLevelSelection() {
+    SetShown(bus_selection, false);
+    SetShown(level_selection, true);
+    Invoke("SetBlackScreen", kClearDelay, [this] { SetBlackScreen(); });
+}
+
+void MainMenu::BackToBusSelection() {
+    BlackScreenTransition("SetBackBusSelection", &MainMenu::SetBackBusSelection);
+}
+
+void MainMenu::SetBackBusSelection() {
+    if (LockValue() == 0) SetShown(select_bus_button, true);
+    SetShown(level_selection, false);
+    SetShown(bus_selection, true);
+    ShowOnDisplay(true);
+    Invoke("SetBlackScreen", kClearDelay, [this] { SetBlackScreen(); });
+}
+
+void MainMenu::SetBlackScreen() { SetShown(black_image, false); }
+
+void MainMenu::ShowUnlockedLevels() {
+    const int32_t n = ProgressStore::Instance().GetInt(keys::kLevelLocked);
+    DebugLog::Write(std::to_string(n));
+    // A damaged save may hold more levels than there are buttons: open them all.
+    const int32_t last = std::min<int64_t>(n, static_cast<int64_t>(game_levels.size()) - 1);
+    for (int32_t i = 1; i <= last; ++i) {
+        GameObject* level = game_levels[i].get();
+        if (!level) continue;
+        if (GameObject* marker = level->FindChild("Locked")) marker->SetActive(false);
+        if (Button* b = level->GetComponent<Button>()) b->interactable = true;
+    }
+}
+
+void MainMenu::LevelSelection(int32_t level_number) {
+    ADManager::Instance().ShowStartGame();
+    GameManager::Instance().mission_no = level_number;
+    SetShown(level_selection, false);
+    if (GameObject* loading = loading_screen.get()) {
+        loading->SetActive(true);
+        ui::FadeAlpha(engine(), *loading, 1.0f, kLoadingFadeSeconds);
+    }
+    Invoke("LoadGame", kLoadGameDelay, [this] { LoadGame(); });
+}
+
+void MainMenu::LoadGame() {
+    if (!engine().HasScene(kGameplayScene)) {
+        DebugLog::Write(std::string("MainMenu: no scene \"") + kGameplayScene + "\" to load");
+        return;
+    }
+    engine().LoadScene(kGameplayScene);
+}
+
+void MainMenu::ExitGame() { SetShown(exit_dialog, true); }
+
+void MainMenu::FreeCashButton() { SetShown(rewardedAdDialog, true); }
+
+void MainMenu::Update() {
+    const Input* input = engine().GetSystem<Input>();
+    if (!input || !input->GetKeyDown(Key::Escape)) return;
+    SetShown(exitBackground, true);
+    if (GameObject* dialog = exit_dialog.get()) {
+        dialog->SetActive(true);
+        engine().tweens.Scale(*dialog, glm::vec3(1.0f), kExitPopSeconds);
+    }
+}
+
+// ---- helpers -------------------------------------------------------------------------
+
+GameObject* MainMenu::DisplayedCopy(int i) const {
+    if (i < 0 || i >= kTruckCount) return nullptr;
+    return vehicles[i].copy.get();
+}
+
+std::string MainMenu::LockKey(int i) const {
+    std::string key;
+    if (i >= 0 && i < kTruckCount) key = vehicles[i].copy ? vehicles[i].copy->name : vehicles[i].source.name;
+    return key.empty() ? keys::TruckLockKey(i) : key;
+}
+
+int32_t MainMenu::LockValue() const { return ProgressStore::Instance().GetInt(LockKey(bus_index)); }
+
+int32_t MainMenu::Price(int i) const {
+    if (i < 0 || i >= static_cast<int>(bus_prizes.size())) return std::numeric_limits<int32_t>::max();
+    return bus_prizes[i];
+}
+
+void MainMenu::ShowOnDisplay(bool shown) const {
+    if (GameObject* copy = OnDisplay()) copy->SetActive(shown);
+}
+
+void MainMenu::ShowBalance() const {
+    if (Text* t = earning_text.get()) t->text = std::to_string(ProgressStore::Instance().GetInt(keys::kPlayerEarning));
+}
+
+void MainMenu::ShowName() const {
+    Text* t = bus_name_text.get();
+    if (!t) return;
+    t->text = bus_index < static_cast<int>(bus_names.size()) ? bus_names[bus_index] : std::string();
+}
+
+void MainMenu::SetShown(const Handle<GameObject>& go, bool shown) {
+    if (GameObject* g = go.get()) g->SetActive(shown);
+}
+
+}  // namespace hh

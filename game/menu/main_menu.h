@@ -1,0 +1,146 @@
+#pragma once
+// The main menu's controller: start-up of the menu scene, the garage of six trucks
+// (stepping, buying, the not-enough-coins offer, selecting), the moves between the
+// four panels behind a black screen, the level buttons, the start of a level, and the
+// Escape key.
+//
+// Sections: settings (garage, panels) · operations · read-outs · internal state
+//
+// Timing, in seconds of game time, of a move between panels (PlayGameButton,
+// SelectBusButton, BackToMainScreen, BackToBusSelection):
+//   0      the black image is shown and fades to opaque by 0.25
+//   0.5    the arrival step runs (ShowBusSelection, ShowLevelSelection, SetMainScreen,
+//          SetBackBusSelection); the black image starts fading out
+//   0.65   the truck on display appears (garage arrivals from the main screen)
+//   1.25   the black image is hidden (SetBlackScreen)
+// Nothing guards a second press during a move: each press runs its own fades and steps.
+//
+// Truck i (0..5) is built from the template "RigAssets/Voltrak<i+1>"; its lock key in
+// the progress store is the template's name, "Voltrak<i+1>": 1 for sale, 0 owned.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/templates.h"
+
+namespace hh {
+
+class Text;
+
+class MainMenu : public Component {
+public:
+    static constexpr int kTruckCount = 6;
+    static constexpr const char* kTruckTemplateStem = "RigAssets/Voltrak";
+    static constexpr const char* kOwnedText = "已拥有";
+    static constexpr const char* kGameplayScene = "GamePlay";
+    static constexpr int32_t kFreeCashReward = 10000;  // coins a rewarded video pays
+
+    static constexpr float kBlackFadeInSeconds = 0.25f;
+    static constexpr float kArrivalDelay = 0.5f;         // from a press to the arrival step
+    static constexpr float kBlackFadeOutSeconds = 0.75f;  // starting at kArrivalDelay
+    static constexpr float kClearDelay = 0.75f;          // from the arrival step to SetBlackScreen
+    static constexpr float kShowBusDelay = 0.15f;        // from ShowBusSelection to NowShowBus
+    static constexpr float kLoadingFadeSeconds = 0.35f;
+    static constexpr float kLoadGameDelay = 5.0f;
+    static constexpr float kExitPopSeconds = 0.25f;
+
+    // ---- settings: garage ------------------------------------------------------------
+    Handle<GameObject> buy_bus_button;
+    Handle<GameObject> locked_label;       // the locked marker
+    Handle<GameObject> select_bus_button;
+    Handle<Text> earning_text;             // the balance, a plain number
+    Handle<Text> bus_prize_text;           // "<price>$" or "已拥有"
+    std::vector<int32_t> bus_prizes;       // coins per truck; six entries
+    Handle<GameObject> vehicleSpwanPosition;  // the display point; copies stand here
+    Handle<GameObject> NoMoneyPanl;        // the not-enough-coins panel
+    Handle<Text> bus_name_text;            // the name of the truck on display; optional
+    std::vector<std::string> bus_names;    // one per truck; optional
+
+    // ---- settings: panels ------------------------------------------------------------
+    Handle<GameObject> level_selection;
+    Handle<GameObject> bus_selection;      // the garage panel
+    Handle<GameObject> black_image;        // full-screen black, faded in and out
+    Handle<GameObject> menu_buttons;       // the main screen's controls
+    std::vector<Handle<GameObject>> game_levels;  // level button i starts mission i; child "Locked"
+    Handle<GameObject> loading_screen;
+    Handle<GameObject> exit_dialog;
+    Handle<GameObject> exitBackground;     // backdrop shown when Escape opens the exit dialog
+    Handle<GameObject> mainBackGround;     // the main screen's background
+    Handle<GameObject> rewardedAdDialog;   // the free-cash offer; may be empty
+
+    // ---- operations ------------------------------------------------------------------
+    // Garage controls.
+    void NextBus();
+    void LastBus();
+    void BuyBusButton();
+    void MoneyYesBtn();
+    void MoneyNoBtn();
+    void SelectBusButton();
+    // Progress shortcuts; they refresh nothing on screen.
+    void UnlockAll();
+    void UnlockAllLevels();
+    // Panel moves.
+    void PlayGameButton();
+    void BackToMainScreen();
+    void BackToBusSelection();
+    void LevelSelection(int32_t level_number);
+    void ExitGame();
+    void FreeCashButton();
+    void RateUsButton() {}
+    void MoreApps() {}
+
+    // Steps of the moves; public so a layout or a test can run one on its own.
+    void CheckStates();
+    void IsRunningFirstTime();
+    void IsLocked();
+    void UnlockAllBuses();
+    void ShowBusSelection();
+    void NowShowBus();
+    void SetMainScreen();
+    void ShowLevelSelection();
+    void SetBackBusSelection();
+    void SetBlackScreen();
+    void LoadGame();
+    void ShowUnlockedLevels();
+
+    // ---- read-outs -------------------------------------------------------------------
+    int BusIndex() const { return bus_index; }
+    // Truck i's displayed copy, or null before it was first shown.
+    GameObject* DisplayedCopy(int i) const;
+    // The lock key of truck i, from the name of its template or copy.
+    std::string LockKey(int i) const;
+
+    // Start-up of the scene: runs when the component wakes.
+    void Awake() override;
+    // Watches the Escape key.
+    void Update() override;
+
+private:
+    // A truck of the garage: its template until it is first shown, then also its copy.
+    struct Vehicle {
+        Template source;
+        Handle<GameObject> copy;
+    };
+
+    int32_t LockValue() const;  // of the truck on display
+    int32_t Price(int i) const;
+    GameObject* OnDisplay() const { return DisplayedCopy(bus_index); }
+    void ShowOnDisplay(bool shown) const;
+    void ShowBalance() const;
+    void ShowName() const;
+    void Step(int by);
+    void CreateCopy(int i);
+    // The black image fades in and `arrival` runs 0.5 s later.
+    void BlackScreenTransition(const std::string& arrivalName, void (MainMenu::*arrival)());
+    static void SetShown(const Handle<GameObject>& go, bool shown);
+
+    std::array<Vehicle, kTruckCount> vehicles;
+    std::array<bool, kTruckCount> isInitVehicle{};
+    int bus_index = 0;
+};
+
+}  // namespace hh

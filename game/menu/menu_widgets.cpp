@@ -1,0 +1,79 @@
+#include "game/menu/menu_widgets.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/menu/localized_label.h"
+
+namespace hh::menu_widgets {
+
+GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
+    GameObject& go = parent.CreateChild(name);
+    go.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = r.anchorMax = anchor;
+        r.sizeDelta = size;
+        r.anchoredPosition = pos;
+    });
+    return go;
+}
+
+GameObject& Fill(GameObject& parent, const std::string& name) {
+    GameObject& go = parent.CreateChild(name);
+    go.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    return go;
+}
+
+GameObject& Panel(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+                  const glm::vec4& color, float cornerRadius) {
+    GameObject& go = Box(parent, name, anchor, size, pos);
+    go.AddComponent<Image>([&](Image& i) {
+        i.color = color;
+        i.cornerRadius = cornerRadius;
+    });
+    return go;
+}
+
+Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+            const std::string& words, float fontSize, const std::string& key) {
+    GameObject& go = Box(parent, name, anchor, size, pos);
+    Text& t = go.AddComponent<Text>([&](Text& t) {
+        t.text = key.empty() ? words : MenuText(key);
+        t.fontSize = fontSize;
+        t.raycastTarget = false;
+    });
+    if (!key.empty()) go.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = key; });
+    return t;
+}
+
+GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+                      const glm::vec4& color, const std::string& key, std::function<void()> onClick,
+                      const std::string& icon) {
+    GameObject& go = Box(parent, name, anchor, size, pos);
+    go.AddComponent<Image>([&](Image& i) {
+        i.color = color;
+        i.cornerRadius = std::min(size.x, size.y) * 0.3f;
+        i.icon = icon;
+    });
+    go.AddComponent<Button>([&](Button& b) { b.onClick = std::move(onClick); });
+    if (!key.empty()) {
+        GameObject& label = Fill(go, "Label");
+        label.AddComponent<Text>([&](Text& t) {
+            t.text = MenuText(key);
+            t.fontSize = std::min(34.0f, size.y * 0.45f);
+            t.bold = true;
+            t.raycastTarget = false;
+        });
+        label.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = key; });
+    }
+    return go;
+}
+
+}  // namespace hh::menu_widgets

@@ -1,0 +1,44 @@
+#pragma once
+// Small builders for the menu's interface, in canvas units of the 1280×720 reference
+// canvas (origin bottom left, y up). Each adds a child to `parent` and returns it.
+
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace hh {
+
+class GameObject;
+class Text;
+
+namespace menu_widgets {
+
+// Colours of the menu.
+inline constexpr glm::vec4 kPanelColor{0.07f, 0.10f, 0.18f, 0.88f};
+inline constexpr glm::vec4 kGreen{0.20f, 0.70f, 0.33f, 1.0f};
+inline constexpr glm::vec4 kOrange{0.96f, 0.58f, 0.13f, 1.0f};
+inline constexpr glm::vec4 kRed{0.82f, 0.25f, 0.22f, 1.0f};
+inline constexpr glm::vec4 kBlue{0.19f, 0.45f, 0.85f, 1.0f};
+inline constexpr glm::vec4 kGrey{0.35f, 0.39f, 0.46f, 1.0f};
+inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+
+// A box of `size` whose pivot (its centre) sits `pos` from the anchor point `anchor`
+// (0..1 of the parent).
+GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos);
+// A child filling its parent.
+GameObject& Fill(GameObject& parent, const std::string& name);
+// A filled rectangle.
+GameObject& Panel(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+                  const glm::vec4& color, float cornerRadius = 16.0f);
+// A text box; `key` non-empty makes the words follow the interface language.
+Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+            const std::string& words, float fontSize, const std::string& key = "");
+// A button with a label filling it (or an icon when `icon` is set); pressing it calls
+// `onClick`. The object is named `name`: that is the name dialog handlers branch on.
+GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+                      const glm::vec4& color, const std::string& key, std::function<void()> onClick,
+                      const std::string& icon = "");
+
+}  // namespace menu_widgets
+}  // namespace hh

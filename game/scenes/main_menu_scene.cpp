@@ -1,0 +1,294 @@
+#include "game/scenes/main_menu_scene.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/menu/camera_orbit.h"
+#include "game/menu/exit_dialog.h"
+#include "game/menu/main_menu.h"
+#include "game/menu/menu_widgets.h"
+#include "game/menu/truck_catalog.h"
+#include "game/scenes/world_models.h"
+
+namespace hh {
+
+namespace {
+
+using namespace menu_widgets;
+
+constexpr int kLevelButtons = 15;
+constexpr float kPodiumRadius = 4.6f;
+constexpr float kPodiumHeight = 0.4f;
+// The truck faces the camera three-quarters on, its cab to the left of the view.
+constexpr float kDisplayYaw = 215.0f;
+constexpr float kCameraYaw = 0.0f;
+constexpr float kCameraPitch = 12.0f;
+constexpr float kCameraDistance = 13.0f;
+
+GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDegrees = 0.0f) {
+    GameObject& go = s.CreateObject(name);
+    go.localPosition = pos;
+    go.localRotation = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+    return go;
+}
+
+// ---- the world -------------------------------------------------------------------------
+
+void BuildShowroom(Scene& s) {
+    RegisterWorldTextures();
+    s.CreateObject("Environment").AddComponent<Environment>([](Environment& e) {
+        e.fogStart = 80.0f;
+        e.fogEnd = 360.0f;
+    });
+    GameObject& sun = Place(s, "Sun", glm::vec3(0.0f));
+    sun.localRotation = glm::quat(glm::vec3(glm::radians(48.0f), glm::radians(-30.0f), 0.0f));
+    sun.AddComponent<Light>([](Light& l) { l.shadowDistance = 60.0f; });
+
+    BuildSkyDome(s.CreateObject("Sky"));
+    BuildGround(s.CreateObject("Ground"), {500.0f, 500.0f});
+    GameObject& plaza = Place(s, "Plaza", {0.0f, 0.02f, 0.0f});
+    BuildGround(plaza, {40.0f, 40.0f}, "asphalt");
+
+    // The podium: a low drum with a lit rim, and a static box the truck's wheels rest on.
+    GameObject& podium = Place(s, "Podium", glm::vec3(0.0f));
+    MeshBuilder mb;
+    mb.Cylinder({0.0f, kPodiumHeight * 0.5f, 0.0f}, kPodiumRadius, kPodiumHeight, 1, 36,
+                glm::vec4(0.78f, 0.80f, 0.84f, 1.0f));
+    mb.Cylinder({0.0f, kPodiumHeight * 0.25f, 0.0f}, kPodiumRadius + 0.25f, kPodiumHeight * 0.5f, 1, 36,
+                glm::vec4(0.95f, 0.62f, 0.12f, 1.0f));
+    AttachMesh(podium, "Drum", mb.Build());
+    podium.AddComponent<BoxCollider>([](BoxCollider& c) {
+        c.size = glm::vec3(kPodiumRadius * 1.6f, kPodiumHeight, kPodiumRadius * 1.6f);
+        c.center = glm::vec3(0.0f, kPodiumHeight * 0.5f, 0.0f);
+    });
+    // The ground under the plaza, in case a truck rolls off the podium.
+    GameObject& floor = Place(s, "Floor", glm::vec3(0.0f));
+    floor.AddComponent<BoxCollider>([](BoxCollider& c) {
+        c.size = glm::vec3(400.0f, 1.0f, 400.0f);
+        c.center = glm::vec3(0.0f, -0.5f, 0.0f);
+    });
+
+    // A town behind the plaza, seen past the truck.
+    for (int i = 0; i < 5; ++i) {
+        const float x = -36.0f + i * 18.0f;
+        BuildBuilding(Place(s, "Building" + std::to_string(i), {x, 0.0f, 38.0f + (i % 2) * 6.0f}, 180.0f),
+                      {14.0f, 8.0f + 4.0f * (i % 3), 10.0f}, i);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        BuildTree(Place(s, "Tree" + std::to_string(i), {side * (22.0f + (i % 3) * 3.0f), 0.0f, 4.0f + i * 3.0f}),
+                  i % 3, 4.5f + (i % 4));
+    }
+    BuildStreetLamp(Place(s, "LampLeft", {-9.0f, 0.0f, 8.0f}, 90.0f));
+    BuildStreetLamp(Place(s, "LampRight", {9.0f, 0.0f, 8.0f}, -90.0f));
+    BuildWindTurbine(Place(s, "Turbine", {70.0f, 0.0f, 160.0f}, 200.0f), 40.0f);
+}
+
+// ---- the interface ---------------------------------------------------------------------
+
+GameObject& Veil(GameObject& parent, const std::string& name, const glm::vec4& color) {
+    GameObject& go = Fill(parent, name);
+    go.AddComponent<Image>([&](Image& i) { i.color = color; });
+    return go;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(Scene& s) {
+    const TruckCatalog& catalog = ShippedTruckCatalog();
+    BuildShowroom(s);
+
+    GameObject& display = Place(s, "DisplayPoint", {0.0f, kPodiumHeight, 0.0f}, kDisplayYaw);
+    GameObject& cameraTarget = Place(s, "CameraTarget", {0.0f, 2.0f, 0.0f});
+
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<Camera>([](Camera& c) { c.farClip = 600.0f; });
+    CameraOrbit& orbit = cam.AddComponent<CameraOrbit>([&](CameraOrbit& o) {
+        o.target = Handle<GameObject>(cameraTarget);
+        o.distance = kCameraDistance;
+    });
+    cam.localRotation = CameraOrbit::OrbitRotation(kCameraYaw, kCameraPitch);
+    cam.localPosition = CameraOrbit::OrbitPosition(cam.localRotation, cameraTarget.Position(), orbit.distance,
+                                                   orbit.xOffSet, orbit.yOffSet);
+
+    GameObject& menuGo = s.CreateObject("MainMenu");
+    MainMenu& menu = menuGo.AddComponent<MainMenu>();
+    Handle<MainMenu> h(menu);
+    auto call = [h](void (MainMenu::*op)()) {
+        return [h, op] {
+            if (MainMenu* m = h.get()) (m->*op)();
+        };
+    };
+
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+
+    // ---- main screen ----
+    GameObject& mainBackGround = Veil(canvas, "MainBackGround", {0.04f, 0.07f, 0.15f, 0.55f});
+    mainBackGround.GetComponent<Image>()->raycastTarget = false;
+    GameObject& menuButtons = Fill(canvas, "MenuButtons");
+    Panel(menuButtons, "TitlePlate", {0.5f, 1.0f}, {760, 150}, {0, -150}, {0.05f, 0.08f, 0.16f, 0.8f}, 30.0f);
+    Text& title = Label(menuButtons, "Title", {0.5f, 1.0f}, {740, 110}, {0, -140}, "Hitch & Haul", 84.0f);
+    title.color = kGold;
+    title.bold = true;
+    title.outline = true;
+    Text& subtitle = Label(menuButtons, "Subtitle", {0.5f, 1.0f}, {740, 40}, {0, -205}, "", 26.0f, "objective");
+    subtitle.color = glm::vec4(0.85f, 0.9f, 1.0f, 1.0f);
+    ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 210}, kGreen, "play", call(&MainMenu::PlayGameButton));
+    ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {200, 64}, {0, 90}, kRed, "exit", call(&MainMenu::ExitGame));
+
+    // ---- garage ----
+    GameObject& busSelection = Fill(canvas, "BusSelection");
+    GameObject& topBar = Panel(busSelection, "TopBar", {0.5f, 1.0f}, {1280, 96}, {0, -48}, {0.04f, 0.07f, 0.15f, 0.7f}, 0.0f);
+    ButtonBox(topBar, "Back", {0.0f, 0.5f}, {150, 64}, {100, 0}, kGrey, "back", call(&MainMenu::BackToMainScreen));
+    Label(topBar, "Heading", {0.5f, 0.5f}, {500, 70}, {0, 0}, "", 42.0f, "select_truck").bold = true;
+    GameObject& wallet = Panel(topBar, "Wallet", {1.0f, 0.5f}, {250, 64}, {-150, 0}, {0.0f, 0.0f, 0.0f, 0.45f}, 32.0f);
+    Panel(wallet, "Coin", {0.0f, 0.5f}, {52, 52}, {34, 0}, kGold, 26.0f).GetComponent<Image>()->icon = "coin";
+    wallet.FindChild("Coin")->GetComponent<Image>()->iconColor = kOrange;
+    Text& earning = Label(wallet, "Balance", {0.0f, 0.5f}, {180, 56}, {155, 0}, "0", 34.0f);
+    earning.color = kGold;
+    earning.bold = true;
+
+    ButtonBox(busSelection, "LastBus", {0.0f, 0.5f}, {110, 150}, {90, 20}, {0.0f, 0.0f, 0.0f, 0.45f}, "",
+              call(&MainMenu::LastBus), "left");
+    ButtonBox(busSelection, "NextBus", {1.0f, 0.5f}, {110, 150}, {-90, 20}, {0.0f, 0.0f, 0.0f, 0.45f}, "",
+              call(&MainMenu::NextBus), "right");
+
+    GameObject& info = Panel(busSelection, "TruckInfo", {0.5f, 0.0f}, {560, 190}, {0, 125}, {0.04f, 0.07f, 0.15f, 0.75f}, 24.0f);
+    Text& name = Label(info, "TruckName", {0.5f, 1.0f}, {520, 50}, {0, -36}, "", 34.0f);
+    name.bold = true;
+    Text& price = Label(info, "Price", {0.5f, 1.0f}, {520, 46}, {0, -82}, MainMenu::kOwnedText, 36.0f);
+    price.color = kGold;
+    price.bold = true;
+    GameObject& buy = ButtonBox(info, "BuyBus", {0.5f, 0.0f}, {260, 72}, {0, 48}, kOrange, "buy", call(&MainMenu::BuyBusButton));
+    GameObject& select = ButtonBox(info, "SelectBus", {0.5f, 0.0f}, {260, 72}, {0, 48}, kGreen, "select",
+                                   call(&MainMenu::SelectBusButton));
+    buy.SetActive(false);
+
+    GameObject& locked = Panel(busSelection, "LockedLabel", {0.5f, 0.5f}, {240, 64}, {0, 230}, {0.0f, 0.0f, 0.0f, 0.6f}, 32.0f);
+    locked.GetComponent<Image>()->raycastTarget = false;
+    GameObject& lockIcon = Panel(locked, "Icon", {0.0f, 0.5f}, {52, 52}, {36, 0}, glm::vec4(0.0f), 0.0f);
+    lockIcon.GetComponent<Image>()->icon = "lock";
+    lockIcon.GetComponent<Image>()->iconColor = kGold;
+    lockIcon.GetComponent<Image>()->raycastTarget = false;
+    Label(locked, "Text", {0.0f, 0.5f}, {170, 56}, {145, 0}, "", 32.0f, "locked").color = kGold;
+    locked.SetActive(false);
+    busSelection.SetActive(false);
+
+    // ---- level selection ----
+    GameObject& levelSelection = Fill(canvas, "LevelSelection");
+    Veil(levelSelection, "Shade", {0.04f, 0.07f, 0.15f, 0.8f});
+    ButtonBox(levelSelection, "Back", {0.0f, 1.0f}, {150, 64}, {100, -52}, kGrey, "back",
+              call(&MainMenu::BackToBusSelection));
+    Label(levelSelection, "Heading", {0.5f, 1.0f}, {600, 80}, {0, -60}, "", 48.0f, "select_level").bold = true;
+    std::vector<Handle<GameObject>> levels;
+    for (int i = 0; i < kLevelButtons; ++i) {
+        const int col = i % 5, row = i / 5;
+        const glm::vec2 pos(-440.0f + col * 220.0f, 150.0f - row * 170.0f);
+        GameObject& b = ButtonBox(levelSelection, "Level" + std::to_string(i + 1), {0.5f, 0.5f}, {180, 140}, pos, kBlue,
+                                  "", [h, i] {
+                                      if (MainMenu* m = h.get()) m->LevelSelection(i);
+                                  });
+        Text& number = Label(b, "Number", {0.5f, 0.5f}, {170, 80}, {0, 10}, std::to_string(i + 1), 56.0f);
+        number.bold = true;
+        Label(b, "Caption", {0.5f, 0.0f}, {170, 36}, {0, 24}, "", 24.0f, "level");
+        GameObject& marker = Panel(b, "Locked", {0.5f, 0.5f}, {180, 140}, {0, 0}, {0.05f, 0.05f, 0.08f, 0.72f}, 42.0f);
+        Image& lock = *marker.GetComponent<Image>();
+        lock.icon = "lock";
+        lock.iconColor = glm::vec4(0.95f, 0.85f, 0.45f, 1.0f);
+        lock.raycastTarget = false;
+        if (i == 0) marker.SetActive(false);
+        else b.GetComponent<Button>()->interactable = false;
+        levels.push_back(Handle<GameObject>(b));
+    }
+    levelSelection.SetActive(false);
+
+    // ---- loading screen ----
+    GameObject& loading = Veil(canvas, "LoadingScreen", {0.03f, 0.05f, 0.10f, 1.0f});
+    loading.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0.0f; });
+    Text& loadingTitle = Label(loading, "Title", {0.5f, 0.5f}, {800, 110}, {0, 60}, "Hitch & Haul", 72.0f);
+    loadingTitle.color = kGold;
+    loadingTitle.bold = true;
+    Label(loading, "Text", {0.5f, 0.5f}, {600, 60}, {0, -40}, "", 38.0f, "loading");
+    Label(loading, "Hint", {0.5f, 0.0f}, {1100, 50}, {0, 90}, "", 26.0f, "hitch_hint").color =
+        glm::vec4(0.8f, 0.85f, 0.95f, 1.0f);
+    loading.SetActive(false);
+
+    // ---- not enough coins ----
+    GameObject& noMoney = Veil(canvas, "NoMoneyPanl", {0.0f, 0.0f, 0.0f, 0.55f});
+    GameObject& noMoneyBox = Panel(noMoney, "BackGround", {0.5f, 0.5f}, {620, 320}, {0, 0}, kPanelColor, 26.0f);
+    Label(noMoneyBox, "Text", {0.5f, 1.0f}, {560, 70}, {0, -60}, "", 42.0f, "not_enough_coins").color = kGold;
+    GameObject& moneyYes = ButtonBox(noMoneyBox, "MoneyYes", {0.5f, 0.5f}, {520, 80}, {0, -5}, kGreen, "free_cash",
+                                     call(&MainMenu::MoneyYesBtn));
+    moneyYes.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
+    ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel", call(&MainMenu::MoneyNoBtn));
+    noMoney.SetActive(false);
+
+    // ---- black screen ----
+    GameObject& black = Veil(canvas, "BlackImage", {0.0f, 0.0f, 0.0f, 0.0f});
+    black.SetActive(false);
+
+    // ---- exit dialog (above the black screen: Escape may open it mid-move) ----
+    GameObject& exitGo = Fill(canvas, "ExitDialog");
+    GameObject& exitBackground = Veil(exitGo, "ExitBackground", {0.0f, 0.0f, 0.0f, 0.6f});
+    exitBackground.SetActive(false);
+    GameObject& exitPanel = Panel(exitGo, "BackGround", {0.5f, 0.5f}, {600, 330}, {0, 0}, kPanelColor, 26.0f);
+    exitPanel.localScale = glm::vec3(ExitDialog::kShrunkScale);
+    ExitDialog& exitDialog = exitGo.AddComponent<ExitDialog>([&](ExitDialog& d) {
+        d.backGroundRectTrans = Handle<RectTransform>(exitPanel.GetComponent<RectTransform>());
+    });
+    Handle<ExitDialog> eh(exitDialog);
+    auto press = [eh](const char* name) {
+        return [eh, name] {
+            if (ExitDialog* d = eh.get()) d->Buttons(name);
+        };
+    };
+    Label(exitPanel, "Question", {0.5f, 1.0f}, {560, 80}, {0, -70}, "", 40.0f, "exit_question");
+    ButtonBox(exitPanel, "Yes", {0.5f, 0.0f}, {200, 72}, {-115, 140}, kRed, "yes", press("Yes"));
+    ButtonBox(exitPanel, "No", {0.5f, 0.0f}, {200, 72}, {115, 140}, kGreen, "no", press("No"));
+    ButtonBox(exitPanel, "RateUs", {0.5f, 0.0f}, {260, 56}, {0, 52}, kBlue, "rate_us", press("RateUs"));
+    exitGo.SetActive(false);
+
+    // ---- the controller's settings ----
+    menu.buy_bus_button = Handle<GameObject>(buy);
+    menu.locked_label = Handle<GameObject>(locked);
+    menu.select_bus_button = Handle<GameObject>(select);
+    menu.earning_text = Handle<Text>(earning);
+    menu.bus_prize_text = Handle<Text>(price);
+    menu.bus_prizes = catalog.Prices();
+    menu.vehicleSpwanPosition = Handle<GameObject>(display);
+    menu.NoMoneyPanl = Handle<GameObject>(noMoney);
+    menu.bus_name_text = Handle<Text>(name);
+    menu.bus_names = catalog.Names();
+    menu.level_selection = Handle<GameObject>(levelSelection);
+    menu.bus_selection = Handle<GameObject>(busSelection);
+    menu.black_image = Handle<GameObject>(black);
+    menu.menu_buttons = Handle<GameObject>(menuButtons);
+    menu.game_levels = levels;
+    menu.loading_screen = Handle<GameObject>(loading);
+    menu.exit_dialog = Handle<GameObject>(exitGo);
+    menu.exitBackground = Handle<GameObject>(exitBackground);
+    menu.mainBackGround = Handle<GameObject>(mainBackGround);
+    // rewardedAdDialog stays empty: the menu offers no free cash yet.
+}
+
+}  // namespace hh

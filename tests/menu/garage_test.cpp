@@ -1,0 +1,273 @@
+// The garage: start-up, stepping through the trucks, buying, the not-enough-coins offer
+// and selecting.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/store/localization.h"
+#include "game/menu/main_menu.h"
+#include "menu/menu_scene_fixture.h"
+#include "vehiclekit/vehicle_controller.h"
+
+namespace hh::test {
+namespace {
+
+namespace keys = progress_keys;
+
+using Garage = MenuScene;
+
+TEST_F(Garage, FirstRunSetsUpProgressAndShowsTheFirstTruck) {
+    OpenMenu();
+
+    EXPECT_EQ(Balance(), 1000);
+    EXPECT_EQ(store().GetInt(keys::kRunningFirstTime), 6676);
+    EXPECT_TRUE(DebugLog::Contains("Running First Time"));
+    EXPECT_EQ(Localization::Instance().Current(), "Chinese");
+    EXPECT_FALSE(GameManager::Instance().isGamePlay);
+    EXPECT_EQ(engine.clock.timeScale, 1.0);
+    EXPECT_EQ(BalanceText(), "1000");
+    EXPECT_TRUE(Shown("MenuButtons"));
+    EXPECT_FALSE(Shown("BusSelection"));
+
+    GameObject* truck = menu().DisplayedCopy(0);
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(truck->name, "Voltrak1");
+    EXPECT_TRUE(truck->ActiveInHierarchy());
+    ASSERT_NE(truck->FindChild("Connector"), nullptr);
+    EXPECT_FALSE(truck->FindChild("Connector")->ActiveSelf());
+    // A display truck in the menu never takes the player's controls.
+    ASSERT_NE(truck->GetComponent<VehicleController>(), nullptr);
+    EXPECT_FALSE(truck->GetComponent<VehicleController>()->acceptsPlayerInput);
+    // Only the truck on display has a copy.
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(menu().DisplayedCopy(i), nullptr) << i;
+}
+
+TEST_F(Garage, StartTopsTheBalanceUpToAThousand) {
+    for (int32_t coins : {-50, 0, 999, 1000, 1001, 250000}) {
+        SCOPED_TRACE(coins);
+        ReturningPlayer(coins);
+        OpenMenu();
+        EXPECT_EQ(Balance(), std::max(coins, 1000));
+        EXPECT_EQ(BalanceText(), std::to_string(std::max(coins, 1000)));
+    }
+    EXPECT_FALSE(DebugLog::Contains("Running First Time"));
+}
+
+TEST_F(Garage, OpensOnTheStoredTruckAndOnTruckOneWhenTheSaveIsDamaged) {
+    struct Case {
+        int32_t stored;
+        int shown;
+    };
+    for (const Case& c : {Case{3, 3}, Case{5, 5}, Case{6, 0}, Case{-1, 0}, Case{17, 0}}) {
+        SCOPED_TRACE(c.stored);
+        ReturningPlayer();
+        store().SetInt(keys::kSelectedVehicle, c.stored);
+        OpenMenu();
+        EXPECT_EQ(menu().BusIndex(), c.shown);
+        ASSERT_NE(menu().DisplayedCopy(c.shown), nullptr);
+        EXPECT_EQ(menu().DisplayedCopy(c.shown)->name, "Voltrak" + std::to_string(c.shown + 1));
+    }
+}
+
+TEST_F(Garage, FirstRunShowsPricesForTrucksTwoToSixAndStopsAtBothEnds) {
+    OpenMenu();
+    EnterGarage();
+    EXPECT_EQ(PriceText(), "已拥有");
+    EXPECT_TRUE(Shown(menu().select_bus_button));
+    EXPECT_FALSE(Shown(menu().buy_bus_button));
+    EXPECT_FALSE(Shown(menu().locked_label));
+
+    // LastBus on the first truck changes nothing.
+    ASSERT_TRUE(Press("LastBus"));
+    EXPECT_EQ(menu().BusIndex(), 0);
+    EXPECT_EQ(PriceText(), "已拥有");
+    EXPECT_TRUE(menu().DisplayedCopy(0)->ActiveSelf());
+
+    for (int i = 1; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Press("NextBus"));
+        EXPECT_EQ(menu().BusIndex(), i);
+        EXPECT_EQ(PriceText(), std::to_string(menu().bus_prizes[i]) + "$");
+        EXPECT_TRUE(Shown(menu().buy_bus_button));
+        EXPECT_FALSE(Shown(menu().select_bus_button));
+        EXPECT_TRUE(Shown(menu().locked_label));
+        EXPECT_EQ(menu().bus_name_text->text, menu().bus_names[i]);
+    }
+    GameObject* sixth = menu().DisplayedCopy(5);
+    const std::string price = PriceText();
+    ASSERT_TRUE(Press("NextBus"));
+    EXPECT_EQ(menu().BusIndex(), 5);
+    EXPECT_EQ(PriceText(), price);
+    EXPECT_TRUE(sixth->ActiveSelf());
+
+    // Back to the first: its price text reads "owned" again.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Press("LastBus"));
+    EXPECT_EQ(PriceText(), "已拥有");
+    EXPECT_TRUE(Shown(menu().select_bus_button));
+}
+
+TEST_F(Garage, CopiesMadeWhileSteppingEitherWayHaveTheirConnectorHidden) {
+    ReturningPlayer();
+    store().SetInt(keys::TruckLockKey(3), 0);
+    store().SetInt(keys::kSelectedVehicle, 3);
+    OpenMenu();
+    EnterGarage();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Press("LastBus"));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Press("NextBus"));
+
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* copy = menu().DisplayedCopy(i);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->name, "Voltrak" + std::to_string(i + 1));
+        EXPECT_FALSE(copy->FindChild("Connector")->ActiveSelf());
+        // Only the truck on display is visible; no truck was copied twice.
+        EXPECT_EQ(copy->ActiveSelf(), i == 5);
+    }
+    int copies = 0;
+    engine.ActiveScene().ForEachObject([&](GameObject& go) { copies += go.name.rfind("Voltrak", 0) == 0; });
+    EXPECT_EQ(copies, 6);
+}
+
+TEST_F(Garage, BuyingWithTheExactPriceLeavesNothingAndTheNextStartReadsAThousand) {
+    ReturningPlayer();
+    OpenMenu();
+    const int32_t price = menu().bus_prizes[1];
+    store().SetInt(keys::kPlayerEarning, price);
+    EnterGarage();
+    ASSERT_TRUE(Press("NextBus"));
+    ASSERT_TRUE(Press("BuyBus"));
+
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_EQ(BalanceText(), "0");
+    EXPECT_EQ(store().GetInt("Voltrak2"), 0);
+    EXPECT_EQ(PriceText(), "已拥有");
+    EXPECT_TRUE(Shown(menu().select_bus_button));
+    EXPECT_FALSE(Shown(menu().buy_bus_button));
+    EXPECT_FALSE(Shown(menu().locked_label));
+    // Owned, but not selected until the select control is used.
+    EXPECT_EQ(store().GetInt(keys::kSelectedVehicle), 0);
+    EXPECT_EQ(GameManager::Instance().vehicle_number, 0);
+    EXPECT_FALSE(Shown("NoMoneyPanl"));
+
+    OpenMenu();
+    EXPECT_EQ(Balance(), 1000);
+}
+
+TEST_F(Garage, TooFewCoinsOffersAVideoAndEachAcceptPaysOnTheReward) {
+    ReturningPlayer();
+    OpenMenu();
+    EnterGarage();
+    ASSERT_TRUE(Press("NextBus"));
+    const int adsBefore = HookCount("ShowYS");
+    ASSERT_TRUE(Press("BuyBus"));
+
+    EXPECT_EQ(HookCount("ShowYS"), adsBefore + 1);
+    EXPECT_TRUE(Shown("NoMoneyPanl"));
+    EXPECT_EQ(Balance(), 1000);
+    EXPECT_EQ(store().GetInt("Voltrak2"), 1);
+    EXPECT_TRUE(Shown(menu().buy_bus_button));
+
+    // Accepting twice before any reward asks twice; the first reward pays both.
+    ASSERT_TRUE(Press("MoneyYes"));
+    ASSERT_TRUE(Press("MoneyYes"));
+    EXPECT_EQ(HookCount("ShowVideo"), 2);
+    EXPECT_EQ(Balance(), 1000);
+    EXPECT_TRUE(Shown("NoMoneyPanl"));
+    host->Post("ShowADManager", "RewardCallBack");
+    Frames(1);
+    EXPECT_EQ(Balance(), 21000);
+    EXPECT_EQ(BalanceText(), "21000");
+
+    ASSERT_TRUE(Press("MoneyNo"));
+    EXPECT_FALSE(Shown("NoMoneyPanl"));
+    ASSERT_TRUE(Press("BuyBus"));
+    EXPECT_EQ(Balance(), 21000 - menu().bus_prizes[1]);
+}
+
+TEST_F(Garage, ARewardAfterTheMenuIsGoneStillPays) {
+    ReturningPlayer();
+    OpenMenu();
+    menu().MoneyYesBtn();
+    engine.LoadScene("GamePlay");
+    Frames(1);
+    host->Post("ShowADManager", "RewardCallBack");
+    Frames(1);
+    EXPECT_EQ(Balance(), 11000);
+}
+
+TEST_F(Garage, SelectingStoresTheTruckAndMovesToLevelSelection) {
+    ReturningPlayer();
+    store().SetInt("Voltrak3", 0);
+    GameManager::Instance().isToBusUnLock = true;
+    OpenMenu();
+    Wait(1.3);
+    ASSERT_TRUE(Shown("BusSelection"));
+    ASSERT_TRUE(Press("NextBus"));
+    ASSERT_TRUE(Press("NextBus"));
+    const int adsBefore = HookCount("ShowYS");
+    ASSERT_TRUE(Press("SelectBus"));
+
+    EXPECT_EQ(HookCount("ShowYS"), adsBefore + 1);
+    EXPECT_EQ(GameManager::Instance().vehicle_number, 2);
+    EXPECT_EQ(store().GetInt(keys::kSelectedVehicle), 2);
+    EXPECT_FALSE(GameManager::Instance().isToBusUnLock);
+    EXPECT_EQ(Balance(), 1000);
+    EXPECT_FALSE(menu().DisplayedCopy(2)->ActiveSelf());  // hidden at once
+    Wait(0.5);
+    EXPECT_TRUE(Shown("LevelSelection"));
+    EXPECT_FALSE(Shown("BusSelection"));
+}
+
+// The select control is hidden on a truck for sale; selecting one anyway charges its
+// price whatever the balance, but the balance never wraps round.
+TEST_F(Garage, SelectingATruckForSaleChargesItWithoutWrappingTheBalance) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t balance;
+        int64_t expected;  // balance - price, held at the 32-bit floor
+    };
+    for (const Case& c : {Case{1000, 1000 - 3000}, Case{kMin + 100, kMin}}) {
+        SCOPED_TRACE(c.balance);
+        ReturningPlayer();
+        OpenMenu();
+        menu().bus_prizes[1] = 3000;
+        menu().NextBus();
+        store().SetInt(keys::kPlayerEarning, c.balance);
+        menu().SelectBusButton();
+        EXPECT_EQ(Balance(), c.expected);
+        EXPECT_EQ(BalanceText(), std::to_string(c.expected));
+        EXPECT_EQ(store().GetInt("Voltrak2"), 0);
+        EXPECT_EQ(store().GetInt(keys::kSelectedVehicle), 1);
+    }
+}
+
+TEST_F(Garage, EnteringOnATruckForSaleShowsTheMarkerButLeavesPriceAndBuyAsTheyWere) {
+    ReturningPlayer();
+    store().SetInt(keys::kSelectedVehicle, 2);  // selected before the first-run set-up ran again
+    OpenMenu();
+    EnterGarage();
+    EXPECT_TRUE(Shown(menu().locked_label));
+    EXPECT_FALSE(Shown(menu().select_bus_button));
+    EXPECT_EQ(PriceText(), "已拥有");
+    EXPECT_FALSE(Shown(menu().buy_bus_button));
+}
+
+TEST_F(Garage, UnlockOperationsChangeProgressButRefreshNothing) {
+    ReturningPlayer();
+    store().SetInt(keys::kLevelLocked, 14);
+    OpenMenu();
+    EnterGarage();
+    ASSERT_TRUE(Press("NextBus"));
+    const std::string price = PriceText();
+
+    menu().UnlockAll();
+    EXPECT_EQ(store().GetInt(keys::kLevelLocked), 9);  // lowered from 14
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(store().GetInt(keys::TruckLockKey(i)), 0) << i;
+    EXPECT_EQ(PriceText(), price);
+    EXPECT_TRUE(Shown(menu().buy_bus_button));
+}
+
+}  // namespace
+}  // namespace hh::test
