@@ -103,6 +103,12 @@ std::string ScreenshotPath(const AppOptions& options) {
 
 int RunWindowed(const AppOptions& options) {
     const auto processStart = Clock::now();
+    const bool reportTiming = std::getenv("HH_REPORT_TIMING") != nullptr;
+    auto stage = [&](const char* what) {
+        if (reportTiming)
+            std::fprintf(stderr, "hitchhaul: %-14s %6.1f ms\n", what,
+                         std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+    };
     FontFile font;
     try {
         font = FontLocator::Find(options.font);
@@ -111,6 +117,7 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
 
+    stage("font found");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "hitchhaul: cannot start SDL: %s\n", SDL_GetError());
         return 1;
@@ -122,6 +129,7 @@ int RunWindowed(const AppOptions& options) {
         ws.height = options.height;
         ws.fullscreen = options.fullscreen;
         RenderWindow window(ws);
+        stage("window open");
 
         Engine engine;
         // Added before the game's own systems so it is the Input the game finds.
@@ -134,8 +142,10 @@ int RunWindowed(const AppOptions& options) {
         boot.mute = options.mute;
         boot.simulateAds = options.simulateAds;
         BootGame(engine, boot);
+        stage("game booted");
 
         GlRenderer& renderer = engine.AddSystem<GlRenderer>(window, font);
+        stage("renderer ready");
         renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
             auto* rb = go.GetComponent<RigidBody>();
             if (!rb || rb->isKinematic || !rb->InWorld()) return false;
@@ -154,14 +164,16 @@ int RunWindowed(const AppOptions& options) {
             scene = kShowcaseSceneName;
         }
         if (options.missionGiven) GameManager::Instance().mission_no = options.mission;
+        // Straight into a game, not through the menu: no how-to-play overlay.
+        if (scene != "MainMenu") GameManager::Instance().isFromMainMenu = false;
         engine.LoadScene(scene);
+        stage("scene built");
 
         const bool capture = !options.screenshot.empty();
         const double frameBudget = 1.0 / std::max(1, options.maxFps);
         auto last = Clock::now();
         int frame = 0;
         double frameCpuSum = 0.0;
-        const bool reportTiming = std::getenv("HH_REPORT_TIMING") != nullptr;
         bool firstFrameReported = false;
         while (true) {
             SDL_Event e;

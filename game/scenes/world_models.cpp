@@ -115,8 +115,8 @@ TextureData WaterTexture() {
 // Clouds: white with alpha, tiling around the dome (u) and fading out towards the
 // horizon and the top (v).
 TextureData CloudTexture() {
-    TextureData t = MakeTexture(256, [](float u, float v) {
-        const float n = Fbm(u, v * 0.5f, 4, 5, 57);
+    TextureData t = MakeTexture(128, [](float u, float v) {
+        const float n = Fbm(u, v * 0.5f, 4, 4, 57);
         float a = std::clamp((n - 0.48f) * 3.2f, 0.0f, 1.0f);
         const float band = std::clamp(v * 6.0f, 0.0f, 1.0f) * std::clamp((1.0f - v) * 2.0f, 0.0f, 1.0f);
         a *= band;
