@@ -2,6 +2,7 @@
 
 // Sections: colours and helpers · the small pause panel · the builder · wiring
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -83,6 +84,13 @@ Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color
     });
 }
 
+// Characters of a UTF-8 text (a Chinese character is about one font size wide).
+float CodePoints(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return float(std::max(n, 1));
+}
+
 // A rounded button named `name`: an optional icon at its left and an optional label.
 Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
                    glm::vec4 color, const std::string& icon, const std::string& label) {
@@ -92,19 +100,22 @@ Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 positi
         face.icon = icon;
         face.iconColor = kWhite;
     } else {
-        float textLeft = 0.0f;
+        // With an icon: the icon in a square at the left, the label centred in the rest.
+        float left = 10.0f;
         if (!icon.empty()) {
-            const float iconSize = size.y * 0.62f;
-            GameObject& mark = Box(go, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(size.y * 0.55f, 0.0f),
+            const float iconSize = size.y * 0.56f;
+            GameObject& mark = Box(go, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(size.y * 0.48f, 0.0f),
                                    glm::vec2(iconSize));
             Image& img = Paint(mark, glm::vec4(0.0f), 0.0f, false);
             img.icon = icon;
             img.iconColor = kWhite;
-            textLeft = size.y * 0.45f;
+            left = size.y * 0.80f;
         }
-        GameObject& text = Box(go, "Label", glm::vec2(0.5f), glm::vec2(textLeft, 0.0f),
-                               glm::vec2(size.x - 2.0f * textLeft - 16.0f, size.y));
-        Write(text, label, size.y * 0.40f, kWhite, true);
+        const float right = 10.0f;
+        const float width = size.x - left - right;
+        GameObject& text = Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(left + width * 0.5f, 0.0f),
+                               glm::vec2(width, size.y));
+        Write(text, label, std::min(size.y * 0.40f, width / (CodePoints(label) * 1.1f)), kWhite, true);
     }
     return go.AddComponent<Button>();
 }
@@ -212,11 +223,11 @@ void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
     Text& earned = ValueRow(panel, "Reward", 70.0f, Tr("reward"), 52.0f, kGold);
     Text& time = ValueRow(panel, "Time", -20.0f, Tr("time"), 44.0f, kWhite);
 
-    Button& menu = MakeButton(panel, "GoToMenu", glm::vec2(-205.0f, -150.0f), glm::vec2(190.0f, 84.0f), kBlue,
+    Button& menu = MakeButton(panel, "GoToMenu", glm::vec2(-215.0f, -150.0f), glm::vec2(200.0f, 84.0f), kBlue,
                               "home", Tr("menu"));
     Button& video = MakeButton(panel, "WatchVideoAd", glm::vec2(0.0f, -150.0f), glm::vec2(150.0f, 84.0f), kPurple,
                                "video", "");
-    Button& next = MakeButton(panel, "Next", glm::vec2(205.0f, -150.0f), glm::vec2(190.0f, 84.0f), kGreen, "next",
+    Button& next = MakeButton(panel, "Next", glm::vec2(215.0f, -150.0f), glm::vec2(200.0f, 84.0f), kGreen, "next",
                               Tr("next"));
 
     MissionCompletedDialog& dialog = root.AddComponent<MissionCompletedDialog>([&](MissionCompletedDialog& d) {
@@ -241,11 +252,11 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(0.0f, 20.0f), glm::vec2(560.0f, 70.0f));
     Write(hint, Tr("objective"), 32.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f));
 
-    Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-200.0f, -120.0f), glm::vec2(190.0f, 84.0f), kBlue,
+    Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-205.0f, -120.0f), glm::vec2(200.0f, 84.0f), kBlue,
                               "home", Tr("menu"));
     Button& video = MakeButton(background, "WatchVideoAd", glm::vec2(0.0f, -120.0f), glm::vec2(150.0f, 84.0f),
                                kPurple, "video", "");
-    Button& restart = MakeButton(background, "Restart", glm::vec2(200.0f, -120.0f), glm::vec2(190.0f, 84.0f),
+    Button& restart = MakeButton(background, "Restart", glm::vec2(205.0f, -120.0f), glm::vec2(200.0f, 84.0f),
                                  kOrange, "restart", Tr("restart"));
 
     MissionFailedDialog& dialog = root.AddComponent<MissionFailedDialog>([&](MissionFailedDialog& d) {
@@ -301,7 +312,7 @@ void BuildHelp(GameObject& canvas, GameplayHud& hud) {
         ++number;
     }
 
-    Button& close = MakeButton(panel, "Close", glm::vec2(370.0f, 210.0f), glm::vec2(72.0f), glm::vec4(0.85f, 0.2f, 0.2f, 1.0f),
+    Button& close = MakeButton(panel, "Close", glm::vec2(392.0f, 232.0f), glm::vec2(68.0f), glm::vec4(0.85f, 0.2f, 0.2f, 1.0f),
                                "close", "");
     Button& play = MakeButton(panel, "Play", glm::vec2(0.0f, -190.0f), glm::vec2(240.0f, 84.0f), kGreen, "play",
                               Tr("play"));
