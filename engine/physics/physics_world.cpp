@@ -641,7 +641,16 @@ void PhysicsWorld::Sync() {
                     friction = std::max(friction, cp->comp->friction);
                     restitution = std::max(restitution, cp->comp->restitution);
                 }
-                b.body->setCollisionShape(compound.get());
+                // A lone shape centred on the centre of mass goes in as it is: Bullet's
+                // compound path costs a body resting on a mesh about a third more.
+                btCollisionShape* use = compound.get();
+                if (compound->getNumChildShapes() == 1) {
+                    const btTransform& ct = compound->getChildTransform(0);
+                    if (ct.getOrigin().length2() < 1e-10f &&
+                        ct.getRotation().angle(btQuaternion::getIdentity()) < 1e-5f)
+                        use = compound->getChildShape(0);
+                }
+                b.body->setCollisionShape(use);
                 b.compound = std::move(compound);
                 b.body->setFriction(b.children.empty() ? 0.5f : friction);
                 b.body->setRestitution(restitution);
@@ -660,7 +669,7 @@ void PhysicsWorld::Sync() {
                     if (b.children.empty()) {
                         inertia = btVector3(1, 1, 1) * (mass / 6.0f);
                     } else {
-                        b.compound->calculateLocalInertia(mass, inertia);
+                        b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
                     }
                 }
                 b.body->setMassProps(mass, inertia);
