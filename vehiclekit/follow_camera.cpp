@@ -213,7 +213,10 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
             clearance_ += (clear - clearance_) * Damp(distanceDamping, dt);
         if (clearance_ < wanted) position = pivot + (position - pivot) * (clearance_ / wanted);
     }
-    const glm::vec3 look = pose.position + kUp * lookHeight + flatFacing * lookAhead_;
+    // A higher view (a trailer hitched) aims higher by as much, so that it looks over
+    // the load along the road instead of down into it.
+    const float aim = lookHeight + std::max(0.0f, shownHeight_ - defaultHeight);
+    const glm::vec3 look = pose.position + kUp * aim + flatFacing * lookAhead_;
     gameObject().SetPositionAndRotation(position, LookRotation(look - position, gameObject().Rotation()));
 }
 
