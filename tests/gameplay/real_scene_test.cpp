@@ -1,0 +1,106 @@
+// The delivery loop on the game's own "GamePlay" scene with real physics: the truck's
+// connector trigger catching a trailer's hitch point, a trailer's body held in the
+// delivery zone, and the truck entering the lake.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/store/progress_store.h"
+#include "game/gameplay/game_handler.h"
+#include "game/gameplay/mission_handler.h"
+#include "game/gameplay/trailer_connector.h"
+#include "game/scenes/game_boot.h"
+#include "game/scenes/rig_models.h"
+#include "game/scenes/rig_templates.h"
+#include "game/state/game_manager.h"
+#include "game/state/progress_keys.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
+
+namespace hh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class RealSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DebugLog::SetEcho(false);
+        ProgressStore::OpenInMemory();
+        ProgressStore::Instance().SetInt(progress_keys::kPlayerEarning, 1000);
+        GameManager::ResetForTests();
+        GameManager::Instance().isFromMainMenu = false;
+        BootOptions boot;
+        boot.openStore = false;
+        BootGame(engine, boot);
+        engine.LoadScene("GamePlay");
+        Step(1.0);  // everything settles on its wheels and legs
+    }
+    void TearDown() override {
+        onConnectorBuilt = nullptr;
+        VehicleKitHooks::onEnabled = nullptr;
+        VehicleKitHooks::isTrailerAttached = nullptr;
+        VehicleKitHooks::onDetach = nullptr;
+        GameManager::ResetForTests();
+    }
+    void Step(double seconds) {
+        for (int i = 0; i < int(seconds / kFrame + 0.5); ++i) engine.Step(kFrame);
+    }
+    GameHandler& Handler() { return *engine.Find("GameHandler")->GetComponent<GameHandler>(); }
+    GameObject& Truck() { return *Handler().selectedTruck; }
+    GameObject& Trailer(int slot) { return *Handler().missionHandler->trailers[size_t(slot)]; }
+    // Puts the truck, facing the trailer's way, with its fifth wheel `ahead` metres in
+    // front of the trailer's hitch point.
+    void BackTruckUnder(GameObject& trailer, float ahead) {
+        const glm::quat rot = trailer.Rotation();
+        const glm::vec3 hitch = trailer.FindChild("HitchPoint")->Position() + rot * glm::vec3(0.0f, 0.0f, ahead);
+        glm::vec3 at = hitch - rot * kTruckFifthWheel;
+        at.y = Truck().Position().y;
+        Truck().SetPositionAndRotation(at, rot);
+        Truck().GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+    }
+    bool Shown(const Handle<GameObject>& go) { return go && go->ActiveInHierarchy(); }
+
+    Engine engine;
+};
+
+TEST_F(RealSceneTest, HitchPointInTheConnectorHitchesAndAHeldTrailerDelivers) {
+    GameObject& trailer = Trailer(0);
+    const int32_t reward = Handler().missionHandler->trailerRewards[0];
+    BackTruckUnder(trailer, 5.0f);  // clear of it first
+    Step(0.5);
+    ASSERT_FALSE(GameManager::Instance().isTrailerAttach);
+
+    BackTruckUnder(trailer, 0.0f);
+    Step(0.5);
+    ASSERT_TRUE(GameManager::Instance().isTrailerAttach) << "the connector did not catch the hitch point";
+    EXPECT_EQ(GameManager::Instance().mission_reward, reward);
+    EXPECT_EQ(trailer.Parent(), &Truck());
+    EXPECT_TRUE(Handler().is_time_start);
+
+    // Uncoupled and set down in the middle of the delivery zone, facing along it.
+    engine.FindObjectOfType<TrailerConnector>()->DetachTrailer();
+    GameObject& zone = *engine.Find("ParkingPoint");
+    const glm::quat along = zone.Rotation();
+    trailer.SetPositionAndRotation(zone.Position() + along * glm::vec3(0.0f, kTrailerHitchHeight + 0.1f,
+                                                                       0.5f * kTrailerLength),
+                                   along);
+    Step(2.5);
+    EXPECT_EQ(GameManager::Instance().mission_no, 0) << "delivered before 3 s";
+    Step(1.0);
+    EXPECT_EQ(GameManager::Instance().mission_no, 1);
+    EXPECT_TRUE(Shown(Handler().missionCompleteDialog));
+    EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 1000 + reward);
+    EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kLevelLocked), 1);
+}
+
+TEST_F(RealSceneTest, DrivingIntoTheLakeFailsTheMission) {
+    GameObject& water = *engine.Find("Water");
+    Truck().SetPosition(water.Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    Step(0.5);
+    EXPECT_TRUE(Shown(Handler().missionFailedDialog));
+}
+
+}  // namespace
+}  // namespace hh
