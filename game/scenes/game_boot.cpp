@@ -11,6 +11,7 @@
 #include "engine/store/progress_store.h"
 #include "game/gameplay/gameplay_hooks.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/main_menu_scene.h"
 #include "game/scenes/mission_layout.h"
 #include "game/scenes/rig_templates.h"
 #include "game/services/game_kit_behaviours.h"
@@ -39,6 +40,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
     InstallGameKitBehaviours();
     RegisterRigTemplates(engine.templates);
     RegisterGamePlayScene(engine);
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
 }
 
 }  // namespace hh
