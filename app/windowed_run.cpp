@@ -174,6 +174,7 @@ int RunWindowed(const AppOptions& options) {
         auto last = Clock::now();
         int frame = 0;
         double frameCpuSum = 0.0;
+        std::string shotPath = options.screenshot;  // the picture being taken
         bool firstFrameReported = false;
         while (true) {
             SDL_Event e;
@@ -182,7 +183,10 @@ int RunWindowed(const AppOptions& options) {
                 input.HandleEvent(e);
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                     if (e.key.keysym.sym == SDLK_F3) renderer.ToggleStats();
-                    if (e.key.keysym.sym == SDLK_F12) renderer.RequestScreenshot(ScreenshotPath(options));
+                    if (e.key.keysym.sym == SDLK_F12) {
+                        shotPath = ScreenshotPath(options);
+                        renderer.RequestScreenshot(shotPath);
+                    }
                 }
                 if (e.type == SDL_WINDOWEVENT) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -229,7 +233,7 @@ int RunWindowed(const AppOptions& options) {
             bool ok = false;
             std::string error;
             if (renderer.TakeScreenshotResult(ok, error)) {
-                if (ok) std::fprintf(stderr, "hitchhaul: picture saved: %s\n", capture ? options.screenshot.c_str() : "");
+                if (ok) std::fprintf(stderr, "hitchhaul: picture saved: %s\n", shotPath.c_str());
                 else std::fprintf(stderr, "hitchhaul: picture not saved: %s\n", error.c_str());
                 if (capture) {
                     rc = ok ? 0 : 1;

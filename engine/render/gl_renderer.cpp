@@ -882,6 +882,7 @@ struct GlRenderer::Impl {
     // light, and every interface widget's look.
     uint64_t Signature(Engine& engine, const Camera* cam, const std::vector<ui::DrawItem>& order, int w, int h) {
         FrameHash f;
+        f.Add(TextureLibrary::Revision());
         f.Add(w);
         f.Add(h);
         if (cam) {

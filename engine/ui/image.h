@@ -10,7 +10,11 @@ namespace hh {
 class Image : public Graphic {
 public:
     float cornerRadius = 0.0f;  // canvas units
-    std::string icon;           // a named vector icon drawn inside ("pause", "sound_on", ...), or empty
+    // A named vector icon drawn inside, or empty: "pause", "play", "next", "right",
+    // "left", "back", "up", "down", "close", "sound_on", "sound_off", "restart", "home",
+    // "lock", "coin", "fuel", "camera", "settings", "check", "video", "wheel",
+    // "circle", "hand". An unknown name draws nothing.
+    std::string icon;
     glm::vec4 iconColor{1.0f};
 };
 
