@@ -22,6 +22,7 @@
 #include "engine/render/render_window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -242,6 +243,46 @@ TEST_F(PictureTest, ChineseButtonTextDrawsGlyphsInsideTheButton) {
     button->GetComponent<Button>()->onClick = [&] { ++clicks; };
     EXPECT_TRUE(ui::PressButton(*engine_, "GoToMenu"));
     EXPECT_EQ(clicks, 1);
+}
+
+// The button's colour at a point inside it, away from its label, as the group's
+// opacity and the press change it.
+TEST_F(PictureTest, OpacityGroupsFadeAndPressedButtonsDarken) {
+    Show(PanelScene);
+    GameObject* button = engine_->Find("GoToMenu");
+    ASSERT_NE(button, nullptr);
+    CanvasGroup& group = button->AddComponent<CanvasGroup>();
+    const glm::vec2 pixels(window_->DrawableWidth(), window_->DrawableHeight());
+    const glm::vec2 size = engine_->FindObjectOfType<Canvas>()->CanvasSize(pixels);
+    const UiRect r = button->GetComponent<RectTransform>()->WorldRect(size);
+    const float k = pixels.y / size.y;
+    const int px = int((r.min.x + 14.0f) * k), py = int(pixels.y - (r.min.y + 14.0f) * k);  // inside a corner
+    const glm::vec3 background(0.1f, 0.1f, 0.12f), face(0.2f, 0.5f, 0.9f);
+    struct Case {
+        float alpha;
+        bool pressed;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {1.0f, false, face},
+        {0.5f, false, (face + background) * 0.5f},
+        {0.0f, false, background},
+        {1.0f, true, face * 0.78f},
+    };
+    for (const Case& c : cases) {
+        group.alpha = c.alpha;
+        button->GetComponent<Button>()->SetPressed(c.pressed);
+        const PngImage img = Frame("picture_fade.png");
+        const uint8_t* p = img.At(px, py);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(p[i], c.expected[i] * 255.0f, 4.0f) << "alpha " << c.alpha << " pressed " << c.pressed;
+    }
+    // A hidden group hides the text inside too.
+    group.alpha = 0.0f;
+    button->GetComponent<Button>()->SetPressed(false);
+    const PngImage faded = Frame("picture_fade.png");
+    button->SetActive(false);
+    EXPECT_TRUE(Difference(faded, Frame("picture_fade_gone.png")).Empty());
 }
 
 TEST_F(PictureTest, SolidClearShowsTheBackgroundInsteadOfTheSky) {
