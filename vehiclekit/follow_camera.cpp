@@ -8,6 +8,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigid_body.h"
+#include "vehiclekit/trailer_physics.h"
+#include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
@@ -133,12 +135,13 @@ void FollowCamera::TargetChanged() {
     if (mode_ == CameraMode::Fixed) PlaceFixedAhead(pose);
 }
 
-FollowCamera::Pose FollowCamera::TargetPose() const {
-    const GameObject& t = *target;
-    if (const auto* rb = t.GetComponent<RigidBody>(); rb && rb->InWorld())
+FollowCamera::Pose FollowCamera::InterpolatedPose(const GameObject& go) {
+    if (const auto* rb = go.GetComponent<RigidBody>(); rb && rb->InWorld())
         return {rb->InterpolatedPosition(), rb->InterpolatedRotation()};
-    return {t.Position(), t.Rotation()};
+    return {go.Position(), go.Rotation()};
 }
+
+FollowCamera::Pose FollowCamera::TargetPose() const { return InterpolatedPose(*target); }
 
 FollowCamera::Pose FollowCamera::FollowPoint(const GameObject& point, const Pose& targetPose) const {
     const GameObject& t = *target;
@@ -175,10 +178,18 @@ void FollowCamera::LateUpdate() {
 
 void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity, float dt) {
     const glm::vec3 facing = pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-    const float yaw = std::atan2(facing.x, facing.z);
-    const glm::vec3 flatFacing = glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw));
+    const float truckYaw = std::atan2(facing.x, facing.z);
+    const glm::vec3 flatFacing = glm::vec3(std::sin(truckYaw), 0.0f, std::cos(truckYaw));
     const float speed = glm::dot(velocity, flatFacing);  // m/s along the truck, - reversing
     const bool reversing = speed < -reverseSpeed;
+    float yaw = truckYaw;
+    if (const auto* vehicle = target->GetComponent<VehicleController>()) {
+        if (const TrailerPhysics* trailer = vehicle->Trailer()) {
+            const glm::vec3 t = InterpolatedPose(trailer->gameObject()).rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+            const float share = trailerShare + (trailerReverseShare - trailerShare) * reverseBlend_;
+            yaw = WrapAngle(truckYaw + WrapAngle(std::atan2(t.x, t.z) - truckYaw) * share);
+        }
+    }
     // Aim where the rig is going: ahead when driving, back over the trailer when
     // reversing.
     const float lookAhead = glm::clamp(speed * lookAheadTime, -0.45f * distance, maxLookAhead);
@@ -216,7 +227,9 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     // A higher view (a trailer hitched) aims higher by as much, so that it looks over
     // the load along the road instead of down into it.
     const float aim = lookHeight + std::max(0.0f, shownHeight_ - defaultHeight);
-    const glm::vec3 look = pose.position + kUp * aim + flatFacing * lookAhead_;
+    // Ahead along the truck; backwards along the view, which follows the trailer.
+    const glm::vec3 lookDir = lookAhead_ >= 0.0f ? flatFacing : -behind;
+    const glm::vec3 look = pose.position + kUp * aim + lookDir * lookAhead_;
     gameObject().SetPositionAndRotation(position, LookRotation(look - position, gameObject().Rotation()));
 }
 

@@ -8,6 +8,7 @@
 // cab; wheel, at the wheel camera anchor; fixed, standing by the road and watching the
 // truck pass, moving on ahead when it gets too far.
 //
+// The third-person view of a rig with a trailer sits partway behind the trailer too.
 // The third-person view comes in front of walls and buildings that would hide the rig,
 // and eases back out once they are passed.
 //
@@ -52,6 +53,10 @@ public:
     float distanceDamping = 2.0f;    // 1/s: distance and height glide to new settings
     float reverseRise = 3.0f;        // m added to the height while reversing
     float reverseSpeed = 0.7f;       // m/s backwards at which the view counts as reversing
+    // With a trailer hitched the view swings this share of the way from behind the truck
+    // to behind the trailer, so the trailer stays in view as it swings out in a turn.
+    float trailerShare = 0.3f;          // driving forwards
+    float trailerReverseShare = 0.7f;   // reversing: watch where the trailer goes
     bool avoidObstacles = true;      // third-person: come in front of walls between rig and view
     float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface
     float fixedStandOff = 25.0f;     // m ahead of the truck a fixed view is placed
@@ -82,6 +87,7 @@ private:
     void ApplyWheelRule();
     void TargetChanged();
     Pose TargetPose() const;
+    static Pose InterpolatedPose(const GameObject& go);
     // World pose of `point` (inside the target's hierarchy) moved with the target's
     // interpolated pose.
     Pose FollowPoint(const GameObject& point, const Pose& targetPose) const;
