@@ -29,7 +29,8 @@ SHOULDER = 6.75
 HITCH_HEIGHT = 1.40  # a trailer's kingpin standing on its legs, plus a little to settle
 SPAWN_HEIGHT = 0.15
 
-# mission: (minutes, seconds), spawn, [(trailer road, reward) x 3], delivery
+# mission: (unused), spawn, [(trailer road, unused) x 3], delivery; limits and rewards
+# come from time_limit() and reward() below.
 # A road place is ((ax, az), (bx, bz), along).
 MISSIONS = [
     ((3, 0), ((2, 1), (2, 2), 40),
@@ -80,6 +81,42 @@ MISSIONS = [
 ]
 
 
+# Road metres from each trailer's hitch to its mission's delivery place, as the
+# autopilot's planner routes them (driving lane, no turning back; game/autopilot). Re-measure
+# after moving a place: the scene tests check these against the planner.
+TOW = [
+    (123, 586, 349),
+    (365, 357, 593),
+    (362, 350, 603),
+    (366, 359, 612),
+    (365, 586, 358),
+    (719, 493, 471),
+    (489, 486, 374),
+    (373, 602, 487),
+    (617, 833, 693),
+    (738, 633, 488),
+    (624, 852, 617),
+    (734, 977, 727),
+    (730, 704, 617),
+    (607, 828, 828),
+    (617, 853, 362),
+]
+
+
+def reward(mission, tow):
+    """Coins for a tow: by the metres towed, and a twentieth more for every level."""
+    return int(round((150 + 2.2 * tow) * (1 + 0.05 * mission) / 50.0)) * 50
+
+
+def time_limit(mission):
+    """135 s for the first two missions, 5 s less every two levels, 100 s for the last.
+    The tows grow meanwhile, so the farthest trailer of a late mission asks for fast,
+    clean driving, and a nearer, cheaper one is the safe choice. A countdown minute
+    lasts 59 seconds, so the limit is written in those minutes."""
+    seconds = 135 - 5 * (mission // 2)
+    return seconds // 59, seconds % 59
+
+
 def node(ix, iz):
     return (ORIGIN + SPACING * ix, ORIGIN + SPACING * iz)
 
@@ -98,16 +135,17 @@ def place(road, offset, height):
 
 def main():
     missions = []
-    for (minutes, seconds), spawn, trailers, delivery in MISSIONS:
+    for number, (_, spawn, trailers, delivery) in enumerate(MISSIONS):
+        minutes, seconds = time_limit(number)
         entry = {
             "timeLimit": {"minutes": minutes, "seconds": seconds},
             "truckSpawn": place(spawn, DRIVE_LANE, SPAWN_HEIGHT),
             "trailers": [],
             "delivery": place(delivery, SHOULDER, 0.0),
         }
-        for road, reward in trailers:
+        for slot, (road, _) in enumerate(trailers):
             t = place(road, SHOULDER, HITCH_HEIGHT)
-            t["reward"] = reward
+            t["reward"] = reward(number, TOW[number][slot])
             entry["trailers"].append(t)
         missions.append(entry)
     doc = {

@@ -46,8 +46,8 @@ public:
     float brakeDecel = 2.2f;        // m/s2 planned when slowing for bends and stops
     float lineUpDistance = 20.0f;   // m ahead of the hitch where the fifth wheel stops
     float reverseSpeed = 2.2f;      // m/s backing onto the hitch, slowing near it
-    float towAverageSpeed = 8.5f;   // m/s expected over a tow, for choosing a trailer
-    float towTimeMargin = 20.0f;    // s kept in hand when choosing a trailer
+    float towAverageSpeed = 10.5f;  // m/s expected over a tow, for choosing a trailer
+    float towTimeMargin = 28.0f;    // s kept in hand when choosing a trailer (pulling in, parking, 3 s hold)
 
     Phase CurrentPhase() const { return phase_; }
     const char* PhaseName() const;

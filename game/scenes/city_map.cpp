@@ -1,5 +1,6 @@
 #include "game/scenes/city_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hh::city {
@@ -57,6 +58,18 @@ std::vector<Building> MakeBuildings() {
     return out;
 }
 
+float DistanceToSegment(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(a + ab * t - p);
+}
+
+bool NearRoad(const glm::vec2& p, float distance) {
+    for (const RoadLink& l : RoadLinks())
+        if (DistanceToSegment(p, NodePosition(l.a), NodePosition(l.b)) < distance) return true;
+    return false;
+}
+
 std::vector<Tree> MakeTrees() {
     std::vector<Tree> out;
     // The park: a loose grid of trees.
@@ -73,7 +86,7 @@ std::vector<Tree> MakeTrees() {
         const float a = float(k) / 72.0f * 6.2831853f;
         const float r = 330.0f + 120.0f * Unit(uint32_t(k) + 900);
         const glm::vec2 p{r * std::sin(a), r * std::cos(a)};
-        if (lake.Contains(p, 25.0f)) continue;
+        if (lake.Contains(p, 25.0f) || NearRoad(p, 20.0f)) continue;
         out.push_back({p, 6.0f + 5.0f * Unit(uint32_t(k) + 1900)});
     }
     return out;
