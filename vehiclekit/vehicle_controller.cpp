@@ -255,7 +255,7 @@ struct VehicleController::Impl : StepListener {
             if (self.input.handbrake && axle.handbrake)
                 brakeImpulse = std::max(brakeImpulse, t.frictionSlip * loadOrStatic * dt);
             float resistance = t.rollingResistance;
-            if (coasting && self.gear_ != 0 && speedAbs > 1.0f) resistance += t.engineBraking;
+            if (coasting && self.gear_ != 0 && speedAbs > 0.3f) resistance += t.engineBraking;
             brakeImpulse = std::max(brakeImpulse, resistance * loadOrStatic * dt);
             if (brakeImpulse > resistance * loadOrStatic * dt * 1.01f) w.m_engineForce = 0.0f;
             w.m_brake = w.m_engineForce != 0.0f ? 0.0f : brakeImpulse;
