@@ -35,8 +35,8 @@ constexpr float kPodiumHeight = 0.4f;
 // The truck faces the camera three-quarters on, its cab to the left of the view.
 constexpr float kDisplayYaw = 215.0f;
 constexpr float kCameraYaw = 0.0f;
-constexpr float kCameraPitch = 12.0f;
-constexpr float kCameraDistance = 13.0f;
+constexpr float kCameraPitch = 11.0f;
+constexpr float kCameraDistance = 11.0f;
 
 GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDegrees = 0.0f) {
     GameObject& go = s.CreateObject(name);
@@ -112,7 +112,7 @@ void BuildMainMenuScene(Scene& s) {
     BuildShowroom(s);
 
     GameObject& display = Place(s, "DisplayPoint", {0.0f, kPodiumHeight, 0.0f}, kDisplayYaw);
-    GameObject& cameraTarget = Place(s, "CameraTarget", {0.0f, 2.0f, 0.0f});
+    GameObject& cameraTarget = Place(s, "CameraTarget", {0.0f, 1.9f, 0.0f});
 
     GameObject& cam = s.CreateObject("Main Camera");
     cam.tag = "MainCamera";
@@ -143,7 +143,7 @@ void BuildMainMenuScene(Scene& s) {
     });
 
     // ---- main screen ----
-    GameObject& mainBackGround = Veil(canvas, "MainBackGround", {0.04f, 0.07f, 0.15f, 0.55f});
+    GameObject& mainBackGround = Veil(canvas, "MainBackGround", {0.04f, 0.07f, 0.15f, 0.45f});
     mainBackGround.GetComponent<Image>()->raycastTarget = false;
     GameObject& menuButtons = Fill(canvas, "MenuButtons");
     Panel(menuButtons, "TitlePlate", {0.5f, 1.0f}, {760, 150}, {0, -150}, {0.05f, 0.08f, 0.16f, 0.8f}, 30.0f);
@@ -153,8 +153,8 @@ void BuildMainMenuScene(Scene& s) {
     title.outline = true;
     Text& subtitle = Label(menuButtons, "Subtitle", {0.5f, 1.0f}, {740, 40}, {0, -205}, "", 26.0f, "objective");
     subtitle.color = glm::vec4(0.85f, 0.9f, 1.0f, 1.0f);
-    ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 210}, kGreen, "play", call(&MainMenu::PlayGameButton));
-    ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {200, 64}, {0, 90}, kRed, "exit", call(&MainMenu::ExitGame));
+    ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 175}, kGreen, "play", call(&MainMenu::PlayGameButton));
+    ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {200, 64}, {0, 65}, kRed, "exit", call(&MainMenu::ExitGame));
 
     // ---- garage ----
     GameObject& busSelection = Fill(canvas, "BusSelection");
@@ -211,10 +211,14 @@ void BuildMainMenuScene(Scene& s) {
         Text& number = Label(b, "Number", {0.5f, 0.5f}, {170, 80}, {0, 10}, std::to_string(i + 1), 56.0f);
         number.bold = true;
         Label(b, "Caption", {0.5f, 0.0f}, {170, 36}, {0, 24}, "", 24.0f, "level");
-        GameObject& marker = Panel(b, "Locked", {0.5f, 0.5f}, {180, 140}, {0, 0}, {0.05f, 0.05f, 0.08f, 0.72f}, 42.0f);
-        Image& lock = *marker.GetComponent<Image>();
+        // The lock marker darkens the button and pins a padlock to its corner, so the
+        // level's number stays readable.
+        GameObject& marker = Panel(b, "Locked", {0.5f, 0.5f}, {180, 140}, {0, 0}, {0.03f, 0.04f, 0.08f, 0.55f}, 42.0f);
+        marker.GetComponent<Image>()->raycastTarget = false;
+        Image& lock = *Panel(marker, "Padlock", {1.0f, 1.0f}, {54, 54}, {-24, -24}, {0.03f, 0.04f, 0.08f, 0.85f}, 27.0f)
+                           .GetComponent<Image>();
         lock.icon = "lock";
-        lock.iconColor = glm::vec4(0.95f, 0.85f, 0.45f, 1.0f);
+        lock.iconColor = kGold;
         lock.raycastTarget = false;
         if (i == 0) marker.SetActive(false);
         else b.GetComponent<Button>()->interactable = false;

@@ -24,6 +24,9 @@ TEST_F(Garage, FirstRunSetsUpProgressAndShowsTheFirstTruck) {
     EXPECT_EQ(store().GetInt(keys::kRunningFirstTime), 6676);
     EXPECT_TRUE(DebugLog::Contains("Running First Time"));
     EXPECT_EQ(Localization::Instance().Current(), "Chinese");
+    // The labels were laid out before the language changed and still read Chinese.
+    EXPECT_EQ(Obj("Play")->FindChild("Label")->GetComponent<Text>()->text, "开始");
+    EXPECT_EQ(Obj("Exit")->FindChild("Label")->GetComponent<Text>()->text, "退出");
     EXPECT_FALSE(GameManager::Instance().isGamePlay);
     EXPECT_EQ(engine.clock.timeScale, 1.0);
     EXPECT_EQ(BalanceText(), "1000");

@@ -1,0 +1,131 @@
+// The menu's panels as drawn, under a real GL context (run under xvfb-run; skipped
+// without a display). Each picture is written beside the test binary as
+// menu_<panel>.png to be looked at.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/font_locator.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/png_image.h"
+#include "engine/render/render_window.h"
+#include "engine/store/progress_store.h"
+#include "engine/ui/ui.h"
+#include "game/menu/main_menu.h"
+#include "game/scenes/game_boot.h"
+#include "game/scenes/world_models.h"
+#include "game/state/game_manager.h"
+#include "game/state/progress_keys.h"
+
+namespace hh {
+namespace {
+
+// Share of the pixels in a rectangle (fractions of the picture) that are near black.
+double DarkShare(const PngImage& img, float x0, float y0, float x1, float y1) {
+    int dark = 0, all = 0;
+    for (int y = int(y0 * img.height); y < int(y1 * img.height); ++y)
+        for (int x = int(x0 * img.width); x < int(x1 * img.width); ++x) {
+            const uint8_t* p = img.At(x, y);
+            dark += p[0] + p[1] + p[2] < 30;
+            ++all;
+        }
+    return all ? double(dark) / all : 0.0;
+}
+
+// Mean absolute difference per channel in a rectangle of two pictures.
+double Change(const PngImage& a, const PngImage& b, float x0, float y0, float x1, float y1) {
+    double sum = 0;
+    int all = 0;
+    for (int y = int(y0 * a.height); y < int(y1 * a.height); ++y)
+        for (int x = int(x0 * a.width); x < int(x1 * a.width); ++x) {
+            for (int c = 0; c < 3; ++c) sum += std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
+            all += 3;
+        }
+    return all ? sum / all : 0.0;
+}
+
+class MenuPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "no SDL: " << SDL_GetError();
+        try {
+            WindowSettings ws;
+            ws.resizable = false;
+            window_ = std::make_unique<RenderWindow>(ws);
+        } catch (const WindowError& e) {
+            GTEST_SKIP() << "no display for pictures (run under xvfb-run): " << e.what();
+        }
+        engine_ = std::make_unique<Engine>();
+        renderer_ = &engine_->AddSystem<GlRenderer>(*window_, FontLocator::Find());
+        RegisterWorldTextures();
+        ProgressStore::OpenInMemory();
+        GameManager::ResetForTests();
+        BootOptions boot;
+        boot.openStore = false;
+        BootGame(*engine_, boot);
+        engine_->LoadScene("MainMenu");
+    }
+    void TearDown() override {
+        engine_.reset();
+        window_.reset();
+        SDL_Quit();
+        GameManager::ResetForTests();
+        ProgressStore::OpenInMemory();
+    }
+
+    void Wait(double seconds) {
+        for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) engine_->Step(1.0 / 60.0);
+    }
+    PngImage Picture(const std::string& panel) {
+        engine_->Step(1.0 / 60.0);
+        PngImage img;
+        EXPECT_TRUE(renderer_->ReadPixels(img.width, img.height, img.rgba));
+        img.Save("menu_" + panel + ".png");
+        return img;
+    }
+    bool Press(const std::string& name) { return ui::PressButton(*engine_, name); }
+
+    std::unique_ptr<RenderWindow> window_;
+    std::unique_ptr<Engine> engine_;
+    GlRenderer* renderer_ = nullptr;
+};
+
+TEST_F(MenuPictureTest, PanelsAndTheBlackScreenBetweenThem) {
+    Wait(0.5);
+    const PngImage main = Picture("main");
+
+    ASSERT_TRUE(Press("Play"));
+    Wait(0.3);
+    // At full black the whole screen is dark, the interface included.
+    EXPECT_GT(DarkShare(Picture("black"), 0.0f, 0.0f, 1.0f, 1.0f), 0.97);
+
+    Wait(1.2);
+    ASSERT_TRUE(Press("NextBus"));
+    Wait(0.2);
+    const PngImage garage = Picture("garage");
+    // The veil of the main screen is gone and the garage controls are up.
+    EXPECT_GT(Change(main, garage, 0.0f, 0.0f, 1.0f, 1.0f), 8.0);
+
+    ASSERT_TRUE(Press("BuyBus"));
+    Wait(0.1);
+    Picture("not_enough_coins");
+    ASSERT_TRUE(Press("MoneyNo"));
+    ASSERT_TRUE(Press("LastBus"));
+    ASSERT_TRUE(Press("SelectBus"));
+    Wait(1.4);
+    const PngImage levels = Picture("levels");
+    // The level grid covers the truck in the middle of the screen.
+    EXPECT_GT(Change(garage, levels, 0.3f, 0.3f, 0.7f, 0.7f), 15.0);
+
+    engine_->FindObjectOfType<MainMenu>()->ExitGame();
+    Wait(0.4);
+    Picture("exit");
+}
+
+}  // namespace
+}  // namespace hh
