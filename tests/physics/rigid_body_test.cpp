@@ -125,3 +125,30 @@ TEST_F(RigidBodies, AJointReleasesWhenTheConnectedBodyIsDestroyed) {
 
 }  // namespace
 }  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST_F(RigidBodies, DrawingPosesLieBetweenTheLastTwoStepsByTheClockInterpolation) {
+    GameObject& ball = Box("Ball", {0, 100, 0}, glm::vec3(1.0f), 1.0f);
+    GameObject& decal = ball.CreateChild("Decal");
+    decal.localPosition = {0, 0.5f, 0};
+    StepFrames(10);
+    const float before = ball.Position().y;
+    StepFrames(1);
+    const float after = ball.Position().y;
+    ASSERT_LT(after, before);
+    // Half a step later in real time: no new step yet, the frame is halfway to the next.
+    engine.Step(Step() * 0.5);
+    EXPECT_NEAR(engine.clock.interpolation, 0.5, 1e-6);
+    const float a = float(engine.clock.interpolation);
+    EXPECT_NEAR(world.InterpolatedWorldMatrix(ball)[3].y, before + (after - before) * a, 1e-4f);
+    // Children of a body move with its drawn pose.
+    EXPECT_NEAR(world.InterpolatedWorldMatrix(decal)[3].y, before + (after - before) * a + 0.5f, 1e-4f);
+    // Static objects are drawn where they are.
+    GameObject& post = Box("Post", {5, 0, 0}, glm::vec3(1.0f), 0.0f);
+    EXPECT_EQ(world.InterpolatedWorldMatrix(post), post.WorldMatrix());
+}
+
+}  // namespace
+}  // namespace hh::test

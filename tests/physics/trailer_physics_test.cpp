@@ -76,3 +76,40 @@ TEST_F(TrailerRunningGear, ItsWheelsRollWhenSwitchedOnAndHoldWhenSwitchedOff) {
 
 }  // namespace
 }  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST_F(TrailerRunningGear, HidingShowingAndDestroyingAHitchedTrailerLeavesTheWorldClean) {
+    Ground(1000.0f);
+    GameObject& truck = Spawn("RigAssets/Voltrak2", {0.0f, 0.0f, 0.0f});
+    auto& c = Controller(truck);
+    StepSeconds(0.5);
+    GameObject& trailer = TrailerBehind(truck, "RigAssets/WoodTrailer");
+    StepSeconds(1.0);
+    Hitch(truck, trailer);
+    auto drive = [&] { c.input.throttle = c.SpeedKmh() < 20.0f ? 0.5f : 0.0f; };
+    Drive(3.0f, drive);
+    ASSERT_NE(c.Trailer(), nullptr);
+
+    trailer.SetActive(false);
+    Drive(1.0f, drive);
+    EXPECT_EQ(c.Trailer(), nullptr);
+    EXPECT_FALSE(trailer.GetComponent<RigidBody>()->InWorld());
+
+    trailer.SetActive(true);  // back, still parented and joined
+    Drive(2.0f, drive);
+    EXPECT_NE(c.Trailer(), nullptr);
+    EXPECT_LT(Joint(trailer).Gap(), 0.05f);
+
+    engine.Destroy(trailer);
+    Drive(1.0f, drive);
+    EXPECT_EQ(c.Trailer(), nullptr);
+    EXPECT_GT(c.SpeedKmh(), 10.0f);
+    engine.Destroy(truck);
+    StepFrames(2);
+    EXPECT_EQ(scene().FindObjectOfType<VehicleController>(), nullptr);
+}
+
+}  // namespace
+}  // namespace hh::test
