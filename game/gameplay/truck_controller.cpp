@@ -23,6 +23,10 @@ void TruckController::ShowFailedPanel() {
 
 void TruckController::OnCollisionEnter(GameObject& other) {
     const glm::vec3 outOfPlay(kOutOfPlay);
+    // Several of the truck's colliders may touch one pedestrian in the same physics step,
+    // each reporting its own contact: a pedestrian already put out of play counts no more.
+    const bool pedestrian = other.tag == "Pedestrain" || other.tag == "FemalePedestrain";
+    if (pedestrian && other.Position() == outOfPlay) return;
     if (other.tag == "Pedestrain") {
         DebugLog::Write("Male");
         if (GameHandler* handler = Handler()) handler->PlayPedestrainVoices("Male");

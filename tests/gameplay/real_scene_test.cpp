@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/headless_audio_system.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
@@ -100,6 +101,28 @@ TEST_F(RealSceneTest, DrivingIntoTheLakeFailsTheMission) {
     Truck().SetPosition(water.Position() + glm::vec3(0.0f, 0.5f, 0.0f));
     Step(0.5);
     EXPECT_TRUE(Shown(Handler().missionFailedDialog));
+}
+
+// Run over once, a pedestrian is put far out of play and stays there. The truck's cab
+// and frame touch the walker in the same step; that is still one hit and one voice.
+TEST_F(RealSceneTest, PedestrianHitOnceIsGoneForGood) {
+    auto* audio = engine.GetSystem<HeadlessAudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    GameObject* walker = engine.FindWithTag("Pedestrain");
+    ASSERT_NE(walker, nullptr);
+    DebugLog::Clear();
+    audio->ClearRecords();
+    const glm::vec3 at = walker->Position();
+    // The cab (about 2.2 m ahead of the truck's origin) comes down on the walker.
+    Truck().SetPositionAndRotation(at - walker->Forward() * 2.2f + glm::vec3(0.0f, 0.3f, 0.0f), walker->Rotation());
+    Step(0.5);
+    EXPECT_EQ(walker->Position(), glm::vec3(50000.0f));
+    ASSERT_EQ(audio->Plays().size(), 1u);
+    EXPECT_TRUE(DebugLog::Contains("Male"));
+
+    Step(2.0);
+    EXPECT_EQ(walker->Position(), glm::vec3(50000.0f));
+    EXPECT_EQ(audio->Plays().size(), 1u);
 }
 
 }  // namespace

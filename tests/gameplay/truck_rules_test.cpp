@@ -54,6 +54,15 @@ TEST_F(TruckRulesTest, TwoPedestriansInARowPlayTwoVoicesTheSecondCuttingOffTheFi
     EXPECT_EQ(second.Position(), glm::vec3(TruckController::kOutOfPlay));
 }
 
+// Two of the truck's colliders reporting the same walker count as one hit.
+TEST_F(TruckRulesTest, PedestrianAlreadyOutOfPlayIsNotHitAgain) {
+    GameObject& walker = Tagged("Walker", "Pedestrain");
+    Rules().OnCollisionEnter(walker);
+    Rules().OnCollisionEnter(walker);
+    EXPECT_EQ(audio.Plays().size(), 1u);
+    EXPECT_EQ(walker.Position(), glm::vec3(TruckController::kOutOfPlay));
+}
+
 TEST_F(TruckRulesTest, VoicePicksUniformlyFromTheList) {
     std::set<std::string> heard;
     for (int i = 0; i < 40; ++i) {
