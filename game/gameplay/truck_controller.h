@@ -1,8 +1,9 @@
 #pragma once
 // The truck's collision rules, on the truck's root. By the tag of what the truck
 // touches: a pedestrian ("Pedestrain" male, "FemalePedestrain" female) shouts and is
-// moved far out of the playing area, where it is not hit again; water ("Water"), by solid contact or by entering a
-// water trigger, shows the failed panel whatever state the mission is in.
+// moved far out of the playing area, where it is not hit again; water ("Water"), by
+// solid contact or by entering a water trigger, shows the failed panel whatever state
+// the mission is in.
 //
 // Contact and trigger handlers run after the physics step that produced them.
 
