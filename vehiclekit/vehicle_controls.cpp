@@ -157,6 +157,7 @@ void VehicleControls::Update() {
             accelerator = in->RightTrigger();
             brakePedal = in->LeftTrigger();
             stickSteer = Dead(in->LeftStick().x, stickDeadZone);
+            keySteer += float(in->GetButton(GamepadButton::DPadRight)) - float(in->GetButton(GamepadButton::DPadLeft));
             if (in->GetButton(GamepadButton::South)) held_[size_t(VehicleControl::HandBrake)] = true;
             cameraPressed = cameraPressed || in->GetButtonDown(GamepadButton::North);
             detachPressed = detachPressed || in->GetButtonDown(GamepadButton::West);

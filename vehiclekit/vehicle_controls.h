@@ -11,7 +11,7 @@
 //
 //   keys      arrows / WASD drive and steer, Space hand brake, C camera, T detach
 //   gamepad   right trigger accelerator, left trigger brake (then reverse), left
-//             stick steering, South hand brake, North camera, West detach
+//             stick or d-pad steering, South hand brake, North camera, West detach
 //
 // With `buildWidgets` the controls make their own interface on a child canvas
 // "VehicleControlsCanvas" (1280×720 canvas units): buttons "Accelerator", "Brake",

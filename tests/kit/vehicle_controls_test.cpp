@@ -72,6 +72,7 @@ TEST_F(VehicleControlsTest, KeysGamepadAndScreenFeedTheSameModel) {
                              t.input.SetTriggers(0, 0);
                              t.input.SetLeftStick({0, 0});
                              t.input.ReleaseButton(GamepadButton::South);
+                             t.input.ReleaseButton(GamepadButton::DPadRight);
                          })};
     };
     auto model = [](VehicleControl c) {
@@ -103,6 +104,7 @@ TEST_F(VehicleControlsTest, KeysGamepadAndScreenFeedTheSameModel) {
         {"right arrow", key(Key::Right), 0, 1, false},
         {"D", key(Key::D), 0, 1, false},
         {"stick left", pad([](HeadlessInput& i) { i.SetLeftStick({-1, 0}); }), 0, -1, false},
+        {"d-pad right", pad([](HeadlessInput& i) { i.PressButton(GamepadButton::DPadRight); }), 0, 1, false},
         {"left button call", model(VehicleControl::Left), 0, -1, false},
         {"left button finger", finger(kLeftAt), 0, -1, false},
         {"space", key(Key::Space), 0, 0, true},
