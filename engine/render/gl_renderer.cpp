@@ -79,6 +79,7 @@ uniform vec3 uAmbGround;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;   // start, end
 uniform vec3 uCamPos;
+uniform float uSpecular;
 out vec4 oColor;
 
 float Shadow(float ndl) {
@@ -104,6 +105,10 @@ void main() {
         sh = mix(1.0, sh, uShadowStrength);
         vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
         c.rgb *= amb + uSunColor * ndl * sh;
+        if (uSpecular > 0.0) {
+            vec3 h = normalize(uSunDir + normalize(uCamPos - vWorld));
+            c.rgb += uSunColor * (uSpecular * sh * pow(max(dot(n, h), 0.0), 48.0));
+        }
     }
     if (uFog != 0) {
         float d = distance(vWorld, uCamPos);
@@ -512,6 +517,7 @@ struct GlRenderer::Impl {
         lit.Set("uUnlit", (m.unlit || m.sky) ? 1 : 0);
         lit.Set("uFog", (m.fog && !m.sky) ? 1 : 0);
         lit.Set("uSky", m.sky ? 1 : 0);
+        lit.Set("uSpecular", std::clamp(m.specular, 0.0f, 1.0f));
         GLuint tex = m.texture.empty() ? 0 : Texture(m.texture);
         lit.Set("uHasTex", tex ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
@@ -904,6 +910,7 @@ struct GlRenderer::Impl {
             f.Add(m.mainTextureScale);
             const bool flags[] = {m.transparent, m.unlit, m.fog, m.sky, m.doubleSided, it.castShadows};
             f.Add(flags);
+            f.Add(m.specular);
         }
         for (const LabelItem& l : labels) {
             f.Add(l.label->text);

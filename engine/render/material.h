@@ -20,7 +20,8 @@ public:
     // A sky surface (the sky dome): drawn behind everything else, centred on the
     // camera, unlit and unfogged; not drawn while the camera clears to a solid colour.
     bool sky = false;
-    bool doubleSided = false;  // both faces drawn (leaves, flat signs)
+    bool doubleSided = false;  // both faces drawn (leaves, flat signs, water seen from below)
+    float specular = 0.0f;     // 0..1: strength of the sun's glint (paint, glass, water)
 
     // Sets the offset of a texture property; "_MainTex" is the main texture.
     void SetTextureOffset(const std::string& property, const glm::vec2& offset) {

@@ -52,8 +52,13 @@ void AddWheel(GameObject& model, int index, const glm::vec3& centre, float width
     w.localPosition = centre;
 }
 
-std::shared_ptr<Material> Plain() {
-    static auto m = std::make_shared<Material>();
+// Painted metal: a little of the sun's glint.
+std::shared_ptr<Material> Paint() {
+    static auto m = [] {
+        auto p = std::make_shared<Material>();
+        p->specular = 0.35f;
+        return p;
+    }();
     return m;
 }
 
@@ -279,7 +284,7 @@ void BuildTruckModel(GameObject& root, int truckNumber) {
     RegisterWorldTextures();
     if (truckNumber < 1 || truckNumber > 6) truckNumber = 1;
     GameObject& model = root.CreateChild("Model");
-    AttachMesh(model, "Body", TruckBody(truckNumber), Plain());
+    AttachMesh(model, "Body", TruckBody(truckNumber), Paint());
     const float rearWidth = 0.62f;
     AddWheel(model, 0, {-kTruckHalfTrack, kRigWheelRadius, kTruckFrontAxleZ}, 0.36f);
     AddWheel(model, 1, {kTruckHalfTrack, kRigWheelRadius, kTruckFrontAxleZ}, 0.36f);
@@ -326,7 +331,7 @@ void BuildTrailerModel(GameObject& root, const std::string& templateName) {
         mesh = b.Build();
     }
     GameObject& model = root.CreateChild("Model");
-    AttachMesh(model, "Body", mesh, Plain());
+    AttachMesh(model, "Body", mesh, Paint());
     const float y = -kTrailerHitchHeight + kRigWheelRadius;
     AddWheel(model, 0, {-kTruckHalfTrack, y, kTrailerAxle0Z}, 0.6f);
     AddWheel(model, 1, {kTruckHalfTrack, y, kTrailerAxle0Z}, 0.6f);

@@ -335,6 +335,8 @@ MeshRenderer& BuildWaterSurface(GameObject& root, float size) {
     b.Grid({size, size}, 10, 10, glm::vec4(1.0f), glm::vec2(size / 12.0f));
     auto m = Mat("water");
     m->transparent = true;
+    m->doubleSided = true;  // seen from below when the camera sinks
+    m->specular = 0.8f;
     GameObject& go = AttachMesh(root, "WaterSurface", b.Build(), m);
     auto* r = go.GetComponent<MeshRenderer>();
     r->castShadows = false;
