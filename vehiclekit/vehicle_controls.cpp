@@ -41,21 +41,21 @@ float Dead(float v, float deadZone) {
 
 // The widget layout, canvas units from a corner of the 1280×720 canvas. Icons are the
 // renderer's named vector icons.
-struct WidgetSpec {
+struct WidgetLayout {
     const char* name;
     const char* icon;
     glm::vec2 anchor;    // corner / edge of the canvas, 0..1
     glm::vec2 position;  // centre, from the anchor
     glm::vec2 size;
 };
-constexpr WidgetSpec kAccelerator{"Accelerator", "up", {1, 0}, {-100, 140}, {120, 200}};
-constexpr WidgetSpec kBrake{"Brake", "down", {1, 0}, {-250, 110}, {130, 140}};
-constexpr WidgetSpec kHandBrake{"HandBrake", "circle", {1, 0}, {-390, 90}, {110, 110}};
-constexpr WidgetSpec kLeft{"Left", "left", {0, 0}, {110, 110}, {150, 150}};
-constexpr WidgetSpec kRight{"Right", "right", {0, 0}, {290, 110}, {150, 150}};
-constexpr WidgetSpec kWheel{"SteeringWheel", "wheel", {0, 0}, {200, 190}, {300, 300}};
-constexpr WidgetSpec kCamera{"CameraChange", "camera", {1, 0.5f}, {-80, 90}, {100, 100}};
-constexpr WidgetSpec kDetach{"Detach", "lock", {1, 0.5f}, {-80, -40}, {100, 100}};
+constexpr WidgetLayout kAccelerator{"Accelerator", "up", {1, 0}, {-100, 140}, {120, 200}};
+constexpr WidgetLayout kBrake{"Brake", "down", {1, 0}, {-250, 110}, {130, 140}};
+constexpr WidgetLayout kHandBrake{"HandBrake", "circle", {1, 0}, {-390, 90}, {110, 110}};
+constexpr WidgetLayout kLeft{"Left", "left", {0, 0}, {110, 110}, {150, 150}};
+constexpr WidgetLayout kRight{"Right", "right", {0, 0}, {290, 110}, {150, 150}};
+constexpr WidgetLayout kWheel{"SteeringWheel", "wheel", {0, 0}, {200, 190}, {300, 300}};
+constexpr WidgetLayout kCamera{"CameraChange", "camera", {1, 0.5f}, {-80, 90}, {100, 100}};
+constexpr WidgetLayout kDetach{"Detach", "lock", {1, 0.5f}, {-80, -40}, {100, 100}};
 
 }  // namespace
 
@@ -246,17 +246,17 @@ void VehicleControls::BuildWidgets() {
         r.anchorMax = glm::vec2(1.0f);
         r.sizeDelta = glm::vec2(0.0f);
     });
-    auto make = [&](const WidgetSpec& spec) -> Button& {
-        GameObject& go = canvasObject.CreateChild(spec.name);
+    auto make = [&](const WidgetLayout& layout) -> Button& {
+        GameObject& go = canvasObject.CreateChild(layout.name);
         go.AddComponent<RectTransform>([&](RectTransform& r) {
-            r.anchorMin = r.anchorMax = spec.anchor;
-            r.anchoredPosition = spec.position;
-            r.sizeDelta = spec.size;
+            r.anchorMin = r.anchorMax = layout.anchor;
+            r.anchoredPosition = layout.position;
+            r.sizeDelta = layout.size;
         });
         go.AddComponent<Image>([&](Image& i) {
             i.color = glm::vec4(0.1f, 0.1f, 0.12f, 0.45f);
-            i.cornerRadius = std::min(spec.size.x, spec.size.y) * 0.25f;
-            i.icon = spec.icon;
+            i.cornerRadius = std::min(layout.size.x, layout.size.y) * 0.25f;
+            i.icon = layout.icon;
         });
         return go.AddComponent<Button>();
     };
