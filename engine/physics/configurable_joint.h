@@ -33,6 +33,9 @@ public:
     float rollLimit = 3.0f;           // degrees either side
     float pullInSpeed = 0.5f;         // m/s at which a connecting offset closes
     bool enableCollision = false;     // between the two joined bodies
+    // On connecting, this body takes the connected body's velocity at the anchor, so a
+    // coupling made on the move does not jolt either of them.
+    bool matchVelocityOnConnect = true;
 
     // nullptr disconnects. Takes effect at the next physics step.
     void SetConnectedBody(RigidBody* body);

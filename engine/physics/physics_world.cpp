@@ -779,11 +779,18 @@ void PhysicsWorld::Sync() {
             j.constraint->setLinearUpperLimit(ToBt(cj.limitHigh_));
             // Limits keep Bullet's stop ERP of 0.2: a limit closing at pullInSpeed then
             // drags the other body along with a lag of dt/0.2 (42 ms at 120 Hz) instead
-            // of in one step; measured 6.7 m/s2 peak on the truck against 411 snapped.
+            // of in one step; measured 6.9 m/s2 peak on a truck free to roll.
             m.world.addConstraint(j.constraint.get(), !cj.enableCollision);
             j.a = a;
             j.b = b;
             cj.constraint_ = j.constraint.get();
+            // Coupling is snapped at the pose level, and so is the motion: this body takes
+            // the connected one's velocity at the anchor. A truck backing on at walking pace
+            // then feels no jolt from a standing trailer (66 m/s2 in one step otherwise).
+            if (cj.matchVelocityOnConnect) {
+                const btVector3 at = ToBt(anchorWorld) - b->body->getCenterOfMassPosition();
+                a->body->setLinearVelocity(b->body->getVelocityInLocalPoint(at) * a->body->getLinearFactor());
+            }
             for (BodyRec* r : {a, b}) {
                 if (r->jointRefs++ == 0 && !r->comp->isKinematic) r->body->forceActivationState(DISABLE_DEACTIVATION);
                 r->body->activate(true);

@@ -45,18 +45,25 @@ TEST_F(Hitching, ANearMissClosesWithinASecondWithoutJoltingTheTruck) {
         const char* name;
         bool snapFirst;    // the game's hitch: the root snapped onto the connector first
         bool truckMayRoll;  // no parking lock: the joint alone decides the jolt
+        float backing = 0.0f;  // m/s the truck is still reversing at when it couples
     };
     const Case cases[] = {
         {"pull-in, parked truck", false, false},
         {"pull-in, rolling truck", false, true},
         {"game hitch, parked truck", true, false},
         {"game hitch, rolling truck", true, true},
+        {"game hitch, truck still backing on", true, true, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Place(c.truckMayRoll);
         auto& joint = Joint(*trailer);
         const float yawBefore = Yaw(*trailer);
+        auto& rb = *truck->GetComponent<RigidBody>();
+        if (c.backing > 0.0f) {
+            rb.SetVelocity(-c.backing * truck->Forward());
+            Drive(0.1f, [&] { Controller(*truck).input.throttle = -0.2f; });
+        }
         if (c.snapFirst) {
             Hitch(*truck, *trailer);
         } else {
@@ -65,7 +72,6 @@ TEST_F(Hitching, ANearMissClosesWithinASecondWithoutJoltingTheTruck) {
             trailer->GetComponent<TrailerPhysics>()->SetEnabled(true);
             joint.SetConnectedBody(truck->GetComponent<RigidBody>());
         }
-        auto& rb = *truck->GetComponent<RigidBody>();
         PeakAcceleration peak;
         float lockedAt = -1.0f, t = 0.0f;
         Drive(2.0f, [&] {
