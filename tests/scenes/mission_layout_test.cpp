@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -190,6 +191,35 @@ TEST(MissionLayoutFile, EveryTrailerHasARouteToItsLineUpAndToTheDelivery) {
             zone.position = Flat(ms.delivery.position) + zone.direction * 5.0f;
             EXPECT_TRUE(autopilot::PlanPath(Flat(p.position), lineUp.direction, zone));
         }
+    }
+}
+
+// Longer tows pay more; later levels give less time.
+TEST(MissionLayoutFile, RewardsFollowTheTowAndLimitsTightenWithTheLevel) {
+    const MissionTable& t = ShippedMissionLayouts();
+    int previousLimit = std::numeric_limits<int>::max();
+    for (int m = 0; m < kMissionCount; ++m) {
+        SCOPED_TRACE("mission " + std::to_string(m));
+        const MissionLayout& ms = t.missions[size_t(m)];
+        float tow[kTrailersPerMission];
+        for (int i = 0; i < kTrailersPerMission; ++i) {
+            const PlacePoint& p = ms.trailers[size_t(i)].place;
+            autopilot::PathGoal zone;
+            zone.direction = Flat(ms.delivery.Forward());
+            zone.position = Flat(ms.delivery.position) + zone.direction * 5.0f;
+            const auto plan = autopilot::PlanPath(Flat(p.position), Flat(p.Forward()), zone);
+            ASSERT_TRUE(plan);
+            tow[i] = plan->roadLength;
+        }
+        for (int i = 0; i < kTrailersPerMission; ++i)
+            for (int j = 0; j < kTrailersPerMission; ++j) {
+                if (tow[i] <= tow[j] + 20.0f) continue;
+                EXPECT_GT(ms.trailers[size_t(i)].reward, ms.trailers[size_t(j)].reward)
+                    << "trailer " << i << " tows " << tow[i] << " m, trailer " << j << " " << tow[j] << " m";
+            }
+        const int limit = 59 * ms.minutes + ms.seconds;  // a countdown minute lasts 59 s
+        EXPECT_LE(limit, previousLimit);
+        previousLimit = limit;
     }
 }
 
