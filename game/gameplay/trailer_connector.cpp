@@ -65,7 +65,13 @@ void TrailerConnector::OnTriggerEnter(GameObject& other) {
 bool TrailerConnector::Hitch(GameObject& hitchPoint) {
     GameManager& gm = GameManager::Instance();
     GameObject& truck = gameObject().Root();
-    GameObject& root = hitchPoint.Root();
+    // The trailer is the root of the hitch point's hierarchy. A trailer already hitched
+    // hangs under the truck, so its own root is the object just below the truck: the
+    // truck itself is never taken for a trailer.
+    GameObject* top = &hitchPoint;
+    while (top->Parent() && top->Parent() != &truck) top = top->Parent();
+    if (top == &truck) return false;
+    GameObject& root = *top;
     trailer = Handle<GameObject>(root);
 
     GameObject* label = root.ChildCount() > 0 ? root.Child(0) : nullptr;

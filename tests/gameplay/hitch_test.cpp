@@ -173,6 +173,23 @@ TEST_F(HitchTest, DetachUncouplesButKeepsConstraintsMarkerRewardAndCountdown) {
     EXPECT_FLOAT_EQ(Camera().height, Camera().defaultHeight);
 }
 
+// A hitched trailer hangs under the truck; its hitch point coming into the trigger again
+// (after a jolt, or the truck being shown again) still names that trailer, never the truck.
+TEST_F(HitchTest, HitchedTrailerEnteringAgainIsStillTheTrailer) {
+    GameObject& trailer = Trailer(1);
+    HitchTrailer(trailer);
+    const size_t truckChildren = Truck().ChildCount();
+    HitchTrailer(trailer);
+    EXPECT_EQ(Hitch().trailer.get(), &trailer);
+    EXPECT_EQ(trailer.Parent(), &Truck());
+    EXPECT_TRUE(Game().isTrailerAttach);
+
+    Hitch().DetachTrailer();
+    EXPECT_EQ(trailer.Parent(), nullptr);
+    EXPECT_EQ(Truck().ChildCount(), truckChildren - 1);
+    for (size_t i = 0; i < Truck().ChildCount(); ++i) EXPECT_TRUE(Truck().Child(i)->ActiveSelf()) << Truck().Child(i)->name;
+}
+
 TEST_F(HitchTest, RehitchReadsTheHiddenLabelAgain) {
     GameObject& trailer = Trailer(2);
     HitchTrailer(trailer);
