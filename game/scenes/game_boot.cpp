@@ -24,10 +24,13 @@ void BootGame(Engine& engine, const BootOptions& options) {
     LoadGameTexts(Localization::Instance());
 
     // Frame order of the systems: input, then host messages, then physics and sound.
-    if (options.headless)
-        engine.AddSystem<HeadlessInput>();
-    else
-        engine.AddSystem<SdlInput>();  // the window loop feeds it SDL's events
+    // A window loop adds its own SDL input first, to feed it events.
+    if (!engine.GetSystem<Input>()) {
+        if (options.headless)
+            engine.AddSystem<HeadlessInput>();
+        else
+            engine.AddSystem<SdlInput>();
+    }
     engine.AddSystem<DesktopHost>(options.simulateAds);
     engine.AddSystem<PhysicsWorld>();
     InstallAudio(engine, !options.headless && !options.mute);
