@@ -18,6 +18,8 @@
 #include "engine/render/font_locator.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_window.h"
 #include "engine/ui/button.h"
@@ -283,6 +285,101 @@ TEST_F(PictureTest, OpacityGroupsFadeAndPressedButtonsDarken) {
     const PngImage faded = Frame("picture_fade.png");
     button->SetActive(false);
     EXPECT_TRUE(Difference(faded, Frame("picture_fade_gone.png")).Empty());
+}
+
+// A box on the ground under the sky, a label and a panel: something of each kind the
+// renderer draws.
+void StillScene(Scene& s) {
+    GameObject& sun = s.CreateObject("Sun");
+    sun.localRotation = glm::quat(glm::vec3(glm::radians(50.0f), glm::radians(-30.0f), 0.0f));
+    sun.AddComponent<Light>();
+    BuildSkyDome(s.CreateObject("Sky"));
+    BuildGround(s.CreateObject("Ground"), {200.0f, 200.0f});
+    GameObject& box = s.CreateObject("Box");
+    box.localPosition = glm::vec3(0.0f, 0.0f, 12.0f);
+    MeshBuilder b;
+    b.Box({0, 1, 0}, {2, 2, 2}, glm::vec4(0.9f, 0.3f, 0.2f, 1.0f));
+    box.AddComponent<MeshRenderer>([&](MeshRenderer& r) { r.mesh = b.Build(); });
+    GameObject& label = box.CreateChild("Label");
+    label.localPosition = glm::vec3(0.0f, 5.0f, 0.0f);
+    label.AddComponent<TextMesh>([](TextMesh& t) { t.text = "Reward\n500$"; });
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.localPosition = glm::vec3(0.0f, 2.0f, 0.0f);
+    cam.AddComponent<Camera>();
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = canvas.CreateChild("Panel");
+    panel.AddComponent<RectTransform>([](RectTransform& r) { r.sizeDelta = glm::vec2(300.0f, 80.0f); r.anchoredPosition = glm::vec2(0, 250); });
+    panel.AddComponent<CanvasGroup>();
+    panel.AddComponent<Image>([](Image& i) { i.color = glm::vec4(0.3f, 0.6f, 0.9f, 1.0f); });
+    panel.AddComponent<Button>();
+    panel.AddComponent<Text>([](Text& t) { t.text = "03:00"; });
+}
+
+// A still picture is drawn once and then left on screen; any change a player would
+// see draws the next frame, and the picture shows it.
+TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
+    Show(StillScene);
+    Engine& e = *engine_;
+    auto find = [&](const char* n) { return e.Find(n); };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"object moved", [&] { find("Box")->localPosition.x += 0.5f; }},
+        {"material colour", [&] { find("Box")->GetComponent<MeshRenderer>()->material->baseColor = glm::vec4(0.2f, 0.9f, 0.3f, 1.0f); }},
+        {"mesh vertices", [&] {
+             auto& m = *find("Box")->GetComponent<MeshRenderer>()->mesh;
+             for (auto& v : m.vertices) v.y *= 1.5f;
+             m.MarkChanged();
+         }},
+        {"sky drift", [&] { find("Sky")->Child(0)->GetComponent<MeshRenderer>()->material->mainTextureOffset.x += 0.3f; }},
+        {"camera far clip", [&] { e.FindObjectOfType<Camera>()->farClip = 20.0f; }},
+        {"camera solid clear", [&] { e.FindObjectOfType<Camera>()->clearMode = CameraClear::SolidColor; }},
+        {"sun turned", [&] { find("Sun")->localRotation = glm::quat(glm::vec3(glm::radians(20.0f), glm::radians(60.0f), 0.0f)); }},
+        {"label text", [&] { find("Label")->GetComponent<TextMesh>()->text = "Reward\n900$"; }},
+        {"panel text", [&] { find("Panel")->GetComponent<Text>()->text = "02:59"; }},
+        {"button pressed", [&] { find("Panel")->GetComponent<Button>()->SetPressed(true); }},
+        {"panel fade", [&] { find("Panel")->GetComponent<CanvasGroup>()->alpha = 0.4f; }},
+        {"object hidden", [&] { find("Box")->SetActive(false); }},
+    };
+    Frame("picture_still.png");
+    e.Step(1.0 / 60.0);
+    EXPECT_FALSE(renderer_->FrameDrawn()) << "a still scene is drawn again";
+    for (const Change& c : changes) {
+        PngImage before;
+        renderer_->ReadPixels(before.width, before.height, before.rgba);
+        c.apply();
+        e.Step(1.0 / 60.0);
+        EXPECT_TRUE(renderer_->FrameDrawn()) << c.what << ": not drawn";
+        PngImage after;
+        renderer_->ReadPixels(after.width, after.height, after.rgba);
+        EXPECT_FALSE(Difference(before, after).Empty()) << c.what << ": the picture did not change";
+        e.Step(1.0 / 60.0);
+        EXPECT_FALSE(renderer_->FrameDrawn()) << c.what << ": drawn again once settled";
+    }
+    renderer_->ToggleStats();
+    e.Step(1.0 / 60.0);
+    EXPECT_TRUE(renderer_->FrameDrawn()) << "the frame-time overlay changes every frame";
+}
+
+// Bodies moved by physics are drawn at the pose the pose source gives, not at the
+// hierarchy's.
+TEST_F(PictureTest, PoseSourceDecidesWhereMovingBodiesAreDrawn) {
+    Show(StillScene);
+    const PngImage atHierarchy = Frame("picture_pose_a.png");
+    renderer_->SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
+        if (go.name != "Box") return false;
+        p = glm::vec3(-4.0f, 0.0f, 12.0f);
+        r = glm::quat(1, 0, 0, 0);
+        return true;
+    });
+    renderer_->Invalidate();
+    const PngImage atPose = Frame("picture_pose_b.png");
+    const Box moved = Difference(atHierarchy, atPose);
+    ASSERT_FALSE(moved.Empty());
+    EXPECT_LT(moved.x0, atHierarchy.width / 2 - 50) << "drawn at the pose, to the left";
 }
 
 TEST_F(PictureTest, SolidClearShowsTheBackgroundInsteadOfTheSky) {
