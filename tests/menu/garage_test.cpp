@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/store/localization.h"
+#include "game/state/progress_startup.h"
 #include "game/menu/main_menu.h"
 #include "menu/menu_scene_fixture.h"
 #include "vehiclekit/vehicle_controller.h"
@@ -131,6 +132,28 @@ TEST_F(Garage, CopiesMadeWhileSteppingEitherWayHaveTheirConnectorHidden) {
     int copies = 0;
     engine.ActiveScene().ForEachObject([&](GameObject& go) { copies += go.name.rfind("Voltrak", 0) == 0; });
     EXPECT_EQ(copies, 6);
+}
+
+// The display trucks are real rigs with bodies and wheels: they must stand still on the
+// podium, not sink, roll or slide off it.
+TEST_F(Garage, TrucksOnDisplayStandStillOnThePodium) {
+    ReturningPlayer();
+    UnlockAll();
+    OpenMenu();
+    EnterGarage();
+    const glm::vec3 spot = menu().vehicleSpwanPosition->Position();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            ASSERT_TRUE(Press("NextBus"));
+        }
+        Wait(2.0);
+        const glm::vec3 p = menu().DisplayedCopy(i)->Position();
+        EXPECT_NEAR(p.x, spot.x, 0.05f);
+        EXPECT_NEAR(p.z, spot.z, 0.05f);
+        EXPECT_NEAR(p.y, spot.y, 0.3f);
+        EXPECT_GT(menu().DisplayedCopy(i)->Up().y, 0.99f);
+    }
 }
 
 TEST_F(Garage, BuyingWithTheExactPriceLeavesNothingAndTheNextStartReadsAThousand) {
