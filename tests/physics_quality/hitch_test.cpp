@@ -60,9 +60,14 @@ TEST_F(Hitching, ANearMissClosesWithinASecondWithoutJoltingTheTruck) {
         auto& joint = Joint(*trailer);
         const float yawBefore = Yaw(*trailer);
         auto& rb = *truck->GetComponent<RigidBody>();
+        PeakAcceleration peak;
         if (c.backing > 0.0f) {
             rb.SetVelocity(-c.backing * truck->Forward());
-            Drive(0.1f, [&] { Controller(*truck).input.throttle = -0.2f; });
+            StepFrames(1);
+            Drive(0.1f, [&] {
+                Controller(*truck).input.throttle = -0.2f;
+                peak.Sample(rb, Step());
+            });
         }
         if (c.snapFirst) {
             Hitch(*truck, *trailer);
@@ -72,9 +77,9 @@ TEST_F(Hitching, ANearMissClosesWithinASecondWithoutJoltingTheTruck) {
             trailer->GetComponent<TrailerPhysics>()->SetEnabled(true);
             joint.SetConnectedBody(truck->GetComponent<RigidBody>());
         }
-        PeakAcceleration peak;
         float lockedAt = -1.0f, t = 0.0f;
         Drive(2.0f, [&] {
+            Controller(*truck).input.throttle = 0.0f;
             Controller(*truck).input.brake = 1.0f;
             peak.Sample(rb, Step());
             t += float(Step());
