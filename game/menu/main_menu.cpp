@@ -295,7 +295,12 @@ void MainMenu::LoadGame() {
     engine().LoadScene(kGameplayScene);
 }
 
-void MainMenu::ExitGame() { SetShown(exit_dialog, true); }
+void MainMenu::ExitGame() {
+    // The backdrop lives inside the dialog and stays switched on after an Escape; the
+    // exit control shows the dialog without it.
+    SetShown(exitBackground, false);
+    SetShown(exit_dialog, true);
+}
 
 void MainMenu::FreeCashButton() { SetShown(rewardedAdDialog, true); }
 

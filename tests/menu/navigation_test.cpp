@@ -181,6 +181,13 @@ TEST_F(Navigation, EscapeOpensTheExitDialogOnEveryPanelAndStepsNowhere) {
         EXPECT_FLOAT_EQ(Obj("ExitDialog")->FindChild("BackGround")->localScale.x, 1.0f);
         EXPECT_TRUE(Shown(c.panel));
     }
+    // Dismissed, then opened by the exit control: the dialog comes without its backdrop.
+    ASSERT_TRUE(Press("No"));
+    Wait(0.3);
+    EXPECT_FALSE(Shown("ExitDialog"));
+    menu().ExitGame();
+    EXPECT_TRUE(Shown("ExitDialog"));
+    EXPECT_FALSE(Shown("ExitBackground"));
 }
 
 TEST_F(Navigation, NoShrinksTheDialogAndHidesItAndItGrowsBackNextTime) {
