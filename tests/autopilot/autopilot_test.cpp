@@ -1,0 +1,144 @@
+// The gameplay scene with the autopilot at the wheel, through the real physics: the
+// truck drives the town's roads, backs onto a trailer, tows it home and the game's own
+// hitch, zone and bookkeeping do the rest.
+
+#include "game/autopilot/autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
+#include "engine/store/progress_store.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_mesh.h"
+#include "game/autopilot/autopilot_session.h"
+#include "game/gameplay/game_handler.h"
+#include "game/gameplay/mission_handler.h"
+#include "game/scenes/city_map.h"
+#include "game/scenes/mission_layout.h"
+#include "game/scenes/rig_models.h"
+#include "game/state/game_manager.h"
+#include "game/state/progress_keys.h"
+#include "vehiclekit/vehicle_controller.h"
+
+namespace hh {
+namespace {
+
+namespace keys = progress_keys;
+using Kind = AutopilotEvent::Kind;
+
+constexpr double kMissionBudget = 600.0;  // game seconds; a mission takes one to two minutes
+
+int Seconds(const std::string& mmss) { return std::stoi(mmss.substr(0, 2)) * 60 + std::stoi(mmss.substr(3, 2)); }
+
+class AutopilotPlays : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DebugLog::SetEcho(false);
+        GameManager::ResetForTests();
+    }
+    void Start(int mission) {
+        session.LoadMission(mission);
+        session.EngageAutopilot();
+    }
+    GameHandler& Handler() { return *session.GetEngine().FindObjectOfType<GameHandler>(); }
+    int Store(const char* key) { return ProgressStore::Instance().GetInt(key); }
+
+    AutopilotSession session{""};
+};
+
+TEST_F(AutopilotPlays, MissionZeroIsDeliveredPaidAndTheNextMissionSetUp) {
+    Start(0);
+    const int coinsBefore = Store(keys::kPlayerEarning);
+
+    const AutopilotEvent hitched = session.RunUntilEvent(kMissionBudget);
+    ASSERT_EQ(hitched.kind, Kind::Hitched) << hitched.Line();
+    const AutopilotEvent delivered = session.RunUntilEvent(kMissionBudget);
+    ASSERT_EQ(delivered.kind, Kind::Delivered) << delivered.Line();
+
+    // Paid what the hitched trailer's label promised, with time left on the clock.
+    EXPECT_EQ(delivered.reward, hitched.reward);
+    const MissionLayout& m0 = ShippedMissionLayouts().missions[0];
+    bool offered = false;
+    for (const TrailerStart& t : m0.trailers) offered = offered || t.reward == delivered.reward;
+    EXPECT_TRUE(offered) << delivered.reward;
+    EXPECT_EQ(Store(keys::kPlayerEarning), coinsBefore + delivered.reward);
+    EXPECT_GT(Seconds(delivered.time), 0);
+    EXPECT_EQ(GameManager::Instance().end_mission_time, delivered.time);
+    EXPECT_EQ(Store(keys::kLevelLocked), 1);
+
+    // Mission 1 is set up behind the completed panel: its trailers at its start points,
+    // labelled with its rewards, the zone at its delivery place; mission 0 is gone.
+    GameHandler& h = Handler();
+    EXPECT_EQ(GameManager::Instance().mission_no, 1);
+    EXPECT_TRUE(h.missionCompleteDialog->ActiveSelf());
+    EXPECT_FALSE(h.missions[0]->ActiveSelf());
+    ASSERT_TRUE(h.missionHandler);
+    EXPECT_EQ(&h.missionHandler->gameObject(), h.missions[1].get());
+    const MissionLayout& m1 = ShippedMissionLayouts().missions[1];
+    const auto paths = MissionHandler::TrailerPaths(1);
+    ASSERT_EQ(h.missionHandler->trailers.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* t = h.missionHandler->trailers[size_t(i)].get();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->name, paths[size_t(i)].substr(paths[size_t(i)].find('/') + 1) + "(Clone)");
+        EXPECT_LT(glm::length(glm::vec2(t->Position().x - m1.trailers[size_t(i)].place.position.x,
+                                        t->Position().z - m1.trailers[size_t(i)].place.position.z)),
+                  0.1f);
+        EXPECT_EQ(t->Child(0)->GetComponent<TextMesh>()->text,
+                  "Reward\n" + std::to_string(m1.trailers[size_t(i)].reward) + "$");
+    }
+    session.Step();  // the new mission's first frame moves the zone
+    EXPECT_LT(glm::length(session.GetEngine().Find("ParkingPoint")->Position() - m1.delivery.position), 1e-3f);
+    EXPECT_EQ(h.mission_time_text->text, "02:17");
+}
+
+// The whole game in one scene, the way a player carries on with "Next".
+TEST_F(AutopilotPlays, AllFifteenMissionsAreDeliveredInSequenceWithinTheirLimits) {
+    Start(0);
+    int64_t earned = 0;
+    for (int m = 0; m < kMissionCount; ++m) {
+        SCOPED_TRACE("mission " + std::to_string(m));
+        ASSERT_EQ(GameManager::Instance().mission_no, m);
+        const AutopilotEvent e = session.PlayMission(kMissionBudget);
+        ASSERT_EQ(e.kind, Kind::Delivered) << e.Line();
+        EXPECT_GT(Seconds(e.time), 0) << "delivered with no time left";
+        earned += e.reward;
+        if (m + 1 < kMissionCount) {
+            ASSERT_TRUE(session.PressNext());
+        }
+    }
+    EXPECT_FALSE(Handler().missionFailedDialog->ActiveSelf());
+    EXPECT_EQ(Store(keys::kLevelLocked), kMissionCount - 1);
+    EXPECT_EQ(Store(keys::kPlayerEarning), 1000 + earned);
+    EXPECT_EQ(GameManager::Instance().mission_no, kMissionCount - 1);
+}
+
+// Off the east ring road, over the grass and into the lake at full throttle.
+TEST_F(AutopilotPlays, ATruckDrivenIntoTheLakeFailsTheMission) {
+    session.LoadMission(3);
+    GameObject* truck = session.Truck();
+    ASSERT_NE(truck, nullptr);
+    const city::Area lake = city::LakeArea();
+    truck->SetPositionAndRotation({lake.min.x - 45.0f, 0.15f, 0.5f * (lake.min.y + lake.max.y)},
+                                  glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    auto& controller = *truck->GetComponent<VehicleController>();
+    controller.acceptsPlayerInput = false;
+    double t = 0.0;
+    while (!Handler().missionFailedDialog->ActiveSelf() && t < 30.0) {
+        controller.input.throttle = 1.0f;
+        session.Step();
+        t += AutopilotSession::kFrame;
+    }
+    ASSERT_TRUE(Handler().missionFailedDialog->ActiveSelf()) << "the truck never met the water";
+    // The cab's front (its collider reaches 1.25 m past the front axle) is over the water.
+    EXPECT_GT(truck->TransformPoint({0.0f, 0.0f, kTruckFrontAxleZ + 1.25f}).x, lake.min.x - 0.05f) << "failed on dry land";
+    // The failed panel slows the game to a near standstill once it has shown.
+    for (int i = 0; i < 30; ++i) session.Step();
+    EXPECT_DOUBLE_EQ(session.GetEngine().clock.timeScale, 0.001);
+}
+
+}  // namespace
+}  // namespace hh
