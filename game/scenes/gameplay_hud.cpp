@@ -84,11 +84,18 @@ Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color
     });
 }
 
-// Characters of a UTF-8 text (a Chinese character is about one font size wide).
-float CodePoints(const std::string& text) {
-    int n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return float(std::max(n, 1));
+// About how many font sizes wide a UTF-8 text is drawn: a Chinese character takes one,
+// a Latin letter a little over half.
+float TextEms(const std::string& text) {
+    float ems = 0.0f;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            ems += 0.6f;
+        else if ((c & 0xC0) != 0x80)
+            ems += 1.0f;  // the lead byte of a wider character
+    }
+    return std::max(ems, 1.0f);
 }
 
 // A rounded button named `name`: an optional icon at its left and an optional label.
@@ -115,7 +122,7 @@ Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 positi
         const float width = size.x - left - right;
         GameObject& text = Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(left + width * 0.5f, 0.0f),
                                glm::vec2(width, size.y));
-        Write(text, label, std::min(size.y * 0.40f, width / (CodePoints(label) * 1.1f)), kWhite, true);
+        Write(text, label, std::min(size.y * 0.40f, width / (TextEms(label) * 1.1f)), kWhite, true);
     }
     return go.AddComponent<Button>();
 }
