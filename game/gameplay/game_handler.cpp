@@ -1,5 +1,7 @@
 #include "game/gameplay/game_handler.h"
 
+// Sections: scene start · missions · countdown · controls
+
 #include <cmath>
 
 #include "engine/audio/audio_listener.h"
