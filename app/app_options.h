@@ -19,7 +19,8 @@ struct AppOptions {
     int maxFps = 60;             // cap where vsync does not hold
     std::string screenshot;      // --screenshot FILE: render --frames N frames, save, exit
     int frames = 60;
-    std::string scene = "GamePlay";  // --scene NAME
+    std::string scene = "MainMenu";  // --scene NAME; --mission alone means "GamePlay"
+    bool sceneGiven = false;
     std::string font;            // --font FILE
     bool mute = false;
     bool simulateAds = false;    // the desktop host answers rewarded videos

@@ -20,7 +20,7 @@ const char* kUsage =
     "  --mute                no sound\n"
     "  --font FILE           use this font for interface text\n"
     "  --simulate-ads        the desktop host grants rewarded videos after 2 s\n"
-    "  --scene NAME          scene to show first (default GamePlay)\n"
+    "  --scene NAME          scene to show first (default MainMenu; GamePlay with --mission)\n"
     "  --mission N           mission to play (0-14)\n"
     "  --screenshot FILE     render --frames N frames, save a PNG, exit\n"
     "  --frames N            frames to render before the screenshot (default 60)\n"
@@ -95,6 +95,7 @@ int Parse(int argc, char** argv, hh::AppOptions& o) {
             const char* v = value("a scene name");
             if (!v) return 2;
             o.scene = v;
+            o.sceneGiven = true;
         } else if (a == "--font") {
             const char* v = value("a font file");
             if (!v) return 2;
@@ -112,6 +113,7 @@ int Parse(int argc, char** argv, hh::AppOptions& o) {
         std::fprintf(stderr, "hitchhaul: --mission must be 0 to 14\n");
         return 2;
     }
+    if (o.missionGiven && !o.sceneGiven) o.scene = "GamePlay";
     if ((o.demo || o.autopilot) && !o.headless) o.headless = true;
     if (o.headless && !o.demo && !o.autopilot) {
         std::fprintf(stderr, "hitchhaul: --headless needs --demo or --autopilot\n");

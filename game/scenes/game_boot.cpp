@@ -10,6 +10,7 @@
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
 #include "game/gameplay/gameplay_hooks.h"
+#include "game/menu/truck_catalog.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/mission_layout.h"
@@ -38,6 +39,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
     // Bad data files stop here, before any window opens, with a message naming the
     // file, the entry and the field.
     ShippedMissionLayouts();
+    ShippedTruckCatalog();
 
     InstallGameplayHooks();  // before any truck is copied: every truck gets its hitch
     InstallGameKitBehaviours();
