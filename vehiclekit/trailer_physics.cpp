@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/physics/bullet_math.h"
@@ -23,6 +24,7 @@ struct TrailerPhysics::Impl : StepListener {
     RaycastRig rig;
     std::vector<Handle<WheelCollider>> wheels;
     std::vector<WheelSpec> specs;
+    std::vector<glm::vec3> visualBase;  // each visual's first seen position, root space
     float stillFor = 0.0f;
 
     explicit Impl(TrailerPhysics& t) : self(t) {}
@@ -160,6 +162,22 @@ void TrailerPhysics::OnDestroy() {
     if (impl_->world) impl_->world->RemoveStepListener(*impl_);
     impl_->world = nullptr;
     impl_->rig.Reset();
+}
+
+void TrailerPhysics::LateUpdate() {
+    auto& base = impl_->visualBase;
+    if (base.size() != impl_->wheels.size()) base.assign(impl_->wheels.size(), glm::vec3(NAN));
+    for (size_t i = 0; i < impl_->wheels.size(); ++i) {
+        WheelCollider* wc = impl_->wheels[i].get();
+        GameObject* vis = wc ? wc->visual.get() : nullptr;
+        if (!vis || wc->suspensionLength_ <= 0.0f) continue;
+        GameObject& root = gameObject();
+        if (std::isnan(base[i].x)) base[i] = root.InverseTransformPoint(vis->Position());
+        // The wheel's centre hangs the suspension's length below its top.
+        const float centreY = impl_->specs[i].connection.y - wc->suspensionLength_;
+        vis->SetPosition(root.TransformPoint({base[i].x, centreY, base[i].z}));
+        vis->localRotation = glm::angleAxis(wc->rotation_, glm::vec3(1.0f, 0.0f, 0.0f));
+    }
 }
 
 RigidBody* TrailerPhysics::Body() const { return gameObject().GetComponent<RigidBody>(); }

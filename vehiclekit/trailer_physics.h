@@ -45,6 +45,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;  // spins and lifts the wheels' visuals while towed
 
     struct Impl;
 

@@ -58,7 +58,7 @@ struct VehicleController::Impl : StepListener {
     float shiftTimer = 0.0f;
     bool lockWanted = false;
     glm::vec3 lockNormal{0, 1, 0};
-    std::vector<glm::vec3> visualBase;  // first seen local position of each visual
+    std::vector<glm::vec3> visualBase;  // each visual's first seen position, root space
     // Where the parking lock holds a body, along the ground.
     struct Pin {
         const btRigidBody* body = nullptr;
@@ -371,7 +371,8 @@ void VehicleController::OnDisable() {
 
 void VehicleController::FixedUpdate() {}
 
-// Visual wheels follow the physics ones: spin, steer and suspension travel.
+// Visual wheels follow the physics ones: spin, steer and suspension travel. Their
+// parent is taken to be aligned with the root (the model's frame).
 void VehicleController::LateUpdate() {
     if (!impl_->rig.Ready()) return;
     auto& base = impl_->visualBase;
@@ -379,9 +380,12 @@ void VehicleController::LateUpdate() {
     for (size_t i = 0; i < wheelVisuals.size() && int(i) < impl_->rig.WheelCount(); ++i) {
         GameObject* vis = wheelVisuals[i].get();
         if (!vis) continue;
-        if (std::isnan(base[i].x)) base[i] = vis->localPosition;
+        GameObject& root = gameObject();
+        if (std::isnan(base[i].x)) base[i] = root.InverseTransformPoint(vis->Position());
         const btWheelInfo& w = impl_->rig.Wheel(int(i));
-        vis->localPosition = base[i] + glm::vec3(0, tuning.suspensionRestLength - w.m_raycastInfo.m_suspensionLength, 0);
+        // Height from the physics wheel; along and across the model keeps its own place.
+        const float centreY = tuning.connectionHeight - float(w.m_raycastInfo.m_suspensionLength);
+        vis->SetPosition(root.TransformPoint({base[i].x, centreY, base[i].z}));
         vis->localRotation = glm::angleAxis(float(w.m_steering), glm::vec3(0, 1, 0)) *
                              glm::angleAxis(float(w.m_rotation), glm::vec3(1, 0, 0));
     }

@@ -102,3 +102,24 @@ TEST_F(Driving, GameCodeMovingAParkedTruckPlacesItThereForGood) {
 
 }  // namespace
 }  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST_F(Driving, TheModelsWheelsSitOnTheGroundAndTurnWithTheRoad) {
+    GameObject& truck = Truck(3);
+    auto& c = Controller(truck);
+    ASSERT_FALSE(c.wheelVisuals.empty());
+    GameObject* front = c.wheelVisuals[0].get();
+    ASSERT_NE(front, nullptr);
+    StepSeconds(1.0);
+    // Resting on its springs, the wheel's centre is its radius above the road.
+    EXPECT_NEAR(front->Position().y, kRigWheelRadius, 0.03f);
+    const glm::quat still = front->localRotation;
+    Drive(1.0f, [&] { c.input.throttle = 0.5f; });
+    EXPECT_LT(std::abs(glm::dot(front->localRotation, still)), 0.9999f);
+    EXPECT_NEAR(front->Position().y, kRigWheelRadius, 0.05f);
+}
+
+}  // namespace
+}  // namespace hh::test
