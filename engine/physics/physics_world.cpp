@@ -256,12 +256,13 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    // Pose of a collider's shape relative to its body's centre of mass.
+    // Pose of a collider's shape relative to its body's centre of mass. The body itself
+    // is rigid: every scale (the body object's too) goes into the shape.
     btTransform ChildTransform(const ColliderRec& c, glm::vec3* scale) const {
         const GameObject& bodyObj = c.owner->comp->gameObject();
-        const glm::mat4 rel = glm::inverse(bodyObj.WorldMatrix()) * c.comp->gameObject().WorldMatrix();
-        *scale = LossyScale(rel);
-        btTransform t = RigidPart(rel);
+        const glm::mat4 world = c.comp->gameObject().WorldMatrix();
+        *scale = LossyScale(world);
+        btTransform t = RigidPart(bodyObj.WorldMatrix()).inverse() * RigidPart(world);
         t.setOrigin(t.getOrigin() + t.getBasis() * ToBt(c.comp->center * *scale));
         t.setOrigin(t.getOrigin() - ToBt(c.owner->comp->centerOfMass));
         return t;
