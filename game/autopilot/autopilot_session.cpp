@@ -96,13 +96,20 @@ void AutopilotSession::LoadMission(int mission) {
 
 Autopilot& AutopilotSession::EngageAutopilot() {
     if (Autopilot* p = Pilot()) return *p;
-    return engine_->ActiveScene().CreateObject("Autopilot").AddComponent<Autopilot>();
+    Autopilot& p = engine_->ActiveScene().CreateObject("Autopilot").AddComponent<Autopilot>();
+    pilot_ = Handle<Autopilot>(p);
+    return p;
 }
 
-Autopilot* AutopilotSession::Pilot() const { return engine_->FindObjectOfType<Autopilot>(); }
+Autopilot* AutopilotSession::Pilot() const { return pilot_.get(); }
+
+GameHandler* AutopilotSession::Handler() {
+    if (!handler_) handler_ = Handle<GameHandler>(engine_->FindObjectOfType<GameHandler>());
+    return handler_.get();
+}
 
 GameObject* AutopilotSession::Truck() const {
-    GameHandler* h = engine_->FindObjectOfType<GameHandler>();
+    GameHandler* h = handler_ ? handler_.get() : engine_->FindObjectOfType<GameHandler>();
     return h ? h->selectedTruck.get() : nullptr;
 }
 
@@ -114,7 +121,7 @@ void AutopilotSession::Step() {
 }
 
 std::optional<AutopilotEvent> AutopilotSession::Watch() {
-    GameHandler* h = engine_->FindObjectOfType<GameHandler>();
+    GameHandler* h = Handler();
     if (!h) return std::nullopt;
     const GameManager& gm = GameManager::Instance();
     AutopilotEvent e;
@@ -145,7 +152,9 @@ std::optional<AutopilotEvent> AutopilotSession::Watch() {
         wasHitched_ = true;
         e.kind = AutopilotEvent::Kind::Hitched;
         e.reward = gm.mission_reward;
-        const auto* conn = engine_->FindObjectOfType<TrailerConnector>();
+        const GameObject* truck = h->selectedTruck.get();
+        const GameObject* connector = truck ? truck->FindChild(TrailerConnector::kObjectName) : nullptr;
+        const auto* conn = connector ? connector->GetComponent<TrailerConnector>() : nullptr;
         e.detail = conn && conn->trailer ? TemplateName(*conn->trailer) : "?";
         e.time = h->mission_time_text ? h->mission_time_text->text : "";
         return e;

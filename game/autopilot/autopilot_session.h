@@ -9,10 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/handle.h"
+
 namespace hh {
 
 class Autopilot;
 class Engine;
+class GameHandler;
 class GameObject;
 
 struct AutopilotEvent {
@@ -64,8 +67,11 @@ public:
 
 private:
     std::optional<AutopilotEvent> Watch();
+    GameHandler* Handler();  // found once per scene: a scene-wide search costs
 
     std::unique_ptr<Engine> engine_;
+    Handle<GameHandler> handler_;
+    Handle<Autopilot> pilot_;
     uint64_t frames_ = 0;
     int mission_ = 0;
     double missionStart_ = 0.0;

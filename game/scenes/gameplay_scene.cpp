@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
@@ -94,9 +95,56 @@ BoxCollider& AddBox(GameObject& go, const glm::vec3& size, const glm::vec3& cent
     });
 }
 
+// Kerbs, buildings and tree trunks never move and nothing asks which of them was hit,
+// so they share one static triangle mesh: a single collider for the physics world to
+// keep in step, instead of a few hundred boxes.
+class TownShapes {
+public:
+    // A box of `size` centred on `centre` in the space of `frame`'s world matrix.
+    void Box(const glm::mat4& frame, const glm::vec3& size, const glm::vec3& centre) {
+        const uint32_t base = uint32_t(vertices_.size());
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+            vertices_.push_back(glm::vec3(frame * glm::vec4(centre + corner * size, 1.0f)));
+        }
+        static const uint32_t faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                              {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+        for (const auto& f : faces)
+            for (uint32_t k : f) indices_.push_back(base + k);
+    }
+    // Flat ground at y = 0 over a rectangle, in tiles: wheel rays and chassis boxes meet
+    // small triangles, which Bullet handles better than one huge face.
+    void Ground(const glm::vec2& min, const glm::vec2& max, float tile) {
+        const int nx = std::max(1, int(std::ceil((max.x - min.x) / tile)));
+        const int nz = std::max(1, int(std::ceil((max.y - min.y) / tile)));
+        const uint32_t base = uint32_t(vertices_.size());
+        for (int j = 0; j <= nz; ++j)
+            for (int i = 0; i <= nx; ++i)
+                vertices_.push_back({min.x + (max.x - min.x) * float(i) / float(nx), 0.0f,
+                                     min.y + (max.y - min.y) * float(j) / float(nz)});
+        for (int j = 0; j < nz; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const uint32_t a = base + uint32_t(j * (nx + 1) + i), b = a + 1, c = a + uint32_t(nx + 1), d = c + 1;
+                indices_.insert(indices_.end(), {a, c, b, b, c, d});
+            }
+    }
+    void AddTo(Scene& scene, const std::string& name) {
+        GameObject& go = scene.CreateObject(name);
+        go.AddComponent<MeshCollider>([&](MeshCollider& m) {
+            m.vertices = std::move(vertices_);
+            m.indices = std::move(indices_);
+        });
+    }
+
+private:
+    std::vector<glm::vec3> vertices_;
+    std::vector<uint32_t> indices_;
+};
+
 // ---- ground and lake ----------------------------------------------------------------
 
 void BuildGroundAndLake(Scene& scene) {
+    TownShapes shapes;
     const float e = city::kGroundExtent;
     const city::Area lake = city::LakeArea();
     GameObject& ground = scene.CreateObject("Ground");
@@ -116,9 +164,12 @@ void BuildGroundAndLake(Scene& scene) {
         const glm::vec2 c = 0.5f * (s.min + s.max);
         const glm::vec2 size = s.max - s.min;
         piece.localPosition = {c.x, 0.0f, c.y};
-        AddBox(piece, {size.x, 2.0f, size.y}, {0.0f, -1.0f, 0.0f});
         BuildGround(piece, size);
+        shapes.Ground(s.min, s.max, 50.0f);
     }
+    // Wheels are ray casts; against a triangle mesh they cost a fraction of what they
+    // cost against a convex box.
+    shapes.AddTo(scene, "GroundCollider");
 
     // The lake: a trigger over the whole water, a solid bed and a quay wall round it,
     // all tagged "Water" so entering or touching any of them ends the mission.
@@ -154,7 +205,7 @@ void BuildGroundAndLake(Scene& scene) {
 
 // ---- roads --------------------------------------------------------------------------
 
-void BuildRoads(Scene& scene) {
+void BuildRoads(Scene& scene, TownShapes& shapes) {
     GameObject& roads = scene.CreateObject("Roads");
     const float half = city::kRoadHalfWidth;
     for (int n = 0; n < city::NodeCount(); ++n) {
@@ -176,18 +227,17 @@ void BuildRoads(Scene& scene) {
 
         // Kerbs stop short of the crossings, so a rig cutting a corner rolls over flat
         // pavement instead of catching a kerb edge.
-        GameObject& kerbs = road.CreateChild("Kerbs");
         const float kerbLen = len - 2.0f * city::kCornerOpening;
         const float mid = 0.5f * len - half;  // road-local z of the link's middle
         for (int side = -1; side <= 1; side += 2)
-            AddBox(kerbs, {city::kKerbWidth, city::kKerbHeight, kerbLen},
-                   {side * (half + 0.5f * city::kKerbWidth), 0.5f * city::kKerbHeight, mid});
+            shapes.Box(road.WorldMatrix(), {city::kKerbWidth, city::kKerbHeight, kerbLen},
+                       {side * (half + 0.5f * city::kKerbWidth), 0.5f * city::kKerbHeight, mid});
     }
 }
 
 // ---- buildings and trees ------------------------------------------------------------
 
-void BuildTown(Scene& scene) {
+void BuildTown(Scene& scene, TownShapes& shapes) {
     GameObject& town = scene.CreateObject("Buildings");
     int n = 0;
     for (const city::Building& b : city::Buildings()) {
@@ -205,7 +255,7 @@ void BuildTown(Scene& scene) {
         }
         const int style = b.style == 2 ? 4 + (n % 2) : b.style * 2 + (n % 2);
         BuildBuilding(go, size, style);
-        AddBox(go, size, {0.0f, 0.5f * size.y, 0.0f});
+        shapes.Box(go.WorldMatrix(), size, {0.0f, 0.5f * size.y, 0.0f});
         ++n;
     }
     GameObject& trees = scene.CreateObject("Trees");
@@ -214,7 +264,7 @@ void BuildTown(Scene& scene) {
         GameObject& go = trees.CreateChild("Tree" + std::to_string(n));
         go.localPosition = {t.position.x, 0.0f, t.position.y};
         BuildTree(go, n % 3 == 2 ? 0 : n % 2, t.height);
-        AddBox(go, {0.6f, 3.0f, 0.6f}, {0.0f, 1.5f, 0.0f});
+        shapes.Box(go.WorldMatrix(), {0.6f, 3.0f, 0.6f}, {0.0f, 1.5f, 0.0f});
         ++n;
     }
 }
@@ -354,8 +404,10 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     sun.AddComponent<Light>();
 
     BuildGroundAndLake(scene);
-    BuildRoads(scene);
-    BuildTown(scene);
+    TownShapes shapes;
+    BuildRoads(scene, shapes);
+    BuildTown(scene, shapes);
+    shapes.AddTo(scene, "TownColliders");
     BuildPedestrians(scene);
 
     BuildDeliveryZone(scene, table);

@@ -1,0 +1,65 @@
+// The whole gameplay scene headless: logic, physics (the town's static colliders, the
+// pedestrians, the truck and the mission's trailers) and the autopilot driving.
+//
+//   BM_GameplayFrame       CPU per 60 Hz frame (two 120 Hz physics steps) while the
+//                          autopilot plays mission 0 over and over; counter
+//                          game_s_per_wall_s is game time simulated per wall second
+//   BM_MissionDelivered    wall time of one whole mission (mission 0, or the longest
+//                          tow, mission 11) from the first frame to the delivery
+#include <benchmark/benchmark.h>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
+#include "game/autopilot/autopilot.h"
+#include "game/autopilot/autopilot_session.h"
+#include "game/state/game_manager.h"
+
+namespace {
+
+using hh::AutopilotSession;
+
+void BM_GameplayFrame(benchmark::State& state) {
+    hh::DebugLog::SetEcho(false);
+    AutopilotSession session("");
+    session.LoadMission(0);
+    hh::Autopilot* pilot = &session.EngageAutopilot();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        session.Step();
+        ++frames;
+        if (pilot->CurrentPhase() == hh::Autopilot::Phase::Done) {
+            state.PauseTiming();
+            session.LoadMission(0);
+            pilot = &session.EngageAutopilot();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(double(frames) * AutopilotSession::kFrame, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_MissionDelivered(benchmark::State& state) {
+    hh::DebugLog::SetEcho(false);
+    AutopilotSession session("");
+    const int mission = static_cast<int>(state.range(0));
+    double gameSeconds = 0.0;
+    bool delivered = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        hh::GameManager::ResetForTests();
+        session.LoadMission(mission);
+        session.EngageAutopilot();
+        const double start = session.GetEngine().clock.time;
+        state.ResumeTiming();
+        const hh::AutopilotEvent e = session.PlayMission(900.0);
+        delivered = delivered && e.kind == hh::AutopilotEvent::Kind::Delivered;
+        gameSeconds += session.GetEngine().clock.time - start;
+    }
+    if (!delivered) state.SkipWithError("a mission was not delivered");
+    state.counters["game_s_per_mission"] = gameSeconds / double(state.iterations());
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MissionDelivered)->Arg(0)->Arg(11)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
