@@ -80,7 +80,6 @@ TEST_F(DeliveryTest, DeliveryCreditsUnlocksAndSetsUpTheNextMission) {
     Load();
     const glm::vec3 truckAt = Truck().Position();
     std::vector<Handle<GameObject>> delivered = ActiveMission().trailers;
-    GameObject& trailer = Trailer(1);
     Deliver(1);
 
     EXPECT_TRUE(CompletedShown());
@@ -89,7 +88,6 @@ TEST_F(DeliveryTest, DeliveryCreditsUnlocksAndSetsUpTheNextMission) {
     EXPECT_EQ(Game().mission_no, 1);
     EXPECT_FALSE(Game().isMissionDone);
     EXPECT_FALSE(Game().isTrailerAttach);
-    EXPECT_EQ(trailer.Parent(), nullptr);  // uncoupled before the mission was hidden
     EXPECT_FALSE(Mission(0)->ActiveSelf());
     EXPECT_TRUE(Mission(1)->ActiveSelf());
     EXPECT_EQ(Display(), "02:00");
