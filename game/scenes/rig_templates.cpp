@@ -90,13 +90,14 @@ void BuildTruck(GameObject& root, int n) {
         rb.neverSleep = true;
         rb.angularDamping = 0.05f;
     });
-    // Chassis shapes. The frame and fifth-wheel plate stay under a trailer's deck (its
-    // kingpin ball hangs 7 cm above the plate) so a truck can back under a parked one.
+    // Chassis shapes. The frame and fifth-wheel plate stay well under a parked trailer's
+    // kingpin ball (about 20 cm) so a truck backs under one even from a kerb or a
+    // bump higher.
     GameObject& shapes = root.CreateChild("Colliders");
     const float front = kTruckFrontAxleZ + 1.25f, rear = kTruckRearAxleZ - 1.1f;
     BoxPart(shapes, "Frame", {0.0f, 0.85f, (front + rear) * 0.5f}, {1.05f, 0.3f, front - rear});
     BoxPart(shapes, "Cab", {0.0f, 2.15f, front - 1.1f}, {2.45f, 2.3f, 2.2f});
-    BoxPart(shapes, "FifthWheel", {0.0f, kTruckFifthWheel.y - 0.18f, kTruckFifthWheel.z}, {1.3f, 0.1f, 1.4f});
+    BoxPart(shapes, "FifthWheel", {0.0f, kTruckFifthWheel.y - 0.28f, kTruckFifthWheel.z}, {1.3f, 0.1f, 1.4f});
 
     GameObject& connector = root.CreateChild("Connector");
     connector.localPosition = kTruckFifthWheel;
@@ -180,13 +181,15 @@ void BuildTrailer(GameObject& root, const TrailerKind& kind) {
     pin.tag = "TrailerConnector";
     pin.AddComponent<SphereCollider>([](SphereCollider& s) { s.radius = 0.06f; });
 
-    // Landing legs carry the nose at hitch height while parked; far enough back that
-    // a truck's tail (1.35 m behind its fifth wheel) never reaches them.
+    // Landing legs carry the nose at the height of a truck's connector (the ground
+    // under a truck sits a little lower on its springs); far enough back that a
+    // truck's tail (1.35 m behind its fifth wheel) never reaches them.
     GameObject& legs = root.CreateChild("Landing Legs");
     legs.localPosition = {0.0f, 0.0f, -3.0f};
     legs.AddComponent<BoxCollider>([](BoxCollider& b) {
-        b.center = {0.0f, -kTrailerHitchHeight * 0.5f, 0.0f};
-        b.size = {2.0f, kTrailerHitchHeight, 0.3f};
+        const float reach = kTrailerHitchHeight + 0.03f;
+        b.center = {0.0f, -reach * 0.5f, 0.0f};
+        b.size = {2.0f, reach, 0.3f};
         b.friction = 1.0f;
     });
 

@@ -68,7 +68,9 @@ TEST_F(Parking, ADetachedTrailerSettlesOnItsLegsFreezesAndStaysPut) {
     auto& physics = *trailer.GetComponent<TrailerPhysics>();
     Drive(4.0f, [&] { controller.input.brake = 1.0f; });
     EXPECT_TRUE(physics.IsFrozen());
-    EXPECT_NEAR(trailer.Position().y, kTrailerHitchHeight, 0.03f);  // nose on its legs
+    // Nose on its legs, at the height of a truck's connector: the next hitch snaps it
+    // across, not up or down.
+    EXPECT_NEAR(trailer.Position().y, truck.FindChild("Connector")->Position().y, 0.03f);
 
     // The truck drives away; the trailer does not follow or move.
     const glm::vec3 parkedAt = trailer.Position();
