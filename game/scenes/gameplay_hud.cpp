@@ -332,16 +332,20 @@ void BuildHelp(GameObject& canvas, GameplayHud& hud) {
     hud.helpOverlay = overlay;
 }
 
+// The notice is a full-screen object that catches no presses, holding the message on a
+// background of its own, which the notice's animation scales.
 GameObject& BuildVideoNotice(GameObject& canvas, GameplayHud& hud) {
-    GameObject& notice = Box(canvas, "VidoeAdNotAvailableDialog", glm::vec2(0.5f), glm::vec2(0.0f, -40.0f),
-                             glm::vec2(620.0f, 130.0f));
-    Paint(notice, glm::vec4(0.10f, 0.10f, 0.14f, 0.94f), 34.0f);
-    GameObject& icon = Box(notice, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(70.0f, 0.0f), glm::vec2(76.0f));
+    GameObject& notice = Fill(canvas, "VidoeAdNotAvailableDialog");
+    GameObject& background = Box(notice, "BackGround", glm::vec2(0.5f), glm::vec2(0.0f, -40.0f),
+                                 glm::vec2(620.0f, 130.0f));
+    Paint(background, glm::vec4(0.10f, 0.10f, 0.14f, 0.94f), 34.0f);
+    GameObject& icon = Box(background, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(70.0f, 0.0f), glm::vec2(76.0f));
     Paint(icon, kPurple, 24.0f, false).icon = "video";
-    Write(Box(notice, "Text", glm::vec2(0.5f), glm::vec2(45.0f, 0.0f), glm::vec2(480.0f, 110.0f)),
+    Write(Box(background, "Text", glm::vec2(0.5f), glm::vec2(45.0f, 0.0f), glm::vec2(480.0f, 110.0f)),
           Tr("video_not_available"), 34.0f, kWhite, true);
     notice.SetActive(false);
     hud.videoNotAvailable = Handle<GameObject>(notice);
+    hud.videoNotAvailableBackground = Handle<RectTransform>(background.GetComponent<RectTransform>());
     return notice;
 }
 

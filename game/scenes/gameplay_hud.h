@@ -10,7 +10,8 @@
 //                "MissionFailedDialog" (background "BackGround" starting at scale 0.3;
 //                buttons "Restart", "GoToMenu", "WatchVideoAd"), "PauseDialog" (a small
 //                pause panel with "Resume"), "HelpDialog" (how to hitch and deliver,
-//                closed by "Close" or "Play") and "VidoeAdNotAvailableDialog"
+//                closed by "Close" or "Play") and "VidoeAdNotAvailableDialog" (its
+//                message on a child "BackGround")
 //
 // Texts come from the localisation tables in the current language; numbers and times
 // are filled in by the components. Each panel button calls its panel's Buttons with
@@ -27,6 +28,7 @@ class GameObject;
 class MissionCompletedDialog;
 class MissionFailedDialog;
 class ObjectiveDialog;
+class RectTransform;
 class Scene;
 class Text;
 
@@ -44,7 +46,8 @@ struct GameplayHud {
     Handle<ObjectiveDialog> objectiveDialog;
     Handle<GameObject> pausePanel;
     Handle<GameObject> helpOverlay;
-    Handle<GameObject> videoNotAvailable;
+    Handle<GameObject> videoNotAvailable;             // hidden; nothing here shows it
+    Handle<RectTransform> videoNotAvailableBackground;  // its child "BackGround"
 };
 
 // Builds the interface as new root objects of `scene`. Call it inside the scene's build

@@ -1,7 +1,7 @@
-// The gameplay interface as drawn (Xvfb with Mesa; skipped without a display): each
-// panel covers the middle of the screen in its own colour with its Chinese title drawn
-// inside it, and the countdown stands at the top centre. The frames are saved beside
-// the test binary as hud_*.png.
+// The gameplay interface as drawn (Xvfb with Mesa; skipped without a display): the
+// countdown stands at the top centre, the objective banner reads under it, and each
+// panel shows its face in its own colour over the shaded game. The frames (Chinese
+// texts) are saved beside the test binary as hud_*.png.
 
 #include <gtest/gtest.h>
 
@@ -123,17 +123,19 @@ TEST_F(HudPictureTest, ObjectiveBannerReadsUnderTheCountdownWhileItShows) {
     EXPECT_LT(banner.max.y, Rect(*hud_.countdown->gameObject().Parent(), shown).min.y);
 }
 
-TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColourWithItsTitle) {
+TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColour) {
     struct Case {
         Handle<GameObject> GameplayHud::*panel;
         const char* path;  // to the panel's face, from the panel root
         const char* file;
+        bool shades;  // the game behind is shaded
     };
     const Case cases[] = {
-        {&GameplayHud::completedPanel, "Panel", "hud_completed.png"},
-        {&GameplayHud::failedPanel, "BackGround", "hud_failed.png"},
-        {&GameplayHud::pausePanel, "Panel", "hud_pause.png"},
-        {&GameplayHud::helpOverlay, "Panel", "hud_help.png"},
+        {&GameplayHud::completedPanel, "Panel", "hud_completed.png", true},
+        {&GameplayHud::failedPanel, "BackGround", "hud_failed.png", true},
+        {&GameplayHud::pausePanel, "Panel", "hud_pause.png", true},
+        {&GameplayHud::helpOverlay, "Panel", "hud_help.png", true},
+        {&GameplayHud::videoNotAvailable, "BackGround", "hud_video_notice.png", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -146,10 +148,14 @@ TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColourWithItsTitle) {
         const UiRect r = Rect(face, img);
         const glm::vec3 drawn = Colour(img, Pixel(img, r.min + glm::vec2(40.0f, 20.0f)));
         EXPECT_LT(glm::distance(drawn, expected), 0.12f) << drawn.r << " " << drawn.g << " " << drawn.b;
-        // Outside the face the view is shaded, not hidden.
-        const glm::vec3 shaded = Colour(img, Pixel(img, {20.0f, 20.0f}));
-        EXPECT_LT(glm::length(shaded), glm::length(kBackdrop));
-        EXPECT_GT(glm::length(shaded), 0.05f);
+        // Outside the face the view is shaded (or, for the notice, left alone), not hidden.
+        const glm::vec3 outside = Colour(img, Pixel(img, {20.0f, 20.0f}));
+        if (c.shades) {
+            EXPECT_LT(glm::length(outside), 0.7f * glm::length(kBackdrop));
+            EXPECT_GT(glm::length(outside), 0.1f * glm::length(kBackdrop));
+        } else {
+            EXPECT_LT(glm::distance(outside, kBackdrop), 0.05f);
+        }
         root.SetActive(false);
     }
 }
