@@ -62,6 +62,7 @@ std::string AutopilotEvent::Line() const {
 }
 
 AutopilotSession::AutopilotSession(const std::string& dataDir) : engine_(std::make_unique<Engine>()) {
+    ShippedMissionLayouts();  // a bad mission file stops the run here, naming the field
     BootOptions options;
     options.dataDir = dataDir;
     options.headless = true;

@@ -55,6 +55,7 @@ TEST_F(AutopilotPlays, MissionZeroIsDeliveredPaidAndTheNextMissionSetUp) {
 
     const AutopilotEvent hitched = session.RunUntilEvent(kMissionBudget);
     ASSERT_EQ(hitched.kind, Kind::Hitched) << hitched.Line();
+    EXPECT_TRUE(Handler().missions[0]->Child(1)->ActiveSelf()) << "the hitched marker is not shown";
     const AutopilotEvent delivered = session.RunUntilEvent(kMissionBudget);
     ASSERT_EQ(delivered.kind, Kind::Delivered) << delivered.Line();
 
@@ -114,6 +115,29 @@ TEST_F(AutopilotPlays, AllFifteenMissionsAreDeliveredInSequenceWithinTheirLimits
     EXPECT_EQ(Store(keys::kLevelLocked), kMissionCount - 1);
     EXPECT_EQ(Store(keys::kPlayerEarning), 1000 + earned);
     EXPECT_EQ(GameManager::Instance().mission_no, kMissionCount - 1);
+}
+
+// What the program prints for "--headless --autopilot --mission 2" and "--demo".
+TEST(AutopilotProgram, PrintsOneLinePerEventAndEndsWithTheDelivery) {
+    DebugLog::SetEcho(false);
+    GameManager::ResetForTests();
+    ::testing::internal::CaptureStdout();
+    const int rc = RunAutopilot(2, "");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(out.rfind("hitched mission=2 trailer=", 0), 0u) << out;
+    const size_t last = out.rfind("delivered mission=2 reward=");
+    ASSERT_NE(last, std::string::npos) << out;
+    EXPECT_EQ(out.find('\n', last), out.size() - 1) << "the delivery is not the last line: " << out;
+
+    GameManager::ResetForTests();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunDemo(""), 0);
+    const std::string demo = ::testing::internal::GetCapturedStdout();
+    for (const char* expected : {"trailer OilTrailer(Clone) label \"Reward ", "trailer WoodTrailer(Clone)",
+                                 "trailer HouseContainerTrailer(Clone)", "delivery point at (",
+                                 "PlayerEarning=1000 LevelLocked=0"})
+        EXPECT_NE(demo.find(expected), std::string::npos) << expected << "\n" << demo;
 }
 
 // Off the east ring road, over the grass and into the lake at full throttle.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/debug_log.h"
@@ -149,6 +150,24 @@ TEST_F(GamePlaySceneTest, LakeAndPedestriansAreTaggedCollidersTheTruckCanMeet) {
             EXPECT_FALSE(p->GetComponent<Collider>()->isTrigger);
         }
     }
+}
+
+TEST_F(GamePlaySceneTest, PedestriansStrollOnTheirBeatAndStayPutOnceRunOver) {
+    const auto people = engine().ActiveScene().FindAllWithTag("Pedestrain");
+    ASSERT_GE(people.size(), 2u);
+    GameObject& walker = *people[0];
+    GameObject& runOver = *people[1];
+    const glm::vec3 home = walker.Position();
+    const glm::vec3 outOfPlay{50000.0f, 50000.0f, 50000.0f};  // where the truck's rules put one
+    runOver.SetPosition(outOfPlay);
+    float furthest = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        session.Step();
+        furthest = std::max(furthest, glm::length(walker.Position() - home));
+    }
+    EXPECT_GT(furthest, 0.5f) << "the pedestrian stands still";
+    EXPECT_LT(furthest, 6.0f) << "the pedestrian wanders off the pavement";
+    EXPECT_EQ(runOver.Position(), outOfPlay);
 }
 
 // ---- the town ----------------------------------------------------------------------------
