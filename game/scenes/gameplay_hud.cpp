@@ -277,7 +277,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
 
 void BuildPause(GameObject& canvas, GameplayHud& hud) {
     GameObject& root = ShadedPanelRoot(canvas, "PauseDialog");
-    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(480.0f, 320.0f));
+    GameObject& panel = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(480.0f, 320.0f));
     Paint(panel, kNavy, 36.0f);
     Write(Box(panel, "Title", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -70.0f), glm::vec2(440.0f, 80.0f)),
           Tr("paused"), 50.0f, kGold, true);

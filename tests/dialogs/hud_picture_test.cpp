@@ -133,7 +133,7 @@ TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColour) {
     const Case cases[] = {
         {&GameplayHud::completedPanel, "Panel", "hud_completed.png", true},
         {&GameplayHud::failedPanel, "BackGround", "hud_failed.png", true},
-        {&GameplayHud::pausePanel, "Panel", "hud_pause.png", true},
+        {&GameplayHud::pausePanel, "BackGround", "hud_pause.png", true},
         {&GameplayHud::helpOverlay, "Panel", "hud_help.png", true},
         {&GameplayHud::videoNotAvailable, "BackGround", "hud_video_notice.png", false},
     };
