@@ -5,6 +5,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/ui/text_mesh.h"
+#include "game/gameplay/parking_point.h"
 #include "game/state/game_manager.h"
 
 namespace hh {
@@ -83,7 +84,7 @@ void MissionHandler::SpwanTrailer(const std::string& path, int32_t index) {
 
 void MissionHandler::Start() {
     // Runs before the mission's first frame, after ActivateMission has placed its trailers.
-    GameObject* zone = engine().Find("ParkingPoint");
+    GameObject* zone = engine().Find(ParkingPoint::kObjectName);
     if (!zone) return;
     if (!endingPosition) {
         DebugLog::Write(gameObject().name + ": no endingPosition; the delivery zone stays where it is");
