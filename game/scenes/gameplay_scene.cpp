@@ -32,8 +32,6 @@ namespace hh {
 namespace {
 
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-constexpr float kLegPadHeight = 0.04f;       // metres
-constexpr float kLegPadBehindHitch = 3.0f;  // where a trailer's landing legs stand
 
 glm::quat Heading(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
 
@@ -343,18 +341,6 @@ std::vector<Handle<GameObject>> BuildMissions(Scene& scene, const MissionTable& 
             s.localRotation = layout.trailers[size_t(i)].place.Rotation();
             starts.emplace_back(s);
             rewards.push_back(layout.trailers[size_t(i)].reward);
-        }
-        // Concrete pads under the trailers' landing legs. Parked level on bare ground a
-        // trailer's kingpin ball sits low enough to rest on a reversing truck's
-        // fifth-wheel plate and hold it back by friction; the pads lift the nose a few
-        // centimetres so the plate slides under the ball. They come and go with the
-        // mission.
-        for (int i = 0; i < kTrailersPerMission; ++i) {
-            const PlacePoint& p = layout.trailers[size_t(i)].place;
-            GameObject& pad = places.CreateChild("LegPad" + std::to_string(i));
-            pad.localPosition = glm::vec3(p.position.x, 0.0f, p.position.z) - p.Forward() * kLegPadBehindHitch;
-            pad.localRotation = p.Rotation();
-            AddBox(pad, {2.8f, kLegPadHeight, 1.4f}, {0.0f, 0.5f * kLegPadHeight, 0.0f});
         }
         GameObject& end = places.CreateChild("DeliveryPlace");
         end.localPosition = layout.delivery.position;

@@ -20,9 +20,7 @@
 //                      bodies strolling a few metres along the pavement
 //   "GroundCollider"   the ground as one static triangle mesh (the lake left open)
 //   "TownColliders"    kerbs, buildings and tree trunks as one static triangle mesh
-//
-// Under each mission's "Places", pads under the trailers' landing legs lift a parked
-// trailer's nose so a truck backing under it meets the kingpin, not its ball.
+
 
 #include "game/scenes/mission_layout.h"
 
