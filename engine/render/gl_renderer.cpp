@@ -35,6 +35,10 @@ namespace {
 
 // ---- shaders -----------------------------------------------------------------------
 
+// Lighting is worked out per vertex: the models are flat-shaded, so a face's normal is
+// the same at its corners and the result matches per-pixel lighting, at a fraction of
+// the cost on a software rasteriser. Only the shadow lookup, the texture and the fog
+// (distance does not interpolate linearly across large ground quads) stay per pixel.
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -47,14 +51,35 @@ uniform mat4 uLightViewProj;
 uniform vec2 uUvOffset;
 uniform vec2 uUvScale;
 uniform int uSky;
-out vec3 vWorld; out vec3 vNormal; out vec4 vColor; out vec2 vUv; out vec4 vLight;
+uniform int uUnlit;
+uniform int uDoubleSided;
+uniform vec3 uSunDir;     // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform float uSpecular;
+out vec3 vWorld; out vec4 vColor; out vec2 vUv; out vec3 vShadowPos;
+out vec3 vAmbient; out vec3 vSun; out vec3 vGlint;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = mat3(uNormalMat) * aNormal;
     vColor = aColor;
     vUv = aUv * uUvScale + uUvOffset;
-    vLight = uLightViewProj * w;
+    vAmbient = vec3(1.0); vSun = vec3(0.0); vGlint = vec3(0.0);
+    vShadowPos = vec3(2.0);  // outside the map: lit
+    if (uUnlit == 0 && uSky == 0) {
+        vec3 n = normalize(mat3(uNormalMat) * aNormal);
+        vec3 toCam = normalize(uCamPos - w.xyz);
+        if (uDoubleSided != 0 && dot(n, toCam) < 0.0) n = -n;
+        float ndl = max(dot(n, uSunDir), 0.0);
+        vAmbient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        vSun = uSunColor * ndl;
+        if (uSpecular > 0.0) vGlint = uSunColor * (uSpecular * pow(max(dot(n, normalize(uSunDir + toCam)), 0.0), 48.0));
+        // The sun's view is orthographic: no division, and the biased depth is linear.
+        vec3 p = (uLightViewProj * w).xyz * 0.5 + 0.5;
+        vShadowPos = vec3(p.xy, p.z - max(0.0025 * (1.0 - ndl), 0.0006));
+    }
     gl_Position = uViewProj * w;
     // The sky sits on the far plane, behind everything, whatever its size.
     if (uSky != 0) gl_Position.z = gl_Position.w * 0.99999;
@@ -62,57 +87,28 @@ void main() {
 )";
 
 const char* kLitFs = R"(#version 330 core
-in vec3 vWorld; in vec3 vNormal; in vec4 vColor; in vec2 vUv; in vec4 vLight;
+in vec3 vWorld; in vec4 vColor; in vec2 vUv; in vec3 vShadowPos;
+in vec3 vAmbient; in vec3 vSun; in vec3 vGlint;
 uniform vec4 uBaseColor;
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
+uniform sampler2DShadow uShadow;  // linear comparison: four texels blended in one lookup
 uniform int uHasTex;
-uniform int uUnlit;
 uniform int uFog;
 uniform int uShadowOn;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform vec3 uSunDir;     // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;   // start, end
 uniform vec3 uCamPos;
-uniform float uSpecular;
 out vec4 oColor;
-
-float Shadow(float ndl) {
-    if (uShadowOn == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = max(0.0025 * (1.0 - ndl), 0.0006);
-    float s = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            s += texture(uShadow, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - bias));
-    return s * 0.25;
-}
-
 void main() {
     vec4 c = uBaseColor * vColor;
     if (uHasTex != 0) c *= texture(uTex, vUv);
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float ndl = max(dot(n, uSunDir), 0.0);
-        float sh = Shadow(ndl);
-        sh = mix(1.0, sh, uShadowStrength);
-        vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        c.rgb *= amb + uSunColor * ndl * sh;
-        if (uSpecular > 0.0) {
-            vec3 h = normalize(uSunDir + normalize(uCamPos - vWorld));
-            c.rgb += uSunColor * (uSpecular * sh * pow(max(dot(n, h), 0.0), 48.0));
-        }
-    }
+    float sh = 1.0;
+    if (uShadowOn != 0 && all(lessThan(abs(vShadowPos.xy - 0.5), vec2(0.5))) && vShadowPos.z < 1.0)
+        sh = mix(1.0, texture(uShadow, vShadowPos), uShadowStrength);
+    c.rgb = c.rgb * (vAmbient + vSun * sh) + vGlint * sh;
     if (uFog != 0) {
-        float d = distance(vWorld, uCamPos);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0);
+        float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0);
         c.rgb = mix(c.rgb, uFogColor, f);
     }
     oColor = c;
@@ -420,7 +416,9 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (d->smooth) {
             glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            // One mip level a lookup: half the texel reads of trilinear filtering, and
+            // the difference hardly shows on these soft textures.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         } else {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -518,6 +516,7 @@ struct GlRenderer::Impl {
         lit.Set("uFog", (m.fog && !m.sky) ? 1 : 0);
         lit.Set("uSky", m.sky ? 1 : 0);
         lit.Set("uSpecular", std::clamp(m.specular, 0.0f, 1.0f));
+        lit.Set("uDoubleSided", m.doubleSided ? 1 : 0);
         GLuint tex = m.texture.empty() ? 0 : Texture(m.texture);
         lit.Set("uHasTex", tex ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
@@ -591,7 +590,6 @@ struct GlRenderer::Impl {
         lit.Set("uShadow", 1);
         lit.Set("uShadowOn", shadows ? 1 : 0);
         lit.Set("uShadowStrength", shadowStrength);
-        lit.Set("uShadowTexel", 1.0f / kShadowSize);
         lit.Set("uSunDir", sunDir);
         lit.Set("uSunColor", sunColor);
         lit.Set("uAmbSky", env->ambientSky);
