@@ -10,14 +10,12 @@
 #include "engine/ui/ui.h"
 #include "game/autopilot/autopilot.h"
 #include "game/gameplay/game_handler.h"
-#include "game/gameplay/gameplay_hooks.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/trailer_connector.h"
 #include "game/scenes/city_map.h"
 #include "game/scenes/game_boot.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/mission_layout.h"
-#include "game/services/game_kit_behaviours.h"
 #include "game/state/game_manager.h"
 #include "game/state/progress_keys.h"
 #include "game/state/progress_startup.h"
@@ -62,17 +60,12 @@ std::string AutopilotEvent::Line() const {
 }
 
 AutopilotSession::AutopilotSession(const std::string& dataDir) : engine_(std::make_unique<Engine>()) {
-    ShippedMissionLayouts();  // a bad mission file stops the run here, naming the field
     BootOptions options;
     options.dataDir = dataDir;
     options.headless = true;
     options.openStore = !dataDir.empty();
     if (dataDir.empty()) ProgressStore::OpenInMemory();
-    BootGame(*engine_, options);
-    // Installing twice is harmless; the boot may already have done it.
-    InstallGameplayHooks();
-    InstallGameKitBehaviours();
-    if (!engine_->HasScene(kGamePlaySceneName)) RegisterGamePlayScene(*engine_);
+    BootGame(*engine_, options);  // checks the mission file; registers "GamePlay"
 }
 
 AutopilotSession::~AutopilotSession() = default;
