@@ -189,6 +189,9 @@ void Engine::DestroyNow(GameObject& go) {
     // OnDisable has run by now (the subtree was hidden); OnDestroy goes children first.
     std::function<void(GameObject&)> notify = [&](GameObject& o) {
         for (auto& ch : o.children_) notify(*ch);
+        // A destroy asked for during this teardown (an OnDisable destroying a sibling)
+        // must not outlive the object in the queue.
+        if (o.destroyRequested_) std::erase(destroyQueue_, &o);
         for (auto& c : o.components_) {
             if (c->enableNotified_) {
                 c->enableNotified_ = false;

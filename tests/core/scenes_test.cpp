@@ -44,6 +44,24 @@ TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndKeepsOnlySurvivors) {
     EXPECT_TRUE(DebugLog::Contains("scene not registered: Nowhere"));
 }
 
+TEST_F(Scenes, DestroyAskedForWhileTheSceneUnloadsIsSafe) {
+    // An OnDisable that destroys another object of the scene being unloaded.
+    struct Cleaner : Component {
+        Handle<GameObject> other;
+        void OnDisable() override {
+            if (other) engine().Destroy(*other);
+        }
+    };
+    engine.RegisterScene("GamePlay", [](Scene& s) {
+        GameObject& trailer = s.CreateObject("Trailer");
+        s.CreateObject("Mission").AddComponent<Cleaner>([&](Cleaner& c) { c.other = trailer; });
+    });
+    engine.LoadScene("GamePlay");
+    engine.LoadScene("GamePlay");
+    StepFrames(2);  // the sweep must find nothing freed in its queue
+    EXPECT_NE(engine.Find("Trailer"), nullptr);
+}
+
 TEST_F(Scenes, TemplatesCopyFreshVisibleHierarchiesWithTheCopySuffix) {
     struct Label : Component {
         std::string text;
