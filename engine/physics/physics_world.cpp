@@ -71,6 +71,8 @@ struct BodyRec {
     glm::quat prevRot{1, 0, 0, 0}, curRot{1, 0, 0, 0};
     int jointRefs = 0;  // joints holding this body awake
     int depth = 0;
+    std::vector<const GameObject*> chain;  // kinematic: the pose last followed
+    std::vector<float> chainValues;
 };
 
 struct JointRec {
@@ -704,6 +706,8 @@ void PhysicsWorld::Sync() {
         BodyRec& b = *bp;
         const GameObject& go = b.comp->gameObject();
         if (b.comp->isKinematic) {
+            // Unmoved since the last step: Bullet derives a zero velocity by itself.
+            if (b.written && !PoseChainChanged(go, b.chain, b.chainValues)) continue;
             const btTransform t = m.BodyTransformFromObject(b);
             const float jump = (t.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
             b.body->setWorldTransform(t);
@@ -711,10 +715,13 @@ void PhysicsWorld::Sync() {
             b.curPos = b.prevPos = go.Position();
             b.curRot = b.prevRot = go.Rotation();
             b.written = true;
+            PoseChain(go, b.chain, b.chainValues);
             continue;
         }
-        const glm::vec3 p = go.Position();
-        const glm::quat q = go.Rotation();
+        // Roots (most bodies) compare their local pose; children need the world one.
+        const bool root = go.Parent() == nullptr;
+        const glm::vec3 p = root ? go.localPosition : go.Position();
+        const glm::quat q = root ? go.localRotation : go.Rotation();
         const bool moved = !b.written || glm::length(p - b.writtenPos) > kTeleportDistance ||
                            std::abs(glm::dot(q, b.writtenRot)) < kTeleportDot;
         if (!moved) continue;
