@@ -1049,8 +1049,7 @@ void GlRenderer::Render(Engine& engine) {
     // still menu then costs next to nothing. The overlay changes every frame anyway.
     const uint64_t signature = im.Signature(engine, cams.empty() ? nullptr : cams.front(), order, w, h);
     if (signature == im.lastSignature && !im.invalid && !showStats_ && im.screenshotPath.empty()) {
-        drawn_ = false;
-        stats_.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        drawn_ = false;  // the figures of the picture on screen stay as they were
         return;
     }
     im.lastSignature = signature;

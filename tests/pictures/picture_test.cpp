@@ -359,9 +359,14 @@ TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
         e.Step(1.0 / 60.0);
         EXPECT_FALSE(renderer_->FrameDrawn()) << c.what << ": drawn again once settled";
     }
+    PngImage plain;
+    renderer_->ReadPixels(plain.width, plain.height, plain.rgba);
     renderer_->ToggleStats();
-    e.Step(1.0 / 60.0);
+    const PngImage overlay = Frame("picture_stats.png");
     EXPECT_TRUE(renderer_->FrameDrawn()) << "the frame-time overlay changes every frame";
+    const Box stats = Difference(plain, overlay);
+    EXPECT_LT(stats.y1, overlay.height / 8) << "the overlay sits in the top left corner";
+    EXPECT_LT(stats.x0, 20);
 }
 
 // Bodies moved by physics are drawn at the pose the pose source gives, not at the
