@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "game/autopilot/autopilot_session.h"
 
 namespace {
 
@@ -132,14 +133,8 @@ int main(int argc, char** argv) {
     hh::AppOptions options;
     if (int rc = Parse(argc, argv, options)) return rc < 0 ? 0 : rc;
     try {
-        if (options.demo) {
-            std::fprintf(stderr, "hitchhaul: the demo is not built yet\n");
-            return 1;
-        }
-        if (options.autopilot) {
-            std::fprintf(stderr, "hitchhaul: the autopilot is not built yet\n");
-            return 1;
-        }
+        if (options.demo) return hh::RunDemo(options.dataDir);
+        if (options.autopilot) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
         return hh::RunWindowed(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitchhaul: %s\n", e.what());
