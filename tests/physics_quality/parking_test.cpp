@@ -16,12 +16,14 @@ TEST_F(Parking, ABrakedTruckAndABrakedRigStayPutForAMinuteOnTheFlatAndOnAFivePer
         const char* name;
         float slope;
         bool hitched;
+        bool handbrakeOnly = false;
     };
     const Case cases[] = {
         {"truck, flat", 0.0f, false},
         {"truck, 5 %", 0.05f, false},
         {"rig, flat", 0.0f, true},
         {"rig, 5 %", 0.05f, true},
+        {"rig, 5 %, hand brake only", 0.05f, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -33,14 +35,17 @@ TEST_F(Parking, ABrakedTruckAndABrakedRigStayPutForAMinuteOnTheFlatAndOnAFivePer
         GameObject* trailer = nullptr;
         if (c.hitched) {
             trailer = &TrailerBehind(truck, "RigAssets/IronTrailer");
-            trailer->SetPosition(trailer->Position() + glm::vec3(0.0f, -1.35f * c.slope, 0.0f));
             StepSeconds(1.0);
             Hitch(truck, *trailer);
         }
-        Drive(3.0f, [&] { controller.input.brake = 1.0f; });  // settle
+        auto hold = [&] {
+            controller.input.brake = c.handbrakeOnly ? 0.0f : 1.0f;
+            controller.input.handbrake = c.handbrakeOnly;
+        };
+        Drive(3.0f, hold);  // settle
         const glm::vec3 truckAt = truck.Position();
         const glm::vec3 trailerAt = trailer ? trailer->Position() : glm::vec3(0.0f);
-        Drive(60.0f, [&] { controller.input.brake = 1.0f; });
+        Drive(60.0f, hold);
         EXPECT_TRUE(controller.IsParked());
         EXPECT_LT(AlongGround(truck.Position() - truckAt, c.slope), 0.01f);
         if (trailer) {

@@ -50,11 +50,11 @@ protected:
     }
 
     // A parked trailer placed so that the truck's connector is `offset` metres from its
-    // kingpin, yawed by `yawDeg`, settled on its legs.
+    // kingpin, yawed by `yawDeg`, dropped from the connector's height onto its legs.
     GameObject& TrailerBehind(GameObject& truck, const std::string& path, glm::vec3 offset = {},
                               float yawDeg = 0.0f) {
         const glm::vec3 c = truck.FindChild("Connector")->Position();
-        return Spawn(path, {c.x + offset.x, kTrailerHitchHeight, c.z + offset.z}, yawDeg);
+        return Spawn(path, {c.x + offset.x, c.y + 0.03f, c.z + offset.z}, yawDeg);
     }
 
     // Steps with a driver function called before every physics step.
