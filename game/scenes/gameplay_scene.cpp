@@ -191,6 +191,14 @@ void BuildGroundAndLake(Scene& scene) {
     AddBox(quay, {size.x, h, wall}, {0.0f, bed + 0.5f * h, -0.5f * (size.y - wall)});
     AddBox(quay, {size.x, h, wall}, {0.0f, bed + 0.5f * h, 0.5f * (size.y - wall)});
 
+    // Wind turbines on the far shore.
+    for (int i = 0; i < 3; ++i) {
+        GameObject& turbine = water.CreateChild("WindTurbine" + std::to_string(i));
+        turbine.localPosition = {0.5f * size.x + 70.0f, 0.0f, -0.3f * size.y + 0.3f * size.y * float(i)};
+        turbine.localRotation = Heading(270.0f);  // rotor facing the town
+        BuildWindTurbine(turbine, 38.0f + 4.0f * float(i));
+    }
+
     // Square surface tiles across the lake.
     const float tile = size.x;
     const int tiles = std::max(1, int(std::round(size.y / tile)));
@@ -230,6 +238,17 @@ void BuildRoads(Scene& scene, TownShapes& shapes) {
         for (int side = -1; side <= 1; side += 2)
             shapes.Box(road.WorldMatrix(), {city::kKerbWidth, city::kKerbHeight, kerbLen},
                        {side * (half + 0.5f * city::kKerbWidth), 0.5f * city::kKerbHeight, mid});
+
+        // Street lamps at the back of both pavements, a third and two thirds along.
+        const float lampOffset = half + city::kPavementWidth - 0.6f;
+        for (int side = -1; side <= 1; side += 2)
+            for (float at : {len / 3.0f, 2.0f * len / 3.0f}) {
+                GameObject& lamp = road.CreateChild("Lamp");
+                lamp.localPosition = {side * lampOffset, 0.0f, at - half};
+                lamp.localRotation = Heading(side < 0 ? 90.0f : 270.0f);  // facing the road
+                BuildStreetLamp(lamp);
+                shapes.Box(lamp.WorldMatrix(), {0.3f, 6.0f, 0.3f}, {0.0f, 3.0f, 0.0f});
+            }
     }
 }
 
