@@ -369,8 +369,6 @@ void VehicleController::OnDisable() {
     parked_ = false;
 }
 
-void VehicleController::FixedUpdate() {}
-
 // Visual wheels follow the physics ones: spin, steer and suspension travel. Their
 // parent is taken to be aligned with the root (the model's frame).
 void VehicleController::LateUpdate() {

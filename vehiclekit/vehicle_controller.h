@@ -59,7 +59,6 @@ public:
     ~VehicleController() override;
     void OnEnable() override;
     void OnDisable() override;
-    void FixedUpdate() override;
     void LateUpdate() override;
 
     struct Impl;

@@ -109,9 +109,10 @@ void BuildTruck(GameObject& root, int n) {
 
     BuildTruckModel(root, n);
     auto& controller = root.AddComponent<VehicleController>([&](VehicleController& c) { c.tuning = tuning; });
-    // The model's four wheels stand for the front axle and the first driven one.
+    // Visual wheels by the physics order (per axle left, right: front, then the two
+    // driven axles). A model with one rear axle shows it for the first driven one.
     if (GameObject* model = root.FindChild("Model"))
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 6; ++i)
             controller.wheelVisuals.emplace_back(model->FindChild("Wheel" + std::to_string(i)));
 }
 
