@@ -43,51 +43,6 @@ double ThreadCpuMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// Turns the mouse and touches into button presses: a finger that goes down on a
-// button shows it pressed; lifting it over the same button clicks it. Runs after the
-// input system in the frame, so handlers see this frame's fingers.
-class PointerClicks : public EngineSystem {
-public:
-    explicit PointerClicks(Input& input) : input_(input) {}
-
-    void BeginFrame(Engine& engine) override {
-        const glm::vec2 screen = input_.ScreenSize();
-        for (const Finger& f : input_.Fingers()) {
-            // Input reports y upward; the interface takes window pixels from the top.
-            const glm::vec2 pixel(f.position.x, screen.y - f.position.y);
-            if (f.down) {
-                Release();
-                if (Button* b = Hit(engine, pixel, screen)) {
-                    pressed_ = Handle<Button>(b);
-                    finger_ = f.index;
-                    b->SetPressed(true);
-                }
-            }
-            if (f.up && f.index == finger_) {
-                Button* under = Hit(engine, pixel, screen);
-                Button* was = pressed_.get();
-                Release();
-                if (was && under == was) was->Click();
-            }
-        }
-    }
-    void SceneUnloading(Engine&) override { Release(); }
-
-private:
-    static Button* Hit(Engine& engine, const glm::vec2& pixel, const glm::vec2& screen) {
-        Canvas probe;
-        return ui::HitTest(engine, probe.ScreenToCanvas(pixel, screen), screen);
-    }
-    void Release() {
-        if (Button* b = pressed_.get()) b->SetPressed(false);
-        pressed_.reset();
-        finger_ = -1;
-    }
-
-    Input& input_;
-    Handle<Button> pressed_;
-    int finger_ = -1;
-};
 
 std::string ScreenshotPath(const AppOptions& options) {
     const std::string dir = options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir;
@@ -135,7 +90,6 @@ int RunWindowed(const AppOptions& options) {
         // Added before the game's own systems so it is the Input the game finds.
         SdlInput& input = engine.AddSystem<SdlInput>();
         input.SetWindowSize(window.Width(), window.Height());
-        engine.AddSystem<PointerClicks>(input);
         BootOptions boot;
         boot.dataDir = options.dataDir;
         boot.headless = false;
