@@ -509,6 +509,9 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         auto& ch = rec->owner->children;
         // Detach the shape from the compound now: it is freed with the record.
         if (rec->childIndex >= 0) rec->owner->compound->removeChildShape(rec->shape.get());
+        // A body wearing this shape directly (its only one) falls back to the compound.
+        if (rec->owner->body->getCollisionShape() == rec->shape.get())
+            rec->owner->body->setCollisionShape(rec->owner->compound.get());
         ch.erase(std::remove(ch.begin(), ch.end(), rec), ch.end());
         for (size_t i = 0; i < ch.size(); ++i) ch[i]->childIndex = int(i);
     }
