@@ -152,6 +152,7 @@ void Autopilot::StartMission() {
         auto approach = autopilot::PlanPath(f.rear, f.forward, LineUpGoal(hitch, fwd, lineUpDistance + rearOffset));
         auto tow = autopilot::PlanPath(hitch + fwd * rearOffset, fwd, ZoneGoal(*zone, BodyBehindHitch(*t) + rearOffset));
         if (!approach || !tow) continue;
+        if (trailerChoice >= 0 && int(i) != trailerChoice) continue;
         Choice c;
         c.index = int(i);
         c.inTime = tow->roadLength / towAverageSpeed + towTimeMargin <= limit;
@@ -190,6 +191,10 @@ bool Autopilot::PlanToTrailer(const Frame& f) {
 }
 
 void Autopilot::PlanReverse(const Frame& f) {
+    if (trailer_) {  // where it stands now, should anything have nudged it
+        hitch_ = Flat(trailer_->Position());
+        trailerForward_ = FlatDir(trailer_->Forward());
+    }
     // Straight back along the trailer's axis; the path runs the way the truck travels.
     const float from = glm::dot(f.rear - hitch_, trailerForward_) + 3.0f;
     path_ = DrivePath::FromPolyline({hitch_ + trailerForward_ * from, hitch_ - trailerForward_ * 5.0f});

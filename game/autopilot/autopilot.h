@@ -48,6 +48,7 @@ public:
     float reverseSpeed = 2.2f;      // m/s backing onto the hitch, slowing near it
     float towAverageSpeed = 10.5f;  // m/s expected over a tow, for choosing a trailer
     float towTimeMargin = 28.0f;    // s kept in hand when choosing a trailer (pulling in, parking, 3 s hold)
+    int trailerChoice = -1;         // start point 0..2 to take; -1: the best-paying one it can tow in time
 
     Phase CurrentPhase() const { return phase_; }
     const char* PhaseName() const;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
@@ -17,6 +18,7 @@
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/scenes/city_map.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/scenes/mission_layout.h"
 #include "game/scenes/rig_models.h"
 #include "game/state/game_manager.h"
@@ -116,6 +118,36 @@ TEST_F(AutopilotPlays, AllFifteenMissionsAreDeliveredInSequenceWithinTheirLimits
     EXPECT_EQ(Store(keys::kPlayerEarning), 1000 + earned);
     EXPECT_EQ(GameManager::Instance().mission_no, kMissionCount - 1);
 }
+
+// Every trailer of every mission can be reached, backed onto and towed home by
+// driving. The limits are lifted so a far trailer of a late mission is tried too; the
+// shipped limits are covered by the sequence above.
+class EveryTrailer : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(EveryTrailer, IsHitchedAndDeliveredByDriving) {
+    const auto [mission, slot] = GetParam();
+    DebugLog::SetEcho(false);
+    GameManager::ResetForTests();
+    AutopilotSession session("");
+    MissionTable generous = ShippedMissionLayouts();
+    for (MissionLayout& m : generous.missions) m.minutes = 9;
+    session.GetEngine().RegisterScene("GamePlay", [generous](Scene& s) { BuildGamePlayScene(s, generous); });
+    session.LoadMission(mission);
+    session.EngageAutopilot().trailerChoice = slot;
+
+    const AutopilotEvent hitched = session.RunUntilEvent(kMissionBudget);
+    ASSERT_EQ(hitched.kind, Kind::Hitched) << hitched.Line();
+    EXPECT_EQ(hitched.reward, generous.missions[size_t(mission)].trailers[size_t(slot)].reward);
+    const AutopilotEvent delivered = session.RunUntilEvent(kMissionBudget);
+    EXPECT_EQ(delivered.kind, Kind::Delivered) << delivered.Line();
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, EveryTrailer,
+                         ::testing::Combine(::testing::Range(0, kMissionCount), ::testing::Range(0, 3)),
+                         [](const auto& info) {
+                             return "Mission" + std::to_string(std::get<0>(info.param)) + "Trailer" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // What the program prints for "--headless --autopilot --mission 2" and "--demo".
 TEST(AutopilotProgram, PrintsOneLinePerEventAndEndsWithTheDelivery) {
