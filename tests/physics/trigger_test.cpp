@@ -164,3 +164,31 @@ TEST_F(Triggers, RayCastsSeeOnlyTheLayersAskedForAndSkipTriggersUnlessAsked) {
 
 }  // namespace
 }  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST_F(Triggers, LayersSetToIgnoreEachOtherNeitherCollideNorReport) {
+    world.IgnoreLayerCollision(4, 5);
+    Ground();
+    GameObject& shelf = Box("Shelf", {0, 1, 0}, {4, 0.2f, 4}, 0.0f);
+    shelf.layer = 4;
+    shelf.GetComponent<Collider>()->Rebuild();
+    GameObject& ghost = Box("Ghost", {0, 3, 0}, glm::vec3(0.5f), 5.0f);
+    ghost.layer = 5;
+    ghost.GetComponent<RigidBody>()->ApplySettings();
+    GameObject& solid = Box("Solid", {1, 3, 0}, glm::vec3(0.5f), 5.0f);
+    GameObject& sensor = TriggerBox("Sensor", {-1, 1, 0}, glm::vec3(1.0f));
+    sensor.layer = 4;
+    sensor.GetComponent<Collider>()->Rebuild();
+    auto& seen = sensor.AddComponent<EventLog>();
+    StepSeconds(2.0);
+    EXPECT_NEAR(solid.Position().y, 1.35f, 0.03f);  // on the shelf
+    EXPECT_NEAR(ghost.Position().y, 0.25f, 0.03f);  // through it, onto the ground
+    ghost.SetPosition({-1, 1, 0});                    // into the sensor
+    StepFrames(3);
+    EXPECT_TRUE(seen.lines.empty());
+}
+
+}  // namespace
+}  // namespace hh::test
