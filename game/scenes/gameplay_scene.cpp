@@ -48,6 +48,7 @@ public:
     void Start() override {
         home_ = gameObject().Position();
         facing_ = gameObject().Rotation();
+        walked_ = 0.5f * length;  // start mid-beat, where the layout put it
     }
     void Update() override {
         GameObject& go = gameObject();
@@ -93,9 +94,10 @@ BoxCollider& AddBox(GameObject& go, const glm::vec3& size, const glm::vec3& cent
     });
 }
 
-// Kerbs, buildings and tree trunks never move and nothing asks which of them was hit,
-// so they share one static triangle mesh: a single collider for the physics world to
-// keep in step, instead of a few hundred boxes.
+// The ground, kerbs, buildings, tree trunks and lamp posts never move and nothing asks
+// which of them was hit, so they go into static triangle meshes: a collider or two for
+// the physics world to keep in step instead of a few hundred boxes, and wheel rays that
+// test triangles rather than convex shapes.
 class TownShapes {
 public:
     // A box of `size` centred on `centre` in the space of `frame`'s world matrix.
@@ -146,7 +148,7 @@ void BuildGroundAndLake(Scene& scene) {
     const float e = city::kGroundExtent;
     const city::Area lake = city::LakeArea();
     GameObject& ground = scene.CreateObject("Ground");
-    // Four slabs around the lake; their top is y = 0.
+    // Four pieces of ground around the lake, at y = 0.
     struct Slab {
         glm::vec2 min, max;
     };
@@ -165,8 +167,6 @@ void BuildGroundAndLake(Scene& scene) {
         BuildGround(piece, size);
         shapes.Ground(s.min, s.max, 50.0f);
     }
-    // Wheels are ray casts; against a triangle mesh they cost a fraction of what they
-    // cost against a convex box.
     shapes.AddTo(scene, "GroundCollider");
 
     // The lake: a trigger over the whole water, a solid bed and a quay wall round it,
@@ -192,9 +192,10 @@ void BuildGroundAndLake(Scene& scene) {
     AddBox(quay, {size.x, h, wall}, {0.0f, bed + 0.5f * h, 0.5f * (size.y - wall)});
 
     // Wind turbines on the far shore.
+    GameObject& turbines = scene.CreateObject("WindTurbines");
     for (int i = 0; i < 3; ++i) {
-        GameObject& turbine = water.CreateChild("WindTurbine" + std::to_string(i));
-        turbine.localPosition = {0.5f * size.x + 70.0f, 0.0f, -0.3f * size.y + 0.3f * size.y * float(i)};
+        GameObject& turbine = turbines.CreateChild("WindTurbine" + std::to_string(i));
+        turbine.localPosition = {lake.max.x + 70.0f, 0.0f, c.y - 0.3f * size.y + 0.3f * size.y * float(i)};
         turbine.localRotation = Heading(270.0f);  // rotor facing the town
         BuildWindTurbine(turbine, 38.0f + 4.0f * float(i));
     }
