@@ -123,3 +123,32 @@ TEST_F(Driving, TheModelsWheelsSitOnTheGroundAndTurnWithTheRoad) {
 
 }  // namespace
 }  // namespace hh::test
+
+namespace hh::test {
+namespace {
+
+TEST_F(Driving, AntiRollBarsLeanTheTruckLessInASteadyTurn) {
+    auto leanInTurn = [&](float antiRoll) {
+        GameObject& truck = Truck(5);
+        auto& c = Controller(truck);
+        c.tuning.antiRollStiffness = antiRoll;
+        c.SetEnabled(false);  // rebuilt from the tuning when enabled
+        c.SetEnabled(true);
+        float lean = 0.0f;
+        Drive(20.0f, [&] {
+            c.input.throttle = c.SpeedKmh() < 35.0f ? 0.6f : 0.0f;
+            c.input.steer = 1.0f;
+            lean = std::asin(truck.Right().y);  // roll: how far the right side dips or rises
+        });
+        for (auto& r : scene().Roots()) engine.Destroy(*r);
+        StepFrames(1);
+        return std::abs(lean);
+    };
+    const float without = leanInTurn(0.0f);
+    const float with = leanInTurn(VehicleTuning{}.antiRollStiffness);
+    EXPECT_GT(without, glm::radians(0.15f));  // the turn does lean a truck on springs
+    EXPECT_LT(with, 0.7f * without) << glm::degrees(with) << " vs " << glm::degrees(without);
+}
+
+}  // namespace
+}  // namespace hh::test
