@@ -46,6 +46,7 @@ bool RaycastRig::Bind(PhysicsWorld& world, RigidBody& body, const std::vector<Wh
         info.m_raycastInfo.m_suspensionLength = w.restLength;
     }
     boundBody_ = chassis;
+    ++generation_;
     return true;
 }
 

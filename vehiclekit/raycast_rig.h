@@ -58,6 +58,8 @@ public:
     // Wheel centre pose in the root's space.
     glm::mat4 WheelLocalMatrix(int i) const;
     btRaycastVehicle* Vehicle() const { return vehicle_.get(); }
+    // Counts the builds: a change means the wheels are fresh from their specs.
+    int Generation() const { return generation_; }
 
 private:
     std::unique_ptr<KitRaycaster> caster_;
@@ -65,6 +67,7 @@ private:
     const void* boundBody_ = nullptr;
     std::vector<WheelSpec> specs_;
     glm::vec3 centerOfMass_{0.0f};
+    int generation_ = 0;
 };
 
 }  // namespace hh

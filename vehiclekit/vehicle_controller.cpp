@@ -55,7 +55,7 @@ struct VehicleController::Impl : StepListener {
     std::vector<int> axleOf;  // wheel -> axle index
     Handle<ConfigurableJoint> trailerJoint;
     bool hitchedStiffness = false;
-    const void* boundVehicle = nullptr;
+    int boundGeneration = 0;
     float shiftTimer = 0.0f;
     bool lockWanted = false;
     glm::vec3 lockNormal{0, 1, 0};
@@ -128,8 +128,8 @@ struct VehicleController::Impl : StepListener {
             return;
         }
         if (!rig.Bind(*world, *body, specs)) return;
-        if (rig.Vehicle() != boundVehicle) {  // (re)built: every wheel at its tuning again
-            boundVehicle = rig.Vehicle();
+        if (rig.Generation() != boundGeneration) {  // (re)built: every wheel at its tuning again
+            boundGeneration = rig.Generation();
             hitchedStiffness = false;
         }
         btRigidBody* chassis = body->BulletBody();
