@@ -1,6 +1,7 @@
 // One physics step of a busy yard: a truck towing a hitched trailer round a circle,
 // two parked trailers, 50 loose crates, on a triangle-mesh ground. Arg 0 lets resting
-// crates sleep as they would in play; arg 1 keeps them awake (the worst case).
+// crates sleep as they would in play; arg 1 keeps them awake (the worst case); arg 2
+// leaves the crates out (the rigs alone).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -57,7 +58,7 @@ void BM_PhysicsStepYard(benchmark::State& state) {
     // crates stand to its left, out of the way.
     Copy(engine, "RigAssets/WoodTrailer", {-40, kTrailerHitchHeight, 0});
     Copy(engine, "RigAssets/IronTrailer", {-40, kTrailerHitchHeight, 25});
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < (state.range(0) == 2 ? 0 : 50); ++i) {
         GameObject& crate = engine.ActiveScene().CreateObject("Crate");
         crate.localPosition = {-60.0f + (i % 10) * 3.0f, 0.55f, -60.0f - (i / 10) * 3.0f};
         engine.Batch([&] {
@@ -94,6 +95,6 @@ void BM_PhysicsStepYard(benchmark::State& state) {
     }
     state.counters["km_h"] = driver.SpeedKmh();
 }
-BENCHMARK(BM_PhysicsStepYard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepYard)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
