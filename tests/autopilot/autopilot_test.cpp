@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -39,6 +41,7 @@ class AutopilotPlays : public ::testing::Test {
 protected:
     void SetUp() override {
         DebugLog::SetEcho(false);
+        DebugLog::Clear();
         GameManager::ResetForTests();
     }
     void Start(int mission) {
@@ -170,6 +173,43 @@ TEST(AutopilotProgram, PrintsOneLinePerEventAndEndsWithTheDelivery) {
                                  "trailer HouseContainerTrailer(Clone)", "delivery point at (",
                                  "PlayerEarning=1000 LevelLocked=0"})
         EXPECT_NE(demo.find(expected), std::string::npos) << expected << "\n" << demo;
+}
+
+// Straight off the road, over the kerb, into someone on the pavement.
+TEST_F(AutopilotPlays, APedestrianRunOverShoutsAndLeavesThePavement) {
+    session.LoadMission(0);
+    GameObject* truck = session.Truck();
+    ASSERT_NE(truck, nullptr);
+    GameObject* victim = session.GetEngine().ActiveScene().FindWithTag("Pedestrain");
+    ASSERT_NE(victim, nullptr);
+    // From the nearest point of the road's centre line, square on to the pavement.
+    const glm::vec3 p = victim->Position();
+    glm::vec2 centre{0.0f};
+    float best = 1e9f;
+    for (const city::RoadLink& l : city::RoadLinks()) {
+        const glm::vec2 a = city::NodePosition(l.a), ab = city::NodePosition(l.b) - a;
+        const float t = std::clamp(glm::dot(glm::vec2(p.x, p.z) - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        const glm::vec2 q = a + ab * t;
+        if (glm::length(q - glm::vec2(p.x, p.z)) < best) {
+            best = glm::length(q - glm::vec2(p.x, p.z));
+            centre = q;
+        }
+    }
+    const glm::vec3 towards = glm::normalize(glm::vec3(p.x - centre.x, 0.0f, p.z - centre.y));
+    truck->SetPositionAndRotation({centre.x, 0.15f, centre.y},
+                                  glm::angleAxis(std::atan2(towards.x, towards.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+    auto& controller = *truck->GetComponent<VehicleController>();
+    controller.acceptsPlayerInput = false;
+    for (int i = 0; i < 300 && victim->Position().x < 10000.0f; ++i) {
+        // The pedestrian strolls; steer at where they are now.
+        const glm::vec3 local = truck->InverseTransformPoint(victim->Position());
+        controller.input.steer = std::clamp(0.5f * local.x, -1.0f, 1.0f);
+        controller.input.throttle = 0.6f;
+        session.Step();
+    }
+    EXPECT_EQ(victim->Position(), glm::vec3(50000.0f)) << "the truck never met the pedestrian";
+    EXPECT_TRUE(DebugLog::Contains("Male"));
+    EXPECT_FALSE(Handler().missionFailedDialog->ActiveSelf());
 }
 
 // Off the east ring road, over the grass and into the lake at full throttle.
