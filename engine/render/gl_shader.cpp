@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace hh {
@@ -57,21 +58,47 @@ GlShader::~GlShader() {
 
 void GlShader::Use() const { glUseProgram(program_); }
 
-int GlShader::Uniform(const char* n) {
+GlShader::Cached& GlShader::Slot(const char* n) {
     auto it = uniforms_.find(n);
     if (it != uniforms_.end()) return it->second;
-    const int loc = glGetUniformLocation(program_, n);
-    uniforms_.emplace(n, loc);
-    return loc;
+    Cached c;
+    c.location = glGetUniformLocation(program_, n);
+    return uniforms_.emplace(n, c).first->second;
 }
 
-void GlShader::Set(const char* n, int v) { glUniform1i(Uniform(n), v); }
-void GlShader::Set(const char* n, float v) { glUniform1f(Uniform(n), v); }
-void GlShader::Set(const char* n, const glm::vec2& v) { glUniform2fv(Uniform(n), 1, glm::value_ptr(v)); }
-void GlShader::Set(const char* n, const glm::vec3& v) { glUniform3fv(Uniform(n), 1, glm::value_ptr(v)); }
-void GlShader::Set(const char* n, const glm::vec4& v) { glUniform4fv(Uniform(n), 1, glm::value_ptr(v)); }
+int GlShader::Uniform(const char* n) { return Slot(n).location; }
+
+bool GlShader::Same(Cached& c, const float* v, int n) {
+    if (c.size == n && std::memcmp(c.value, v, sizeof(float) * n) == 0) return true;
+    std::memcpy(c.value, v, sizeof(float) * n);
+    c.size = n;
+    return false;
+}
+
+void GlShader::Set(const char* n, int v) {
+    Cached& c = Slot(n);
+    const float f[1] = {static_cast<float>(v)};
+    if (!Same(c, f, 1)) glUniform1i(c.location, v);
+}
+void GlShader::Set(const char* n, float v) {
+    Cached& c = Slot(n);
+    if (!Same(c, &v, 1)) glUniform1f(c.location, v);
+}
+void GlShader::Set(const char* n, const glm::vec2& v) {
+    Cached& c = Slot(n);
+    if (!Same(c, glm::value_ptr(v), 2)) glUniform2fv(c.location, 1, glm::value_ptr(v));
+}
+void GlShader::Set(const char* n, const glm::vec3& v) {
+    Cached& c = Slot(n);
+    if (!Same(c, glm::value_ptr(v), 3)) glUniform3fv(c.location, 1, glm::value_ptr(v));
+}
+void GlShader::Set(const char* n, const glm::vec4& v) {
+    Cached& c = Slot(n);
+    if (!Same(c, glm::value_ptr(v), 4)) glUniform4fv(c.location, 1, glm::value_ptr(v));
+}
 void GlShader::Set(const char* n, const glm::mat4& v) {
-    glUniformMatrix4fv(Uniform(n), 1, GL_FALSE, glm::value_ptr(v));
+    Cached& c = Slot(n);
+    if (!Same(c, glm::value_ptr(v), 16)) glUniformMatrix4fv(c.location, 1, GL_FALSE, glm::value_ptr(v));
 }
 
 }  // namespace hh

@@ -27,8 +27,18 @@ public:
     unsigned Id() const { return program_; }
 
 private:
+    // The last value sent to each uniform: a value that did not change is not sent
+    // again, which spares the driver a state change on most draws.
+    struct Cached {
+        int location = -1;
+        float value[16];
+        int size = 0;  // floats held; 0: nothing sent yet
+    };
+    Cached& Slot(const char* uniformName);
+    bool Same(Cached& c, const float* v, int n);
+
     unsigned program_ = 0;
-    std::unordered_map<std::string, int> uniforms_;
+    std::unordered_map<std::string, Cached> uniforms_;
 };
 
 }  // namespace hh
