@@ -54,6 +54,9 @@ public:
     const char* PhaseName() const;
     // The trailer chosen for the active mission (null before choosing and after delivery).
     GameObject* ChosenTrailer() const { return trailer_.get(); }
+    // Approaches to the hitch abandoned so far on this trailer (a miss pulls forward and
+    // backs again; after three it gives up).
+    int MissedApproaches() const { return attempts_; }
     // Why the autopilot gave up, or empty.
     const std::string& Trouble() const { return trouble_; }
 

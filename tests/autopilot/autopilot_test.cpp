@@ -122,6 +122,28 @@ TEST_F(AutopilotPlays, AllFifteenMissionsAreDeliveredInSequenceWithinTheirLimits
     EXPECT_EQ(GameManager::Instance().mission_no, kMissionCount - 1);
 }
 
+// A trailer that is not where the truck lined up for it (shoved 0.9 m aside while the
+// truck backs) is missed; the autopilot pulls forward, lines up again and hitches.
+TEST_F(AutopilotPlays, AMissedHitchIsTriedAgain) {
+    Start(0);
+    Autopilot& pilot = *session.Pilot();
+    GameObject* truck = session.Truck();
+    bool shoved = false;
+    for (int i = 0; i < 60 * 120 && !shoved; ++i) {
+        session.Step();
+        GameObject* trailer = pilot.ChosenTrailer();
+        if (pilot.CurrentPhase() != Autopilot::Phase::Reversing || !trailer) continue;
+        const glm::vec3 fifthWheel = truck->TransformPoint(truck->FindChild("Connector")->localPosition);
+        if (glm::length(fifthWheel - trailer->Position()) > 3.0f) continue;
+        trailer->SetPosition(trailer->Position() + trailer->Right() * 0.9f);
+        shoved = true;
+    }
+    ASSERT_TRUE(shoved) << "the truck never came near the trailer backwards";
+    const AutopilotEvent e = session.RunUntilEvent(kMissionBudget);
+    ASSERT_EQ(e.kind, Kind::Hitched) << e.Line();
+    EXPECT_EQ(pilot.MissedApproaches(), 1);
+}
+
 // Every trailer of every mission can be reached, backed onto and towed home by
 // driving. The limits are lifted so a far trailer of a late mission is tried too; the
 // shipped limits are covered by the sequence above.
