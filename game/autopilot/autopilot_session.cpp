@@ -204,6 +204,10 @@ bool AutopilotSession::PressNext() {
 int RunAutopilot(int mission, const std::string& dataDir) {
     constexpr double kMissionBudget = 900.0;  // game seconds before the run is called off
     const auto print = [](const AutopilotEvent& e) { std::printf("%s\n", e.Line().c_str()); };
+    if (mission < -1 || mission >= kMissionCount) {
+        std::printf("failed mission=%d reason=there are missions 0 to %d\n", mission, kMissionCount - 1);
+        return 1;
+    }
     AutopilotSession session(dataDir);
     const bool all = mission < 0;
     session.LoadMission(all ? 0 : mission);

@@ -14,7 +14,8 @@
 // trailer's origin is its kingpin. Headings are degrees about +y from +z (90 faces +x).
 //
 // A bad file throws MissionDataError with one line naming the file, the mission and
-// the field: "missions.json: mission 4: trailers[1].reward: expected an integer".
+// the field: "…/missions.json: mission 4: trailers[1].reward: expected an integer,
+// found a string".
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
