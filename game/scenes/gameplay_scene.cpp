@@ -240,16 +240,17 @@ void BuildRoads(Scene& scene, TownShapes& shapes) {
             shapes.Box(road.WorldMatrix(), {city::kKerbWidth, city::kKerbHeight, kerbLen},
                        {side * (half + 0.5f * city::kKerbWidth), 0.5f * city::kKerbHeight, mid});
 
-        // Street lamps at the back of both pavements, a third and two thirds along.
+        // Street lamps at the back of the pavements, a third along on one side and two
+        // thirds along on the other.
         const float lampOffset = half + city::kPavementWidth - 0.6f;
-        for (int side = -1; side <= 1; side += 2)
-            for (float at : {len / 3.0f, 2.0f * len / 3.0f}) {
-                GameObject& lamp = road.CreateChild("Lamp");
-                lamp.localPosition = {side * lampOffset, 0.0f, at - half};
-                lamp.localRotation = Heading(side < 0 ? 90.0f : 270.0f);  // facing the road
-                BuildStreetLamp(lamp);
-                shapes.Box(lamp.WorldMatrix(), {0.3f, 6.0f, 0.3f}, {0.0f, 3.0f, 0.0f});
-            }
+        for (int side = -1; side <= 1; side += 2) {
+            const float at = side < 0 ? len / 3.0f : 2.0f * len / 3.0f;
+            GameObject& lamp = road.CreateChild("Lamp");
+            lamp.localPosition = {side * lampOffset, 0.0f, at - half};
+            lamp.localRotation = Heading(side < 0 ? 90.0f : 270.0f);  // facing the road
+            BuildStreetLamp(lamp);
+            shapes.Box(lamp.WorldMatrix(), {0.3f, 6.0f, 0.3f}, {0.0f, 3.0f, 0.0f});
+        }
     }
 }
 
