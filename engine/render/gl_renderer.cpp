@@ -195,8 +195,32 @@ struct DrawItem {
     glm::vec3 centre;  // world bounding sphere
     float radius;
     bool castShadows;
-    float depth;  // distance to the camera, for sorting
+    float depth = 0.0f;        // distance to the camera, for sorting
+    const void* key = nullptr;  // its renderer
+    uint64_t look = 0;          // hash of pose, mesh version and material
+    bool still = false;         // unchanged long enough to join a static batch
 };
+
+// A static batch: the still meshes of one material in one cell of the map, merged
+// into one mesh in world space, so they cost one draw instead of dozens.
+struct StaticBatch {
+    GpuMesh gpu;
+    uint64_t members = 0;  // hash of the members and their looks when built
+    uint64_t usedFrame = 0;
+};
+
+// How a renderer's look has been over the last frames.
+struct Tracked {
+    std::shared_ptr<Life> life;
+    uint64_t look = 0;
+    int stillFrames = 0;
+    uint64_t seenFrame = 0;
+};
+
+// Frames a mesh must stay unchanged before it is merged: things that move now and then
+// (a parked trailer) join late, things that move all the time never do.
+constexpr int kStillFrames = 30;
+constexpr float kBatchCell = 80.0f;  // metres: batches small enough to cull
 
 struct LabelItem {
     const TextMesh* label;
@@ -263,6 +287,8 @@ struct GlRenderer::Impl {
     GLuint emptyVao = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const void*, Tracked> tracked;
+    std::unordered_map<uint64_t, StaticBatch> batches;
     std::unordered_map<std::string, GpuTexture> textures;
     PoseSource poseSource;
     std::vector<DrawItem> items;
@@ -272,6 +298,8 @@ struct GlRenderer::Impl {
     std::string screenshotError;
     uint64_t frames = 0;
     uint64_t lastSignature = 0;
+    GLuint boundTex = ~0u;  // state of the lit pass, as last set
+    int cullOn = -1;
     bool invalid = true;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
@@ -298,6 +326,7 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         for (auto& [k, m] : meshes) FreeMesh(m);
+        for (auto& [k, b] : batches) FreeMesh(b.gpu);
         for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTex);
@@ -319,38 +348,18 @@ struct GlRenderer::Impl {
         }
         if (g.vao == 0) {
             g.source = mesh;
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            const GLsizei stride = sizeof(GpuVertex);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, pos)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
-            glBindVertexArray(0);
+            CreateVao(g);
         }
         if (g.version == mesh->version) return &g;
         const Mesh& m = *mesh;
         const size_t n = m.vertices.size();
         std::vector<GpuVertex> v(n);
-        glm::vec3 lo(0.0f), hi(0.0f);
-        if (n) lo = hi = m.vertices[0];
         const bool hasN = m.normals.size() == n, hasC = m.colors.size() == n, hasUv = m.uvs.size() == n;
         for (size_t i = 0; i < n; ++i) {
             v[i].pos = m.vertices[i];
             v[i].normal = hasN ? m.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
             v[i].color = hasC ? PackColor(m.colors[i]) : 0xFFFFFFFFu;
             v[i].uv = hasUv ? m.uvs[i] : glm::vec2(0.0f);
-            lo = glm::min(lo, m.vertices[i]);
-            hi = glm::max(hi, m.vertices[i]);
         }
         // Indices past the vertex list would read outside the buffer: drop those triangles.
         std::vector<uint32_t> idx;
@@ -359,6 +368,40 @@ struct GlRenderer::Impl {
             if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
                 idx.insert(idx.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
         }
+        Fill(g, v, idx);
+        g.version = m.version;
+        return &g;
+    }
+
+    static void CreateVao(GpuMesh& g) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const GLsizei stride = sizeof(GpuVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+        glBindVertexArray(0);
+    }
+
+    // Uploads vertices and indices; bounds from the vertices.
+    static void Fill(GpuMesh& g, const std::vector<GpuVertex>& v, const std::vector<uint32_t>& idx) {
+        glm::vec3 lo(0.0f), hi(0.0f);
+        if (!v.empty()) lo = hi = v[0].pos;
+        for (const GpuVertex& x : v) {
+            lo = glm::min(lo, x.pos);
+            hi = glm::max(hi, x.pos);
+        }
+        const size_t n = v.size();
         // Meshes that change after their first upload (water) get a buffer that is
         // rewritten in place.
         const GLenum usage = g.uploads > 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
@@ -370,7 +413,7 @@ struct GlRenderer::Impl {
         } else {
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), v.data());
         }
-        if (idx.size() > g.indexCapacity || g.uploads == 1 || g.uploads == 0) {
+        if (idx.size() > g.indexCapacity || g.uploads <= 1) {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), usage);
             g.indexCapacity = idx.size();
         } else {
@@ -380,9 +423,7 @@ struct GlRenderer::Impl {
         g.indexCount = static_cast<GLsizei>(idx.size());
         g.centre = (lo + hi) * 0.5f;
         g.radius = glm::length(hi - lo) * 0.5f;
-        g.version = m.version;
         ++g.uploads;
-        return &g;
     }
 
     // Drops GPU copies of meshes nobody holds any more.
@@ -446,8 +487,18 @@ struct GlRenderer::Impl {
                 GpuMesh* g = Upload(mr->mesh);
                 if (g->indexCount == 0) continue;
                 const glm::vec3 centre = glm::vec3(world * glm::vec4(g->centre, 1.0f));
-                items.push_back(DrawItem{g, mr->material.get(), world, centre, g->radius * MaxScale(world),
-                                         mr->castShadows, 0.0f});
+                DrawItem item{g, mr->material.get(), world, centre, g->radius * MaxScale(world), mr->castShadows};
+                item.key = mr;
+                item.look = Look(item);
+                Tracked& t = tracked[mr];
+                if (t.life != mr->life() || t.look != item.look) {  // new, or changed
+                    t.life = mr->life();
+                    t.look = item.look;
+                    t.stillFrames = 0;
+                }
+                t.seenFrame = frames;
+                item.still = ++t.stillFrames > kStillFrames && Batchable(item);
+                items.push_back(item);
             } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
                 if (!tm->text.empty()) labels.push_back(LabelItem{tm, glm::vec3(world[3]), glm::quat_cast(world), MaxScale(world)});
             }
@@ -460,6 +511,129 @@ struct GlRenderer::Impl {
         labels.clear();
         for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
             for (const auto& root : s->Roots()) Collect(*root, glm::mat4(1.0f));
+    }
+
+    // ==== static batches ==============================================================
+
+    static uint64_t MaterialLook(const Material& m, bool castShadows) {
+        FrameHash f;
+        f.Add(m.baseColor);
+        f.Add(m.texture);
+        f.Add(m.mainTextureOffset);
+        f.Add(m.mainTextureScale);
+        const bool flags[] = {m.transparent, m.unlit, m.fog, m.sky, m.doubleSided, castShadows};
+        f.Add(flags);
+        f.Add(m.specular);
+        return f.h;
+    }
+
+    static uint64_t Look(const DrawItem& it) {
+        FrameHash f;
+        f.Add(it.model);
+        f.Add(it.gpu);
+        f.Add(it.gpu->version);
+        f.Add(MaterialLook(*it.material, it.castShadows));
+        return f.h;
+    }
+
+    // Opaque meshes that were uploaded once (not rewritten every frame) and are not
+    // too big to copy.
+    static bool Batchable(const DrawItem& it) {
+        const Material& m = *it.material;
+        return !m.sky && !m.transparent && m.baseColor.a >= 0.999f && it.gpu->uploads == 1 &&
+               it.gpu->radius < kBatchCell;
+    }
+
+    // Replaces still items by static batches, one per material and map cell. A batch is
+    // rebuilt when its members or their looks change.
+    void Batch() {
+        std::unordered_map<uint64_t, std::vector<const DrawItem*>> groups;
+        std::vector<DrawItem> out;
+        out.reserve(items.size());
+        for (const DrawItem& it : items) {
+            if (!it.still) {
+                out.push_back(it);
+                continue;
+            }
+            FrameHash g;
+            g.Add(MaterialLook(*it.material, it.castShadows));
+            g.Add(static_cast<int>(std::floor(it.centre.x / kBatchCell)));
+            g.Add(static_cast<int>(std::floor(it.centre.z / kBatchCell)));
+            groups[g.h].push_back(&it);
+        }
+        for (auto& [key, members] : groups) {
+            if (members.size() < 2) {
+                out.push_back(*members.front());
+                continue;
+            }
+            std::sort(members.begin(), members.end(), [](const DrawItem* a, const DrawItem* b) { return a->key < b->key; });
+            FrameHash sig;
+            for (const DrawItem* m : members) {
+                sig.Add(m->key);
+                sig.Add(m->look);
+            }
+            StaticBatch& b = batches[key];
+            if (b.gpu.vao == 0) CreateVao(b.gpu);
+            if (b.members != sig.h || b.gpu.indexCount == 0) {
+                if (!Merge(members, b.gpu)) {
+                    for (const DrawItem* m : members) out.push_back(*m);
+                    continue;
+                }
+                b.members = sig.h;
+            }
+            b.usedFrame = frames;
+            DrawItem merged{&b.gpu, members.front()->material, glm::mat4(1.0f), b.gpu.centre, b.gpu.radius,
+                            members.front()->castShadows};
+            out.push_back(merged);
+        }
+        for (auto it = batches.begin(); it != batches.end();) {
+            if (it->second.usedFrame != frames) {
+                FreeMesh(it->second.gpu);
+                it = batches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        items.swap(out);
+    }
+
+    // The members' meshes in world space, one after the other. False when a member's
+    // mesh is gone.
+    bool Merge(const std::vector<const DrawItem*>& members, GpuMesh& into) {
+        std::vector<GpuVertex> v;
+        std::vector<uint32_t> idx;
+        for (const DrawItem* it : members) {
+            std::shared_ptr<Mesh> mesh = it->gpu->source.lock();
+            if (!mesh) return false;
+            const Mesh& m = *mesh;
+            const size_t n = m.vertices.size();
+            const glm::mat3 nm = glm::mat3(glm::transpose(glm::inverse(it->model)));
+            const bool hasN = m.normals.size() == n, hasC = m.colors.size() == n, hasUv = m.uvs.size() == n;
+            const auto base = static_cast<uint32_t>(v.size());
+            for (size_t i = 0; i < n; ++i) {
+                GpuVertex x;
+                x.pos = glm::vec3(it->model * glm::vec4(m.vertices[i], 1.0f));
+                const glm::vec3 nn = nm * (hasN ? m.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f));
+                const float len = glm::length(nn);
+                x.normal = len > 1e-12f ? nn / len : glm::vec3(0.0f, 1.0f, 0.0f);
+                x.color = hasC ? PackColor(m.colors[i]) : 0xFFFFFFFFu;
+                x.uv = hasUv ? m.uvs[i] : glm::vec2(0.0f);
+                v.push_back(x);
+            }
+            for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+                if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
+                    idx.insert(idx.end(), {base + m.indices[t], base + m.indices[t + 1], base + m.indices[t + 2]});
+        }
+        Fill(into, v, idx);
+        return true;
+    }
+
+    // Forgets renderers not seen for a while (destroyed or hidden).
+    void SweepTracked() {
+        for (auto it = tracked.begin(); it != tracked.end();) {
+            if (frames - it->second.seenFrame > 2) it = tracked.erase(it);
+            else ++it;
+        }
     }
 
     // ==== shadows =====================================================================
@@ -519,9 +693,18 @@ struct GlRenderer::Impl {
         lit.Set("uDoubleSided", m.doubleSided ? 1 : 0);
         GLuint tex = m.texture.empty() ? 0 : Texture(m.texture);
         lit.Set("uHasTex", tex ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        if (m.doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+        // Every state change makes the driver check its state again: change only what
+        // differs from the draw before.
+        if (tex != boundTex) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTex = tex;
+        }
+        const int cull = m.doubleSided ? 0 : 1;
+        if (cull != cullOn) {
+            if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+            cullOn = cull;
+        }
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++st.drawCalls;
@@ -603,6 +786,8 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
+        boundTex = ~0u;  // unknown: the next draw sets them
+        cullOn = -1;
 
         const Frustum frustum(viewProj);
         std::vector<const DrawItem*> skyItems, opaque, blended;
@@ -1055,6 +1240,7 @@ void GlRenderer::Render(Engine& engine) {
     im.lastSignature = signature;
     im.invalid = false;
     drawn_ = true;
+    im.Batch();
 
     if (cams.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1069,7 +1255,10 @@ void GlRenderer::Render(Engine& engine) {
     im.painter->ResetCounters();
     if (showStats_) im.DrawStats(w, h, stats_);
 
-    if (++im.frames % 120 == 0) im.SweepMeshes();
+    if (++im.frames % 120 == 0) {
+        im.SweepMeshes();
+        im.SweepTracked();
+    }
     st.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     stats_ = st;
 

@@ -300,6 +300,11 @@ void StillScene(Scene& s) {
     MeshBuilder b;
     b.Box({0, 1, 0}, {2, 2, 2}, glm::vec4(0.9f, 0.3f, 0.2f, 1.0f));
     box.AddComponent<MeshRenderer>([&](MeshRenderer& r) { r.mesh = b.Build(); });
+    // A twin of the same look, so the two are merged once they have stood still.
+    GameObject& twin = s.CreateObject("Twin");
+    twin.localPosition = glm::vec3(3.5f, 0.0f, 14.0f);
+    b.Box({0, 1, 0}, {2, 2, 2}, glm::vec4(0.9f, 0.3f, 0.2f, 1.0f));
+    twin.AddComponent<MeshRenderer>([&](MeshRenderer& r) { r.mesh = b.Build(); });
     GameObject& label = box.CreateChild("Label");
     label.localPosition = glm::vec3(0.0f, 5.0f, 0.0f);
     label.AddComponent<TextMesh>([](TextMesh& t) { t.text = "Reward\n500$"; });
@@ -345,8 +350,14 @@ TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
         {"object hidden", [&] { find("Box")->SetActive(false); }},
     };
     Frame("picture_still.png");
+    const int drawsMoving = renderer_->Stats().drawCalls;
     e.Step(1.0 / 60.0);
     EXPECT_FALSE(renderer_->FrameDrawn()) << "a still scene is drawn again";
+    // Still for a while: the two boxes are merged into one draw (shadow pass too).
+    for (int i = 0; i < 40; ++i) e.Step(1.0 / 60.0);
+    renderer_->Invalidate();
+    Frame("picture_still_merged.png");
+    EXPECT_LT(renderer_->Stats().drawCalls, drawsMoving);
     for (const Change& c : changes) {
         PngImage before;
         renderer_->ReadPixels(before.width, before.height, before.rgba);
