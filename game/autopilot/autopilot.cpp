@@ -150,7 +150,8 @@ void Autopilot::StartMission() {
         const glm::vec2 hitch = Flat(t->Position());
         const glm::vec2 fwd = FlatDir(t->Forward());
         auto approach = autopilot::PlanPath(f.rear, f.forward, LineUpGoal(hitch, fwd, lineUpDistance + rearOffset));
-        auto tow = autopilot::PlanPath(hitch + fwd * rearOffset, fwd, ZoneGoal(*zone, BodyBehindHitch(*t) + rearOffset));
+        auto tow =
+            autopilot::PlanPath(hitch + fwd * rearOffset, fwd, ZoneGoal(*zone, BodyBehindHitch(*t) + rearOffset));
         if (!approach || !tow) continue;
         if (trailerChoice >= 0 && int(i) != trailerChoice) continue;
         Choice c;

@@ -77,8 +77,8 @@ std::vector<Tree> MakeTrees() {
     for (int i = -3; i <= 3; ++i)
         for (int j = -3; j <= 3; ++j) {
             const uint32_t s = uint32_t((i + 10) * 17 + (j + 10) * 3);
-            out.push_back({{park.x + i * 12.0f + 4.0f * (Unit(s) - 0.5f), park.y + j * 12.0f + 4.0f * (Unit(s + 1) - 0.5f)},
-                           5.0f + 4.0f * Unit(s + 2)});
+            const glm::vec2 jitter{4.0f * (Unit(s) - 0.5f), 4.0f * (Unit(s + 1) - 0.5f)};
+            out.push_back({park + glm::vec2(i * 12.0f, j * 12.0f) + jitter, 5.0f + 4.0f * Unit(s + 2)});
         }
     // A ring of woods outside the town, leaving the lake shore open.
     const Area lake = LakeArea();

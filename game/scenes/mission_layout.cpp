@@ -54,7 +54,8 @@ public:
     }
 
     void Object(const json& v, const std::string& field, std::initializer_list<const char*> keys) const {
-        if (!v.is_object()) Fail(field.empty() ? "entry" : field, std::string("expected an object, found ") + TypeName(v));
+        if (!v.is_object())
+            Fail(field.empty() ? "entry" : field, std::string("expected an object, found ") + TypeName(v));
         for (auto it = v.begin(); it != v.end(); ++it) {
             bool known = false;
             for (const char* k : keys) known = known || it.key() == k;

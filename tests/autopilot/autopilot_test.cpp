@@ -252,7 +252,8 @@ TEST_F(AutopilotPlays, ATruckDrivenIntoTheLakeFailsTheMission) {
     }
     ASSERT_TRUE(Handler().missionFailedDialog->ActiveSelf()) << "the truck never met the water";
     // The cab's front (its collider reaches 1.25 m past the front axle) is over the water.
-    EXPECT_GT(truck->TransformPoint({0.0f, 0.0f, kTruckFrontAxleZ + 1.25f}).x, lake.min.x - 0.05f) << "failed on dry land";
+    EXPECT_GT(truck->TransformPoint({0.0f, 0.0f, kTruckFrontAxleZ + 1.25f}).x, lake.min.x - 0.05f)
+        << "failed on dry land";
     // The failed panel slows the game to a near standstill once it has shown.
     for (int i = 0; i < 30; ++i) session.Step();
     EXPECT_DOUBLE_EQ(session.GetEngine().clock.timeScale, 0.001);
