@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -34,6 +35,13 @@ namespace keys = progress_keys;
 using Kind = AutopilotEvent::Kind;
 
 constexpr double kMissionBudget = 600.0;  // game seconds; a mission takes one to two minutes
+
+// A time limit as the countdown shows it while it waits: "02:05".
+std::string LimitText(const MissionLayout& m) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", m.minutes, m.seconds);
+    return text;
+}
 
 int Seconds(const std::string& mmss) { return std::stoi(mmss.substr(0, 2)) * 60 + std::stoi(mmss.substr(3, 2)); }
 
@@ -98,7 +106,7 @@ TEST_F(AutopilotPlays, MissionZeroIsDeliveredPaidAndTheNextMissionSetUp) {
     }
     session.Step();  // the new mission's first frame moves the zone
     EXPECT_LT(glm::length(session.GetEngine().Find("ParkingPoint")->Position() - m1.delivery.position), 1e-3f);
-    EXPECT_EQ(h.mission_time_text->text, "02:17");
+    EXPECT_EQ(h.mission_time_text->text, LimitText(m1));
 }
 
 // The whole game in one scene, the way a player carries on with "Next".

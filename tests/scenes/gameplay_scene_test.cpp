@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/debug_log.h"
@@ -28,6 +29,14 @@ namespace hh {
 namespace {
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+// A time limit as the countdown shows it while it waits: "02:05".
+std::string LimitText(const MissionLayout& m) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", m.minutes, m.seconds);
+    return text;
+}
+
 
 // The gameplay scene as the game boots it, with mission 0 started from the menu.
 class GamePlaySceneTest : public ::testing::Test {
@@ -57,7 +66,7 @@ TEST_F(GamePlaySceneTest, HandlerIsWiredToMissionsSpawnPointsCameraPanelsAndVoic
     EXPECT_FALSE(handler->missionCompleteDialog->ActiveSelf());
     EXPECT_FALSE(handler->missionFailedDialog->ActiveSelf());
     ASSERT_TRUE(handler->mission_time_text);
-    EXPECT_EQ(handler->mission_time_text->text, "02:17");  // mission 0's limit, waiting for a hitch
+    EXPECT_EQ(handler->mission_time_text->text, LimitText(table().missions[0]));  // waiting for a hitch
     EXPECT_FALSE(handler->maleAudioClips.empty());
     EXPECT_FALSE(handler->femaleAudioClips.empty());
     EXPECT_TRUE(handler->audioSource);
