@@ -182,6 +182,23 @@ INSTANTIATE_TEST_SUITE_P(Missions, EveryTrailer,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// Five seconds is not enough to tow anything home: the countdown runs out after the hitch.
+TEST(AutopilotOutOfTime, TheFailedPanelEndsTheRun) {
+    DebugLog::SetEcho(false);
+    GameManager::ResetForTests();
+    AutopilotSession session("");
+    MissionTable tight = ShippedMissionLayouts();
+    tight.missions[0].minutes = 0;
+    tight.missions[0].seconds = 5;
+    session.GetEngine().RegisterScene("GamePlay", [tight](Scene& s) { BuildGamePlayScene(s, tight); });
+    session.LoadMission(0);
+    session.EngageAutopilot();
+    const AutopilotEvent e = session.PlayMission(kMissionBudget);
+    EXPECT_EQ(e.kind, Kind::Failed) << e.Line();
+    EXPECT_EQ(e.Line(), "failed mission=0 reason=time ran out");
+    EXPECT_EQ(ProgressStore::Instance().GetInt(keys::kLevelLocked), 0);
+}
+
 // What the program prints for "--headless --autopilot --mission 2" and "--demo".
 TEST(AutopilotProgram, PrintsOneLinePerEventAndEndsWithTheDelivery) {
     DebugLog::SetEcho(false);
