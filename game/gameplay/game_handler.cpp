@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/engine_sound.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
@@ -18,6 +19,8 @@
 #include "game/state/earnings.h"
 #include "game/state/game_manager.h"
 #include "game/state/progress_keys.h"
+#include "game/state/sound_assets.h"
+#include "vehiclekit/engine_sound_driver.h"
 #include "vehiclekit/follow_camera.h"
 
 namespace hh {
@@ -99,6 +102,11 @@ GameObject* GameHandler::SpawnTruck() {
 
     GameObject* truck = engine().Instantiate(path, position, rotation);
     if (truck && !truck->GetComponent<TruckController>()) truck->AddComponent<TruckController>();
+    // The player's truck is heard; the garage's display trucks stay silent.
+    if (truck && !truck->GetComponent<EngineSound>()) {
+        truck->AddComponent<EngineSound>([](EngineSound& s) { s.clip = LoadSound("engine_loop.wav"); });
+        truck->AddComponent<EngineSoundDriver>();
+    }
     return truck;
 }
 

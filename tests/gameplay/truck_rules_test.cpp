@@ -11,7 +11,10 @@ namespace {
 
 class TruckRulesTest : public GameplayScene {
 protected:
-    void SetUp() override { Load(); }
+    void SetUp() override {
+        Load();
+        audio.ClearRecords();  // the truck's motor loop started with the scene
+    }
     TruckController& Rules() { return *Truck().GetComponent<TruckController>(); }
     GameObject& Tagged(const std::string& name, const std::string& tag) {
         GameObject& go = engine.ActiveScene().CreateObject(name);
