@@ -174,6 +174,27 @@ TEST(MissionLayoutFile, EveryPlaceSitsOnARoadShoulderWithRoomToManoeuvre) {
     }
 }
 
+// After a delivery the truck stays on the delivery shoulder while the next mission's
+// trailers appear: none may appear on it, or on the shoulder it pulls out along.
+TEST(MissionLayoutFile, NextMissionsTrailersLeaveTheDeliveredTruckRoomToPullOut) {
+    const MissionTable& t = ShippedMissionLayouts();
+    for (int m = 1; m < kMissionCount; ++m) {
+        SCOPED_TRACE("mission " + std::to_string(m));
+        const PlacePoint& zone = t.missions[size_t(m - 1)].delivery;
+        const auto z = autopilot::LocateOnRoad(Flat(zone.position), Flat(zone.Forward()));
+        ASSERT_TRUE(z);
+        for (const TrailerStart& trailer : t.missions[size_t(m)].trailers) {
+            const auto at = autopilot::LocateOnRoad(Flat(trailer.place.position), Flat(trailer.place.Forward()));
+            ASSERT_TRUE(at);
+            if (at->from != z->from || at->to != z->to) continue;
+            // The rig stood over [zone - 12, zone + 12]; the truck pulls out within 35 m.
+            const float bodyFrom = at->along - kTrailerLength, bodyTo = at->along;
+            EXPECT_TRUE(bodyTo < z->along - 12.0f || bodyFrom > z->along + 35.0f)
+                << "trailer at " << at->along << " m, delivery at " << z->along << " m";
+        }
+    }
+}
+
 // The truck must be able to reach each trailer's line-up point and tow it to the zone.
 TEST(MissionLayoutFile, EveryTrailerHasARouteToItsLineUpAndToTheDelivery) {
     const MissionTable& t = ShippedMissionLayouts();
