@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -25,9 +26,6 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_window.h"
 #include "engine/store/progress_store.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/ui.h"
 #include "game/scenes/game_boot.h"
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
@@ -42,7 +40,6 @@ double ThreadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
-
 
 std::string ScreenshotPath(const AppOptions& options) {
     const std::string dir = options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir;
