@@ -1,14 +1,20 @@
 #pragma once
 // The OpenGL renderer, an engine system that draws every frame (frame step 6):
 //   1. the shadow map of the sun around the main camera
-//   2. the sky (a gradient, then sky-dome materials) or a solid clear colour
-//   3. opaque meshes, then transparent ones back to front, with sun, ambient and fog
-//   4. the 3D text labels, facing the camera
-//   5. the canvases in drawing order, then the frame-time overlay
-// Poses of moving bodies come from an optional pose source (interpolated physics
-// poses); everything else is drawn at its object's world matrix.
+//   2. opaque meshes near to far, with sun, ambient and fog
+//   3. the sky behind them (a gradient, then sky-dome materials), or nothing over a
+//      solid clear colour
+//   4. transparent meshes back to front
+//   5. the 3D text labels, facing the camera
+//   6. the canvases in drawing order, then the frame-time overlay
+// A frame that would look exactly like the one on screen is not drawn (FrameDrawn()
+// reads false and the loop does not swap). Meshes that stand still are merged into
+// static batches per material and map cell. Poses of moving bodies come from an
+// optional pose source (interpolated physics poses); everything else is drawn at its
+// object's world matrix.
 //
-// Sections: set-up · frame · scene collection · shadows · scene · labels · interface
+// Sections (.cpp): shaders · set-up · scene collection · static batches · shadows ·
+// scene · labels · interface · unchanged frames · frame
 
 #include <functional>
 #include <memory>
