@@ -24,6 +24,7 @@
 #include "engine/render/app_focus.h"
 #include "engine/render/font_locator.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/glyph_atlas.h"
 #include "engine/render/render_window.h"
 #include "engine/store/progress_store.h"
 #include "game/scenes/game_boot.h"
@@ -64,6 +65,11 @@ int RunWindowed(const AppOptions& options) {
     FontFile font;
     try {
         font = FontLocator::Find(options.font);
+        // Opened once here, so a broken font stops the game before any window opens.
+        const GlyphAtlas probe(font, 16);
+        if (!probe.HasGlyph(U'\u4E2D'))
+            std::fprintf(stderr, "hitchhaul: font %s has no Chinese characters; Chinese texts will show boxes\n",
+                         font.path.c_str());
     } catch (const FontError& e) {
         std::fprintf(stderr, "hitchhaul: %s\n", e.what());
         return 1;
