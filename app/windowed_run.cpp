@@ -131,6 +131,7 @@ int RunWindowed(const AppOptions& options) {
         auto last = Clock::now();
         int frame = 0;
         double frameCpuSum = 0.0;
+        int framesDrawn = 0;
         std::string shotPath = options.screenshot;  // the picture being taken
         bool firstFrameReported = false;
         while (true) {
@@ -178,7 +179,10 @@ int RunWindowed(const AppOptions& options) {
             renderer.Stats().frameCpuMs = ThreadCpuMs() - cpu0;
             frameCpuSum += renderer.Stats().frameCpuMs;
             // An unchanged frame was not drawn; the picture on screen is still right.
-            if (renderer.FrameDrawn()) window.Swap();
+            if (renderer.FrameDrawn()) {
+                window.Swap();
+                ++framesDrawn;
+            }
             ++frame;
             if (!firstFrameReported) {
                 firstFrameReported = true;
@@ -206,8 +210,8 @@ int RunWindowed(const AppOptions& options) {
             }
         }
         if (reportTiming && frame > 0)
-            std::fprintf(stderr, "hitchhaul: %d frames, %.2f ms of main-thread CPU a frame (swap excluded)\n", frame,
-                         frameCpuSum / frame);
+            std::fprintf(stderr, "hitchhaul: %d frames (%d drawn), %.2f ms of main-thread CPU a frame (swap excluded)\n",
+                         frame, framesDrawn, frameCpuSum / frame);
     }
     SDL_Quit();
     return rc;

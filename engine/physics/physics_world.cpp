@@ -983,6 +983,10 @@ glm::mat4 PhysicsWorld::InterpolatedWorldMatrix(const GameObject& go) const {
             if (!rb || rb->world_ != this) continue;
             const BodyRec* b = impl_->RecOf(*rb);
             if (!b || rb->isKinematic || !b->written) return world;
+            // A body at rest is drawn exactly where it is: blending two equal poses
+            // through an inverse would add float noise that changes with the frame's
+            // interpolation, and a still picture would never count as still.
+            if (b->prevPos == b->curPos && b->prevRot == b->curRot) return world;
             const float t = impl_->engine ? float(impl_->engine->clock.interpolation) : 1.0f;
             const glm::vec3 p = glm::mix(b->prevPos, b->curPos, t);
             const glm::quat q = glm::slerp(b->prevRot, b->curRot, t);

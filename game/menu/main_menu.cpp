@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "game/menu/display_truck_rest.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
 #include "game/state/game_manager.h"
@@ -137,6 +138,7 @@ void MainMenu::CreateCopy(int i) {
     if (copy.name.size() >= suffix.size() && copy.name.ends_with(suffix))
         copy.name.erase(copy.name.size() - suffix.size());
     if (GameObject* connector = copy.FindChild("Connector")) connector->SetActive(false);
+    copy.AddComponent<DisplayTruckRest>();
     vehicles[i].copy = Handle<GameObject>(copy);
 }
 

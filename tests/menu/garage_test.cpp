@@ -156,6 +156,23 @@ TEST_F(Garage, TrucksOnDisplayStandStillOnThePodium) {
     }
 }
 
+// An idle garage must be a still picture: once settled, the truck on display is drawn
+// at exactly the same pose frame after frame, whatever each frame's length, or the
+// renderer redraws the whole menu every frame.
+TEST_F(Garage, ASettledDisplayTruckIsDrawnAtExactlyTheSamePose) {
+    ReturningPlayer();
+    OpenMenu();
+    EnterGarage();
+    Wait(2.0);
+    GameObject& truck = *menu().DisplayedCopy(0);
+    PhysicsWorld& physics = *engine.GetSystem<PhysicsWorld>();
+    const glm::mat4 before = physics.InterpolatedWorldMatrix(truck);
+    for (double dt : {1.0 / 70.0, 1.0 / 50.0, 1.0 / 61.0, 1.0 / 90.0}) {
+        engine.Step(dt);
+        EXPECT_EQ(physics.InterpolatedWorldMatrix(truck), before) << "frame of " << dt << " s";
+    }
+}
+
 TEST_F(Garage, BuyingWithTheExactPriceLeavesNothingAndTheNextStartReadsAThousand) {
     ReturningPlayer();
     OpenMenu();
