@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <sstream>
 
+#include "game/state/data_file.h"
 #include "game/state/progress_keys.h"
 
 namespace hh {
@@ -13,19 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* TypeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "a fractional number";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        default: return "something else";
-    }
-}
+using data_file::TypeName;
 
 // Truck numbers in messages count from 1, as the templates and lock keys do.
 [[noreturn]] void Fail(const std::string& file, int index, const std::string& field, const std::string& problem) {
@@ -87,37 +75,20 @@ std::vector<std::string> TruckCatalog::Names() const {
 std::string TruckCatalogPath() { return HH_ASSET_DIR "/trucks.json"; }
 
 TruckCatalog ParseTruckCatalog(const std::string& jsonText, const std::string& fileName) {
-    json doc;
-    try {
-        doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        throw TruckCatalogError(fileName + ": not valid JSON (" + e.what() + ")");
-    }
-    if (!doc.is_object()) throw TruckCatalogError(fileName + ": expected an object with \"trucks\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "trucks" && it.key() != "about")
-            throw TruckCatalogError(fileName + ": " + it.key() + ": unknown field");
-    auto trucks = doc.find("trucks");
-    if (trucks == doc.end()) throw TruckCatalogError(fileName + ": trucks: missing");
-    if (!trucks->is_array())
-        throw TruckCatalogError(fileName + ": trucks: expected an array, found " + TypeName(*trucks));
-    const int count = static_cast<int>(trucks->size());
+    const json trucks = data_file::ParseListOr<TruckCatalogError>(jsonText, fileName, "trucks");
+    const int count = static_cast<int>(trucks.size());
     if (count != progress_keys::kTruckCount)
         throw TruckCatalogError(fileName + ": trucks: expected " + std::to_string(progress_keys::kTruckCount) +
                                 " entries, found " + std::to_string(count));
 
     TruckCatalog catalog;
     catalog.file = fileName;
-    for (int i = 0; i < count; ++i) catalog.trucks.push_back(ReadEntry((*trucks)[i], fileName, i));
+    for (int i = 0; i < count; ++i) catalog.trucks.push_back(ReadEntry(trucks[i], fileName, i));
     return catalog;
 }
 
 TruckCatalog LoadTruckCatalog(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TruckCatalogError(path + ": cannot open the truck file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseTruckCatalog(text.str(), path);
+    return ParseTruckCatalog(data_file::ReadTextOr<TruckCatalogError>(path, "the truck file"), path);
 }
 
 const TruckCatalog& ShippedTruckCatalog() {

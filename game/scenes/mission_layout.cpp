@@ -3,10 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <sstream>
+
+#include "game/state/data_file.h"
 
 namespace hh {
 
@@ -21,19 +22,7 @@ constexpr float kMaxHeight = 50.0f;
 constexpr int32_t kMaxMinutes = 99;
 constexpr int32_t kMaxReward = 10000000;
 
-const char* TypeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "a fractional number";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        default: return "something else";
-    }
-}
+using data_file::TypeName;
 
 // Reads one mission entry; every complaint names the file, the mission and the field.
 class MissionReader {
@@ -150,29 +139,16 @@ glm::vec3 PlacePoint::Forward() const {
 std::string MissionLayoutPath() { return HH_ASSET_DIR "/missions.json"; }
 
 MissionTable ParseMissionLayouts(const std::string& jsonText, const std::string& fileName) {
-    json doc;
-    try {
-        doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        throw MissionDataError(fileName + ": not valid JSON (" + e.what() + ")");
-    }
-    if (!doc.is_object()) throw MissionDataError(fileName + ": expected an object with \"missions\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "missions" && it.key() != "about")
-            throw MissionDataError(fileName + ": " + it.key() + ": unknown field");
-    auto missions = doc.find("missions");
-    if (missions == doc.end()) throw MissionDataError(fileName + ": missions: missing");
-    if (!missions->is_array())
-        throw MissionDataError(fileName + ": missions: expected an array, found " + TypeName(*missions));
+    const json missions = data_file::ParseListOr<MissionDataError>(jsonText, fileName, "missions");
 
     MissionTable table;
     table.file = fileName;
-    const int count = static_cast<int>(missions->size());
+    const int count = static_cast<int>(missions.size());
     for (int i = 0; i < count; ++i) {
         if (i >= kMissionCount)
             MissionReader(fileName, i).Fail("entry", "unexpected: the game has " + std::to_string(kMissionCount) +
                                                          " missions, 0 to " + std::to_string(kMissionCount - 1));
-        table.missions.push_back(MissionReader(fileName, i).Read((*missions)[i]));
+        table.missions.push_back(MissionReader(fileName, i).Read(missions[i]));
     }
     if (count < kMissionCount)
         MissionReader(fileName, count)
@@ -182,11 +158,7 @@ MissionTable ParseMissionLayouts(const std::string& jsonText, const std::string&
 }
 
 MissionTable LoadMissionLayouts(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw MissionDataError(path + ": cannot open the mission file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseMissionLayouts(text.str(), path);
+    return ParseMissionLayouts(data_file::ReadTextOr<MissionDataError>(path, "the mission file"), path);
 }
 
 const MissionTable& ShippedMissionLayouts() {
