@@ -17,6 +17,7 @@
 #include "game/dialogs/mission_failed_dialog.h"
 #include "game/dialogs/objective_dialog.h"
 #include "game/gameplay/game_handler.h"
+#include "game/menu/menu_widgets.h"
 #include "game/state/game_texts.h"
 
 namespace hh {
@@ -41,28 +42,8 @@ constexpr int kHudSortingOrder = 10;  // above the driving controls' canvas
 
 std::string Tr(const char* key) { return Localization::Instance().Get(key); }
 
-// A rectangle under `parent`: anchored at `anchor` (0..1 of the parent), its pivot on
-// the anchor moved by `position`, `size` canvas units.
-GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = anchor;
-        r.anchoredPosition = position;
-        r.sizeDelta = size;
-    });
-    return go;
-}
-
-// A rectangle covering its parent.
-GameObject& Fill(GameObject& parent, const std::string& name) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
-    return go;
-}
+using menu_widgets::Box;
+using menu_widgets::Fill;
 
 Image& Paint(GameObject& go, glm::vec4 color, float radius, bool catchesPresses = true) {
     return go.AddComponent<Image>([&](Image& i) {
@@ -101,7 +82,7 @@ float TextEms(const std::string& text) {
 // A rounded button named `name`: an optional icon at its left and an optional label.
 Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
                    glm::vec4 color, const std::string& icon, const std::string& label) {
-    GameObject& go = Box(parent, name, glm::vec2(0.5f), position, size);
+    GameObject& go = Box(parent, name, glm::vec2(0.5f), size, position);
     Image& face = Paint(go, color, size.y * 0.3f);
     if (label.empty()) {
         face.icon = icon;
@@ -111,8 +92,8 @@ Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 positi
         float left = 10.0f;
         if (!icon.empty()) {
             const float iconSize = size.y * 0.56f;
-            GameObject& mark = Box(go, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(size.y * 0.48f, 0.0f),
-                                   glm::vec2(iconSize));
+            GameObject& mark = Box(go, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(iconSize),
+                                   glm::vec2(size.y * 0.48f, 0.0f));
             Image& img = Paint(mark, glm::vec4(0.0f), 0.0f, false);
             img.icon = icon;
             img.iconColor = kWhite;
@@ -120,8 +101,8 @@ Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 positi
         }
         const float right = 10.0f;
         const float width = size.x - left - right;
-        GameObject& text = Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(left + width * 0.5f, 0.0f),
-                               glm::vec2(width, size.y));
+        GameObject& text = Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(width, size.y),
+                               glm::vec2(left + width * 0.5f, 0.0f));
         Write(text, label, std::min(size.y * 0.40f, width / (TextEms(label) * 1.1f)), kWhite, true);
     }
     return go.AddComponent<Button>();
@@ -166,8 +147,8 @@ public:
 // ---- the builder ----------------------------------------------------------------------------
 
 void BuildCountdown(GameObject& canvas, GameplayHud& hud) {
-    GameObject& plate = Box(canvas, "MissionTimePlate", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -66.0f),
-                            glm::vec2(270.0f, 100.0f));
+    GameObject& plate = Box(canvas, "MissionTimePlate", glm::vec2(0.5f, 1.0f), glm::vec2(270.0f, 100.0f),
+                            glm::vec2(0.0f, -66.0f));
     Paint(plate, kPlate, 28.0f, false);
     GameObject& time = Fill(plate, "MissionTime");
     Text& text = Write(time, "00:00", 70.0f, kWhite, true);
@@ -176,8 +157,8 @@ void BuildCountdown(GameObject& canvas, GameplayHud& hud) {
 }
 
 void BuildTopButtons(GameObject& canvas, GameplayHud& hud) {
-    GameObject& corner = Box(canvas, "TopLeft", glm::vec2(0.0f, 1.0f), glm::vec2(150.0f, -72.0f),
-                             glm::vec2(220.0f, 100.0f));
+    GameObject& corner = Box(canvas, "TopLeft", glm::vec2(0.0f, 1.0f), glm::vec2(220.0f, 100.0f),
+                             glm::vec2(150.0f, -72.0f));
     Button& pause = MakeButton(corner, "Pause", glm::vec2(-50.0f, 0.0f), glm::vec2(92.0f), kOrange, "pause", "");
     Button& on = MakeButton(corner, "SoundON", glm::vec2(58.0f, 0.0f), glm::vec2(92.0f),
                             glm::vec4(0.45f, 0.47f, 0.52f, 1.0f), "sound_off", "");
@@ -190,14 +171,14 @@ void BuildTopButtons(GameObject& canvas, GameplayHud& hud) {
 }
 
 void BuildObjective(GameObject& canvas, GameplayHud& hud) {
-    GameObject& banner = Box(canvas, "ObjectiveDialog", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -172.0f),
-                             glm::vec2(780.0f, 86.0f));
+    GameObject& banner = Box(canvas, "ObjectiveDialog", glm::vec2(0.5f, 1.0f), glm::vec2(780.0f, 86.0f),
+                             glm::vec2(0.0f, -172.0f));
     banner.AddComponent<CanvasGroup>([](CanvasGroup& g) {
         g.alpha = 0.0f;
         g.blocksRaycasts = false;  // the player drives on while it shows
     });
     Paint(banner, glm::vec4(0.05f, 0.09f, 0.20f, 0.85f), 30.0f, false);
-    GameObject& stripe = Box(banner, "Accent", glm::vec2(0.0f, 0.5f), glm::vec2(22.0f, 0.0f), glm::vec2(14.0f, 56.0f));
+    GameObject& stripe = Box(banner, "Accent", glm::vec2(0.0f, 0.5f), glm::vec2(14.0f, 56.0f), glm::vec2(22.0f, 0.0f));
     Paint(stripe, kGold, 7.0f, false);
     Write(Fill(banner, "Text"), Tr("objective"), 40.0f, kWhite, true);
     ObjectiveDialog& dialog = banner.AddComponent<ObjectiveDialog>([&](ObjectiveDialog& d) {
@@ -210,20 +191,20 @@ void BuildObjective(GameObject& canvas, GameplayHud& hud) {
 // A row "label ...... value" inside a panel; returns the value's text.
 Text& ValueRow(GameObject& panel, const std::string& name, float y, const std::string& label, float valueSize,
                glm::vec4 valueColor) {
-    GameObject& row = Box(panel, name, glm::vec2(0.5f), glm::vec2(0.0f, y), glm::vec2(520.0f, 78.0f));
+    GameObject& row = Box(panel, name, glm::vec2(0.5f), glm::vec2(520.0f, 78.0f), glm::vec2(0.0f, y));
     Paint(row, glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), 22.0f, false);
-    Write(Box(row, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(110.0f, 0.0f), glm::vec2(180.0f, 70.0f)), label,
+    Write(Box(row, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(180.0f, 70.0f), glm::vec2(110.0f, 0.0f)), label,
           34.0f, glm::vec4(0.85f, 0.90f, 1.0f, 1.0f));
-    return Write(Box(row, "Value", glm::vec2(1.0f, 0.5f), glm::vec2(-150.0f, 0.0f), glm::vec2(280.0f, 70.0f)), "",
+    return Write(Box(row, "Value", glm::vec2(1.0f, 0.5f), glm::vec2(280.0f, 70.0f), glm::vec2(-150.0f, 0.0f)), "",
                  valueSize, valueColor, true);
 }
 
 void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
     GameObject& root = ShadedPanelRoot(canvas, "MissionCompletedDialog");
     root.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0.0f; });
-    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(0.0f, 0.0f), glm::vec2(660.0f, 470.0f));
+    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(660.0f, 470.0f), glm::vec2(0.0f, 0.0f));
     Paint(panel, kNavy, 36.0f);
-    GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -50.0f), glm::vec2(620.0f, 84.0f));
+    GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(620.0f, 84.0f), glm::vec2(0.0f, -50.0f));
     Paint(header, kGold, 28.0f, false);
     Write(Fill(header, "Title"), Tr("mission_complete"), 48.0f, kInk, true);
 
@@ -249,14 +230,14 @@ void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
 
 void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     GameObject& root = ShadedPanelRoot(canvas, "MissionFailedDialog");
-    GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(640.0f, 420.0f));
+    GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(640.0f, 420.0f), glm::vec2(0.0f));
     background.localScale = glm::vec3(0.3f);  // scaled in to full size when the panel shows
     Paint(background, kCrimson, 36.0f);
-    GameObject& header = Box(background, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -64.0f),
-                             glm::vec2(600.0f, 96.0f));
+    GameObject& header = Box(background, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(600.0f, 96.0f),
+                             glm::vec2(0.0f, -64.0f));
     Paint(header, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), 28.0f, false);
     Write(Fill(header, "Title"), Tr("mission_failed"), 54.0f, kWhite, true).outline = true;
-    GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(0.0f, 20.0f), glm::vec2(560.0f, 70.0f));
+    GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(560.0f, 70.0f), glm::vec2(0.0f, 20.0f));
     Write(hint, Tr("objective"), 32.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f));
 
     Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-205.0f, -120.0f), glm::vec2(200.0f, 84.0f), kBlue,
@@ -277,9 +258,9 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
 
 void BuildPause(GameObject& canvas, GameplayHud& hud) {
     GameObject& root = ShadedPanelRoot(canvas, "PauseDialog");
-    GameObject& panel = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(480.0f, 320.0f));
+    GameObject& panel = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(480.0f, 320.0f), glm::vec2(0.0f));
     Paint(panel, kNavy, 36.0f);
-    Write(Box(panel, "Title", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -70.0f), glm::vec2(440.0f, 80.0f)),
+    Write(Box(panel, "Title", glm::vec2(0.5f, 1.0f), glm::vec2(440.0f, 80.0f), glm::vec2(0.0f, -70.0f)),
           Tr("paused"), 50.0f, kGold, true);
     Button& resume = MakeButton(panel, "Resume", glm::vec2(0.0f, -50.0f), glm::vec2(260.0f, 92.0f), kGreen, "play",
                                 Tr("resume"));
@@ -291,9 +272,9 @@ void BuildPause(GameObject& canvas, GameplayHud& hud) {
 
 void BuildHelp(GameObject& canvas, GameplayHud& hud) {
     GameObject& root = ShadedPanelRoot(canvas, "HelpDialog");
-    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(820.0f, 500.0f));
+    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(820.0f, 500.0f), glm::vec2(0.0f));
     Paint(panel, kNavy, 36.0f);
-    GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -52.0f), glm::vec2(780.0f, 84.0f));
+    GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(780.0f, 84.0f), glm::vec2(0.0f, -52.0f));
     Paint(header, kGold, 28.0f, false);
     Write(Fill(header, "Title"), Tr("help"), 46.0f, kInk, true);
 
@@ -307,13 +288,13 @@ void BuildHelp(GameObject& canvas, GameplayHud& hud) {
     float y = 95.0f;
     int number = 1;
     for (const Step& s : steps) {
-        GameObject& row = Box(panel, "Step" + std::to_string(number), glm::vec2(0.5f), glm::vec2(0.0f, y),
-                              glm::vec2(740.0f, 76.0f));
+        GameObject& row = Box(panel, "Step" + std::to_string(number), glm::vec2(0.5f), glm::vec2(740.0f, 76.0f),
+                              glm::vec2(0.0f, y));
         Paint(row, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 22.0f, false);
-        GameObject& badge = Box(row, "Number", glm::vec2(0.0f, 0.5f), glm::vec2(42.0f, 0.0f), glm::vec2(56.0f));
+        GameObject& badge = Box(row, "Number", glm::vec2(0.0f, 0.5f), glm::vec2(56.0f), glm::vec2(42.0f, 0.0f));
         Paint(badge, s.color, 28.0f, false);
         Write(badge, std::to_string(number), 34.0f, kWhite, true);
-        Write(Box(row, "Text", glm::vec2(0.5f), glm::vec2(40.0f, 0.0f), glm::vec2(640.0f, 70.0f)), Tr(s.key), 30.0f,
+        Write(Box(row, "Text", glm::vec2(0.5f), glm::vec2(640.0f, 70.0f), glm::vec2(40.0f, 0.0f)), Tr(s.key), 30.0f,
               kWhite, false, TextAlign::Left);
         y -= 92.0f;
         ++number;
@@ -336,12 +317,12 @@ void BuildHelp(GameObject& canvas, GameplayHud& hud) {
 // background of its own, which the notice's animation scales.
 GameObject& BuildVideoNotice(GameObject& canvas, GameplayHud& hud) {
     GameObject& notice = Fill(canvas, "VidoeAdNotAvailableDialog");
-    GameObject& background = Box(notice, "BackGround", glm::vec2(0.5f), glm::vec2(0.0f, -40.0f),
-                                 glm::vec2(620.0f, 130.0f));
+    GameObject& background = Box(notice, "BackGround", glm::vec2(0.5f), glm::vec2(620.0f, 130.0f),
+                                 glm::vec2(0.0f, -40.0f));
     Paint(background, glm::vec4(0.10f, 0.10f, 0.14f, 0.94f), 34.0f);
-    GameObject& icon = Box(background, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(70.0f, 0.0f), glm::vec2(76.0f));
+    GameObject& icon = Box(background, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(76.0f), glm::vec2(70.0f, 0.0f));
     Paint(icon, kPurple, 24.0f, false).icon = "video";
-    Write(Box(background, "Text", glm::vec2(0.5f), glm::vec2(45.0f, 0.0f), glm::vec2(480.0f, 110.0f)),
+    Write(Box(background, "Text", glm::vec2(0.5f), glm::vec2(480.0f, 110.0f), glm::vec2(45.0f, 0.0f)),
           Tr("video_not_available"), 34.0f, kWhite, true);
     notice.SetActive(false);
     hud.videoNotAvailable = Handle<GameObject>(notice);
