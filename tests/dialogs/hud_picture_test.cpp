@@ -24,29 +24,23 @@
 #include "game/scenes/gameplay_hud.h"
 #include "game/state/game_manager.h"
 #include "game/state/game_texts.h"
+#include "pictures/picture_fixture.h"
 
 namespace hh {
 namespace {
 
 const glm::vec3 kBackdrop{0.30f, 0.55f, 0.35f};  // a grassy stand-in for the 3D view
 
-class HudPictureTest : public ::testing::Test {
+class HudPictureTest : public PictureFixture {
 protected:
     void SetUp() override {
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "no SDL: " << SDL_GetError();
-        try {
-            WindowSettings ws;
-            ws.resizable = false;
-            window_ = std::make_unique<RenderWindow>(ws);
-        } catch (const WindowError& e) {
-            GTEST_SKIP() << "no display for pictures (run under xvfb-run): " << e.what();
-        }
+        OpenWindow();
+        if (IsSkipped()) return;
         ProgressStore::OpenInMemory();
         GameManager::ResetForTests();
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
         Localization::Instance().SetCurrent("Chinese");
-        engine_ = std::make_unique<Engine>();
-        renderer_ = &engine_->AddSystem<GlRenderer>(*window_, FontLocator::Find());
+        StartEngine();
         engine_->RegisterScene("Hud", [this](Scene& s) {
             s.CreateObject("Main Camera").AddComponent<Camera>([](Camera& c) {
                 c.clearMode = CameraClear::SolidColor;
@@ -58,19 +52,14 @@ protected:
         hud_.countdown->text = "01:37";
     }
     void TearDown() override {
-        engine_.reset();
-        window_.reset();
-        SDL_Quit();
+        PictureFixture::TearDown();
         Localization::Instance().SetCurrent("English");
         GameManager::ResetForTests();
     }
 
     PngImage Frame(const std::string& saveAs, double seconds = 0.5) {
         for (int i = 0; i < int(seconds * 60.0); ++i) engine_->Step(1.0 / 60.0);
-        PngImage img;
-        EXPECT_TRUE(renderer_->ReadPixels(img.width, img.height, img.rgba));
-        img.Save(saveAs);
-        return img;
+        return Capture(saveAs);
     }
     // Window pixel (y down) of a canvas point (y up).
     glm::ivec2 Pixel(const PngImage& img, glm::vec2 canvasPoint) const {
@@ -99,9 +88,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<RenderWindow> window_;
-    std::unique_ptr<Engine> engine_;
-    GlRenderer* renderer_ = nullptr;
     GameplayHud hud_;
 };
 

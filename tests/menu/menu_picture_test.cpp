@@ -21,6 +21,7 @@
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
 #include "game/state/progress_keys.h"
+#include "pictures/picture_fixture.h"
 
 namespace hh {
 namespace {
@@ -49,19 +50,11 @@ double Change(const PngImage& a, const PngImage& b, float x0, float y0, float x1
     return all ? sum / all : 0.0;
 }
 
-class MenuPictureTest : public ::testing::Test {
+class MenuPictureTest : public PictureFixture {
 protected:
     void SetUp() override {
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "no SDL: " << SDL_GetError();
-        try {
-            WindowSettings ws;
-            ws.resizable = false;
-            window_ = std::make_unique<RenderWindow>(ws);
-        } catch (const WindowError& e) {
-            GTEST_SKIP() << "no display for pictures (run under xvfb-run): " << e.what();
-        }
-        engine_ = std::make_unique<Engine>();
-        renderer_ = &engine_->AddSystem<GlRenderer>(*window_, FontLocator::Find());
+        PictureFixture::SetUp();
+        if (IsSkipped()) return;
         RegisterWorldTextures();
         ProgressStore::OpenInMemory();
         GameManager::ResetForTests();
@@ -71,9 +64,7 @@ protected:
         engine_->LoadScene("MainMenu");
     }
     void TearDown() override {
-        engine_.reset();
-        window_.reset();
-        SDL_Quit();
+        PictureFixture::TearDown();
         GameManager::ResetForTests();
         ProgressStore::OpenInMemory();
     }
@@ -83,16 +74,9 @@ protected:
     }
     PngImage Picture(const std::string& panel) {
         engine_->Step(1.0 / 60.0);
-        PngImage img;
-        EXPECT_TRUE(renderer_->ReadPixels(img.width, img.height, img.rgba));
-        img.Save("menu_" + panel + ".png");
-        return img;
+        return Capture("menu_" + panel + ".png");
     }
     bool Press(const std::string& name) { return ui::PressButton(*engine_, name); }
-
-    std::unique_ptr<RenderWindow> window_;
-    std::unique_ptr<Engine> engine_;
-    GlRenderer* renderer_ = nullptr;
 };
 
 TEST_F(MenuPictureTest, PanelsAndTheBlackScreenBetweenThem) {

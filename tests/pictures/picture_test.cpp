@@ -36,6 +36,7 @@
 #include "vehiclekit/follow_camera.h"
 #include "game/scenes/rig_models.h"
 #include "game/scenes/world_models.h"
+#include "pictures/picture_fixture.h"
 
 namespace hh {
 namespace {
@@ -62,25 +63,12 @@ Box Difference(const PngImage& a, const PngImage& b) {
     return box;
 }
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public PictureFixture {
 protected:
     void SetUp() override {
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "no SDL: " << SDL_GetError();
-        try {
-            WindowSettings ws;
-            ws.resizable = false;
-            window_ = std::make_unique<RenderWindow>(ws);
-        } catch (const WindowError& e) {
-            GTEST_SKIP() << "no display for pictures (run under xvfb-run): " << e.what();
-        }
-        engine_ = std::make_unique<Engine>();
-        renderer_ = &engine_->AddSystem<GlRenderer>(*window_, FontLocator::Find());
+        PictureFixture::SetUp();
+        if (IsSkipped()) return;
         RegisterWorldTextures();
-    }
-    void TearDown() override {
-        engine_.reset();
-        window_.reset();
-        SDL_Quit();
     }
 
     void Show(const std::function<void(Scene&)>& build) {
@@ -90,15 +78,8 @@ protected:
     // Steps `frames` frames of 1/60 s and returns the last one as drawn.
     PngImage Frame(const std::string& saveAs, int frames = 1) {
         for (int i = 0; i < frames; ++i) engine_->Step(1.0 / 60.0);
-        PngImage img;
-        EXPECT_TRUE(renderer_->ReadPixels(img.width, img.height, img.rgba));
-        img.Save(saveAs);
-        return img;
+        return Capture(saveAs);
     }
-
-    std::unique_ptr<RenderWindow> window_;
-    std::unique_ptr<Engine> engine_;
-    GlRenderer* renderer_ = nullptr;
 };
 
 // The gameplay scene as the game boots it, mission 0, entered without the menu (no
