@@ -95,20 +95,9 @@ struct VehicleController::Impl : StepListener {
     }
 
     float Wheelbase() const {
-        const VehicleTuning& t = self.tuning;
         float front = 0.0f, rear = 0.0f;
-        int nf = 0, nr = 0;
-        for (const AxleTuning& a : t.axles) {
-            if (a.steered) {
-                front += a.z;
-                ++nf;
-            } else {
-                rear += a.z;
-                ++nr;
-            }
-        }
-        if (!nf || !nr) return 4.0f;
-        return std::max(front / nf - rear / nr, 1.0f);
+        if (!MeanAxlePositions(self.tuning, front, rear)) return 4.0f;
+        return std::max(front - rear, 1.0f);
     }
 
     ConfigurableJoint* FindTrailerJoint(RigidBody& body) {

@@ -80,4 +80,24 @@ struct VehicleTuning {
     float hitchedRearStiffness = 1.5f;  // rear axles' stiffness factor with a trailer
 };
 
+// The mean position along the truck of the steered axles (`frontZ`) and of the others
+// (`rearZ`). False, leaving both untouched, when the truck lacks either kind.
+inline bool MeanAxlePositions(const VehicleTuning& t, float& frontZ, float& rearZ) {
+    float front = 0.0f, rear = 0.0f;
+    int nf = 0, nr = 0;
+    for (const AxleTuning& a : t.axles) {
+        if (a.steered) {
+            front += a.z;
+            ++nf;
+        } else {
+            rear += a.z;
+            ++nr;
+        }
+    }
+    if (nf == 0 || nr == 0) return false;
+    frontZ = front / float(nf);
+    rearZ = rear / float(nr);
+    return true;
+}
+
 }  // namespace hh

@@ -73,19 +73,9 @@ bool Autopilot::Bind() {
         controller_ = Handle<VehicleController>(truck_ ? truck_->GetComponent<VehicleController>() : nullptr);
         if (VehicleController* c = controller_.get()) {
             float front = 0.0f, rear = 0.0f;
-            int nf = 0, nr = 0;
-            for (const AxleTuning& a : c->tuning.axles) {
-                if (a.steered) {
-                    front += a.z;
-                    ++nf;
-                } else {
-                    rear += a.z;
-                    ++nr;
-                }
-            }
-            if (nf > 0 && nr > 0) {
-                rearAxleZ_ = rear / float(nr);
-                wheelbase_ = front / float(nf) - rearAxleZ_;
+            if (MeanAxlePositions(c->tuning, front, rear)) {
+                rearAxleZ_ = rear;
+                wheelbase_ = front - rearAxleZ_;
             }
             if (GameObject* conn = truck_->FindChild("Connector")) connector_ = conn->localPosition;
         }
