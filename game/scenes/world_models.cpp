@@ -487,6 +487,25 @@ RectTransform& Rect(GameObject& go, glm::vec2 anchor, glm::vec2 size, glm::vec2 
 
 }  // namespace
 
+Text& BuildTextButton(GameObject& button, const glm::vec4& color, float cornerRadius, const std::string& text,
+                      float fontSize) {
+    button.AddComponent<Image>([&](Image& i) {
+        i.color = color;
+        i.cornerRadius = cornerRadius;
+    });
+    button.AddComponent<Button>();
+    GameObject& label = button.CreateChild("Label");
+    label.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    return label.AddComponent<Text>([&](Text& t) {
+        t.text = text;
+        t.fontSize = fontSize;
+    });
+}
+
 void BuildShowcaseScene(Scene& s) {
     RegisterWorldTextures();
     GameObject& env = s.CreateObject("Environment");
@@ -565,22 +584,7 @@ void BuildShowcaseScene(Scene& s) {
     });
     GameObject& button = panel.CreateChild("Next");
     Rect(button, {0.5f, 0.0f}, {220, 72}, {0, 60});
-    button.AddComponent<Image>([](Image& i) {
-        i.color = glm::vec4(0.18f, 0.72f, 0.32f, 1.0f);
-        i.cornerRadius = 16.0f;
-    });
-    button.AddComponent<Button>();
-    GameObject& label = button.CreateChild("Label");
-    label.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
-    label.AddComponent<Text>([](Text& t) {
-        t.text = "下一关";
-        t.fontSize = 32.0f;
-        t.raycastTarget = false;
-    });
+    BuildTextButton(button, glm::vec4(0.18f, 0.72f, 0.32f, 1.0f), 16.0f, "下一关", 32.0f).raycastTarget = false;
     GameObject& pause = canvasGo.CreateChild("Pause");
     Rect(pause, {0.0f, 1.0f}, {72, 72}, {56, -56});
     pause.AddComponent<Image>([](Image& i) {

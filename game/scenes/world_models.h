@@ -1,9 +1,10 @@
 #pragma once
 // The low-poly look of the world, built in code: textures, ground, roads with their
 // markings and kerbs, buildings, trees, people, water, the delivery-zone marking, the
-// sky dome, traffic lights and props, and a showcase scene with one of each.
+// sky dome, traffic lights and props, and a showcase scene with one of each and an
+// interface button.
 //
-// Every builder adds children to `root` (or fills `root` itself when it says so) with
+// Every model builder adds children to `root` (or fills `root` itself when it says so) with
 // MeshRenderer components only: no colliders, tags or game components, which the
 // scene layout adds where it needs them. Sizes are metres; y is up, +z forward;
 // pieces stand on y = 0 of `root`.
@@ -20,6 +21,7 @@ class Material;
 class Mesh;
 class MeshRenderer;
 class Scene;
+class Text;
 
 // The textures the pieces use ("grass", "asphalt", "water", "sky_clouds",
 // "parking_stripes", "facade", "sand"). Safe to call more than once; every builder
@@ -67,6 +69,12 @@ void BuildTrafficLight(GameObject& root);
 void BuildWindTurbine(GameObject& root, float height);
 // A street lamp 6 m tall.
 void BuildStreetLamp(GameObject& root);
+
+// The showcase's interface button, made on `button` (placed already by its
+// RectTransform): a rounded face of `color` that presses, and a child "Label" filling
+// it with `text`. Returns the label's text.
+Text& BuildTextButton(GameObject& button, const glm::vec4& color, float cornerRadius, const std::string& text,
+                      float fontSize);
 
 // A small scene with one of everything, lit and with an interface panel; shown when
 // the requested scene does not exist and used by the picture tests.

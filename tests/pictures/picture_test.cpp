@@ -182,22 +182,7 @@ void PanelScene(Scene& s) {
         r.sizeDelta = glm::vec2(320.0f, 110.0f);
         r.anchoredPosition = glm::vec2(150.0f, -80.0f);
     });
-    button.AddComponent<Image>([](Image& i) {
-        i.color = glm::vec4(0.2f, 0.5f, 0.9f, 1.0f);
-        i.cornerRadius = 20.0f;
-    });
-    button.AddComponent<Button>();
-    GameObject& label = button.CreateChild("Label");
-    label.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
-    label.AddComponent<Text>([](Text& t) {
-        t.text = "返回菜单";
-        t.fontSize = 44.0f;
-        t.color = glm::vec4(1.0f);
-    });
+    BuildTextButton(button, glm::vec4(0.2f, 0.5f, 0.9f, 1.0f), 20.0f, "返回菜单", 44.0f);
 }
 
 TEST_F(PictureTest, ChineseButtonTextDrawsGlyphsInsideTheButton) {
