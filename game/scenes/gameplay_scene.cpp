@@ -20,6 +20,7 @@
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
+#include "game/gameplay/radar_minimap.h"
 #include "game/scenes/city_map.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/world_models.h"
@@ -447,6 +448,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
 
     const GameplayHud hud = BuildGameplayHud(scene);
     ConnectGameplayHud(hud, handler);
+    BuildRadarMinimap(scene);
 }
 
 void RegisterGamePlayScene(Engine& engine) {
