@@ -9,8 +9,8 @@ namespace hh {
 
 class DisplayTruckRest : public Component {
 public:
-    float settleSpeed = 0.02f;   // m/s and rad/s below which the truck counts as still
-    float settleTime = 0.5f;     // seconds of game time it must stay that still
+    float settleSpeed = 0.05f;   // m/s and rad/s below which the truck counts as still
+    float settleTime = 0.25f;    // seconds of game time it must stay that still
 
     void FixedUpdate() override;
     bool IsHeld() const { return held_; }
