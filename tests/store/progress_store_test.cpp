@@ -44,7 +44,7 @@ TEST_F(ProgressStoreTest, ValuesSurviveClosingAndReopening) {
         auto store = ProgressStore::OpenAt(dir.str());
         ASSERT_FALSE(store->IsInMemory()) << store->Notice();
         EXPECT_EQ(store->Notice(), "");
-        for (const auto& [k, v] : values) store->SetInt(k, v + 1);
+        for (const auto& [k, v] : values) store->SetInt(k, v ^ 1);  // another value first
         for (const auto& [k, v] : values) store->SetInt(k, v);  // overwrite
     }
     auto reopened = ProgressStore::OpenAt(dir.str());
