@@ -38,13 +38,6 @@ constexpr float kCameraYaw = 0.0f;
 constexpr float kCameraPitch = 11.0f;
 constexpr float kCameraDistance = 11.0f;
 
-GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDegrees = 0.0f) {
-    GameObject& go = s.CreateObject(name);
-    go.localPosition = pos;
-    go.localRotation = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
-    return go;
-}
-
 // ---- the world -------------------------------------------------------------------------
 
 void BuildShowroom(Scene& s) {

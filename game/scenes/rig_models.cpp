@@ -16,10 +16,6 @@
 namespace hh {
 namespace {
 
-glm::vec4 Rgb(int hex) {
-    return glm::vec4(((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, 1.0f);
-}
-
 const glm::vec4 kTyre = Rgb(0x202022);
 const glm::vec4 kRim = Rgb(0xC8CCD2);
 const glm::vec4 kChassis = Rgb(0x2A2C30);

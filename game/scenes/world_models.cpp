@@ -154,10 +154,6 @@ TextureData FacadeTexture() {
 
 // ==== helpers ===========================================================================
 
-glm::vec4 Rgb(int hex, float a = 1.0f) {
-    return glm::vec4(((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a);
-}
-
 std::shared_ptr<Material> Mat(const std::string& texture = {}, glm::vec2 scale = glm::vec2(1.0f)) {
     auto m = std::make_shared<Material>();
     m->texture = texture;
@@ -468,14 +464,14 @@ void BuildStreetLamp(GameObject& root) {
 
 // ==== showcase scene ====================================================================
 
-namespace {
-
-GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDegrees = 0.0f) {
+GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDegrees) {
     GameObject& go = s.CreateObject(name);
     go.localPosition = pos;
     go.localRotation = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
     return go;
 }
+
+namespace {
 
 RectTransform& Rect(GameObject& go, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
     return go.AddComponent<RectTransform>([&](RectTransform& r) {

@@ -28,6 +28,14 @@ class Text;
 // calls it.
 void RegisterWorldTextures();
 
+// The colour written 0xRRGGBB, with opacity `a`.
+inline glm::vec4 Rgb(int hex, float a = 1.0f) {
+    return glm::vec4(((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a);
+}
+
+// A new root object of `s` named `name` at `pos`, turned `yawDegrees` about +y.
+GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDegrees = 0.0f);
+
 // A child named `name` drawing `mesh` with `material` (a plain white one when null).
 GameObject& AttachMesh(GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
                        std::shared_ptr<Material> material = nullptr);
