@@ -147,12 +147,6 @@ const std::vector<RoadLink>& RoadLinks() {
     return links;
 }
 
-int NodeAt(const glm::vec2& p, float tolerance) {
-    for (int n = 0; n < NodeCount(); ++n)
-        if (glm::length(NodePosition(n) - p) <= tolerance) return n;
-    return -1;
-}
-
 const std::vector<Building>& Buildings() {
     static const std::vector<Building> b = MakeBuildings();
     return b;

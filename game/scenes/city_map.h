@@ -40,8 +40,6 @@ int NodeIndex(int ix, int iz);  // 0..kGridSize-1 each
 glm::vec2 NodePosition(int node);
 int NodeCount();
 const std::vector<RoadLink>& RoadLinks();
-// The node at a road crossing near `p`, or -1.
-int NodeAt(const glm::vec2& p, float tolerance = 1.0f);
 
 // ---- blocks and buildings ----------------------------------------------------------
 struct Building {
