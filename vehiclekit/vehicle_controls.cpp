@@ -63,10 +63,6 @@ constexpr WidgetLayout kDetach{"Detach", "lock", {1, 0.5f}, {-80, -40}, {100, 10
 
 void VehicleControls::Register(VehicleController& controller) { gRegistered = Handle<VehicleController>(controller); }
 
-void VehicleControls::Unregister(const VehicleController& controller) {
-    if (gRegistered.get() == &controller) gRegistered.reset();
-}
-
 VehicleController* VehicleControls::Registered() { return gRegistered.get(); }
 
 // ---- the model ------------------------------------------------------------------------

@@ -51,7 +51,6 @@ public:
     // The vehicle the on-screen controls drive; one for the process, read as null once
     // it is destroyed.
     static void Register(VehicleController& controller);
-    static void Unregister(const VehicleController& controller);
     static VehicleController* Registered();
 
     // ---- the model --------------------------------------------------------------------
