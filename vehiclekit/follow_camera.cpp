@@ -128,6 +128,7 @@ void FollowCamera::TargetChanged() {
     }
     if (GameObject* anchor = wheelCamera.get(); anchor && !IsInside(*anchor, *t))
         anchor->SetParent(t, false);  // its local offset is meant relative to the vehicle
+    hoodPoint_ = Handle<GameObject>(FindDescendant(*t, "HoodCamera"));
     const Pose pose = TargetPose();
     lastTargetPosition_ = pose.position;
     if (mode_ == CameraMode::Wheel) ApplyWheelRule();
@@ -255,7 +256,7 @@ float FollowCamera::ClearDistance(const glm::vec3& pivot, const glm::vec3& wante
 }
 
 void FollowCamera::UpdateHood(const Pose& pose) {
-    if (const GameObject* hood = FindDescendant(*target, "HoodCamera")) {
+    if (const GameObject* hood = hoodPoint_.get()) {
         const Pose p = FollowPoint(*hood, pose);
         gameObject().SetPositionAndRotation(p.position, p.rotation);
         return;

@@ -104,6 +104,7 @@ private:
     CameraMode mode_ = CameraMode::ThirdPerson;
     Handle<GameObject> followed_;       // the target the state below belongs to
     Handle<GameObject> wheelViewPoint_;
+    Handle<GameObject> hoodPoint_;      // the target's "HoodCamera", looked up once per target
     bool snap_ = true;                  // next update jumps to the view instead of gliding
     float heading_ = 0.0f;              // radians about +y, smoothed
     float shownDistance_ = 8.0f;
