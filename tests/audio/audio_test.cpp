@@ -14,6 +14,7 @@
 #include "engine/audio/install_audio.h"
 #include "engine/core/engine.h"
 #include "game/state/sound_assets.h"
+#include "store/temp_dir.h"
 
 namespace hh {
 namespace {
@@ -229,7 +230,8 @@ TEST(SoundFilesTest, WavFormatsAreReadAsSigned16Bit) {
         {"8-bit unsigned", PcmWav(1, 8000, 8, std::string{char(0), char(128), char(255)}), 1, {-32768, 0, 32512}},
         {"16-bit stereo", PcmWav(2, 44100, 16, std::string{char(1), 0, char(0xff), char(0xff)}), 2, {1, -1}},
     };
-    const auto path = std::filesystem::temp_directory_path() / "hitchhaul-format.wav";
+    const testing::TempDir dir;
+    const auto path = dir.path() / "hitchhaul-format.wav";
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary) << c.file;
         auto clip = AudioClip::LoadWav(path.string());
@@ -239,11 +241,11 @@ TEST(SoundFilesTest, WavFormatsAreReadAsSigned16Bit) {
             EXPECT_NEAR(clip->samples[i], c.samples[i], 1) << c.what << " sample " << i;
         EXPECT_EQ(clip->name, "hitchhaul-format") << c.what;
     }
-    std::filesystem::remove(path);
 }
 
 TEST(SoundFilesTest, BadFileIsRefusedWithItsName) {
-    const std::string path = (std::filesystem::temp_directory_path() / "hitchhaul-not-a-sound.wav").string();
+    const testing::TempDir dir;
+    const std::string path = (dir.path() / "hitchhaul-not-a-sound.wav").string();
     std::ofstream(path) << "definitely not RIFF";
     try {
         AudioClip::LoadWav(path);

@@ -19,6 +19,7 @@
 #include "engine/render/texture_library.h"
 #include "game/scenes/rig_models.h"
 #include "game/scenes/world_models.h"
+#include "store/temp_dir.h"
 
 namespace hh {
 namespace {
@@ -163,17 +164,17 @@ TEST(FontLocatorTest, MissingOverrideFileIsAClearError) {
     } catch (const FontError& e) {
         EXPECT_NE(std::string(e.what()).find("/no/such/font.ttf"), std::string::npos);
     }
-    const std::string junk = (std::filesystem::temp_directory_path() / "hh_not_a_font.ttf").string();
+    const testing::TempDir dir;
+    const std::string junk = (dir.path() / "hh_not_a_font.ttf").string();
     std::ofstream(junk) << "not a font";
     EXPECT_THROW(GlyphAtlas(FontLocator::Find(junk)), FontError);
-    std::filesystem::remove(junk);
 }
 
 // ---- pictures and textures -----------------------------------------------------------
 
 TEST(PngImageTest, RoundTripAndBadFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / "hh_png_test";
-    std::filesystem::remove_all(dir);
+    const testing::TempDir temp;
+    const auto dir = temp.path() / "hh_png_test";
     PngImage img;
     img.width = 3;
     img.height = 2;
@@ -193,7 +194,6 @@ TEST(PngImageTest, RoundTripAndBadFiles) {
     PngImage empty;
     EXPECT_FALSE(empty.Save((dir / "empty.png").string(), &error));
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TextureLibraryTest, UnknownAndBrokenTexturesReadAsNone) {
