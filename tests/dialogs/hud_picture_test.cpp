@@ -35,7 +35,7 @@ class HudPictureTest : public PictureFixture {
 protected:
     void SetUp() override {
         OpenWindow();
-        if (IsSkipped()) return;
+        if (!window_) return;
         ProgressStore::OpenInMemory();
         GameManager::ResetForTests();
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());

@@ -54,7 +54,7 @@ class MenuPictureTest : public PictureFixture {
 protected:
     void SetUp() override {
         PictureFixture::SetUp();
-        if (IsSkipped()) return;
+        if (!window_) return;
         RegisterWorldTextures();
         ProgressStore::OpenInMemory();
         GameManager::ResetForTests();

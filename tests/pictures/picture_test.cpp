@@ -67,7 +67,7 @@ class PictureTest : public PictureFixture {
 protected:
     void SetUp() override {
         PictureFixture::SetUp();
-        if (IsSkipped()) return;
+        if (!window_) return;
         RegisterWorldTextures();
     }
 
@@ -88,7 +88,7 @@ class GameplayPictureTest : public PictureTest {
 protected:
     void SetUp() override {
         PictureTest::SetUp();
-        if (IsSkipped()) return;
+        if (!window_) return;
         ProgressStore::OpenInMemory();
         GameManager::ResetForTests();
         GameManager::Instance().mission_no = 0;
