@@ -1082,19 +1082,8 @@ struct GlRenderer::Impl {
             f.Add(cam->nearClip);
             f.Add(cam->farClip);
         }
-        for (const DrawItem& it : items) {
-            const Material& m = *it.material;
-            f.Add(it.model);
-            f.Add(it.gpu);
-            f.Add(it.gpu->version);
-            f.Add(m.baseColor);
-            f.Add(m.texture);
-            f.Add(m.mainTextureOffset);
-            f.Add(m.mainTextureScale);
-            const bool flags[] = {m.transparent, m.unlit, m.fog, m.sky, m.doubleSided, it.castShadows};
-            f.Add(flags);
-            f.Add(m.specular);
-        }
+        // Each item's look (pose, mesh version, material) was hashed when it was collected.
+        for (const DrawItem& it : items) f.Add(it.look);
         for (const LabelItem& l : labels) {
             f.Add(l.label->text);
             f.Add(l.position);
