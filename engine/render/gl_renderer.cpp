@@ -293,6 +293,11 @@ struct GlRenderer::Impl {
     PoseSource poseSource;
     std::vector<DrawItem> items;
     std::vector<LabelItem> labels;
+    // Found on the same walk as the meshes: the first active Light and Environment,
+    // and the enabled main cameras in scene order.
+    const Light* sun = nullptr;
+    const Environment* environment = nullptr;
+    std::vector<Camera*> cameras;
     std::string screenshotPath;
     bool screenshotDone = false, screenshotOk = false;
     std::string screenshotError;
@@ -481,6 +486,19 @@ struct GlRenderer::Impl {
             world = parent * go.LocalMatrix();
         }
         for (const auto& c : go.Components()) {
+            // The sun and the environment count whether enabled or not.
+            if (!sun) {
+                if (auto* l = dynamic_cast<const Light*>(c.get())) {
+                    sun = l;
+                    continue;
+                }
+            }
+            if (!environment) {
+                if (auto* e = dynamic_cast<const Environment*>(c.get())) {
+                    environment = e;
+                    continue;
+                }
+            }
             if (!c->enabled()) continue;
             if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
                 if (!mr->mesh || mr->mesh->vertices.empty() || !mr->material) continue;
@@ -501,6 +519,8 @@ struct GlRenderer::Impl {
                 items.push_back(item);
             } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
                 if (!tm->text.empty()) labels.push_back(LabelItem{tm, glm::vec3(world[3]), glm::quat_cast(world), MaxScale(world)});
+            } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+                if (cam->isMain) cameras.push_back(cam);
             }
         }
         for (const auto& child : go.Children()) Collect(*child, world);
@@ -509,8 +529,12 @@ struct GlRenderer::Impl {
     void CollectScene(Engine& engine) {
         items.clear();
         labels.clear();
+        sun = nullptr;
+        environment = nullptr;
+        cameras.clear();
         for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
             for (const auto& root : s->Roots()) Collect(*root, glm::mat4(1.0f));
+        std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     }
 
     // ==== static batches ==============================================================
@@ -711,7 +735,7 @@ struct GlRenderer::Impl {
         st.triangles += it.gpu->indexCount / 3;
     }
 
-    void DrawScene(Engine& engine, Camera& cam, int w, int h, RenderStats& st) {
+    void DrawScene(Camera& cam, int w, int h, RenderStats& st) {
         GameObject& camGo = cam.gameObject();
         glm::vec3 camPos = camGo.Position();
         glm::quat camRot = camGo.Rotation();
@@ -735,9 +759,7 @@ struct GlRenderer::Impl {
         const glm::mat4 viewProj = proj * view;
 
         Environment defaults;
-        const Environment* env = engine.FindObjectOfType<Environment>();
-        if (!env) env = &defaults;
-        Light* sun = engine.FindObjectOfType<Light>();
+        const Environment* env = environment ? environment : &defaults;
         glm::vec3 sunDir = glm::normalize(glm::vec3(0.4f, 0.8f, 0.3f));
         glm::vec3 sunColor(0.0f);
         bool shadows = false;
@@ -1069,7 +1091,7 @@ struct GlRenderer::Impl {
 
     // What the frame would show, as a hash: poses, materials, mesh versions, labels,
     // light, and every interface widget's look.
-    uint64_t Signature(Engine& engine, const Camera* cam, const std::vector<ui::DrawItem>& order, int w, int h) {
+    uint64_t Signature(const Camera* cam, const std::vector<ui::DrawItem>& order, int w, int h) {
         FrameHash f;
         f.Add(TextureLibrary::Revision());
         f.Add(w);
@@ -1092,7 +1114,7 @@ struct GlRenderer::Impl {
             f.Add(l.label->backgroundColor);
             f.Add(l.label->characterSize);
         }
-        if (const Light* sun = engine.FindObjectOfType<Light>()) {
+        if (sun) {
             f.Add(sun->gameObject().WorldMatrix());
             f.Add(sun->color);
             f.Add(sun->intensity);
@@ -1100,7 +1122,7 @@ struct GlRenderer::Impl {
             f.Add(sun->shadowStrength);
             f.Add(sun->shadowDistance);
         }
-        if (const Environment* env = engine.FindObjectOfType<Environment>()) {
+        if (const Environment* env = environment) {
             f.Add(env->ambientSky);
             f.Add(env->ambientGround);
             f.Add(env->fog);
@@ -1210,18 +1232,14 @@ void GlRenderer::Render(Engine& engine) {
     st.drawCalls = st.triangles = st.meshesCulled = 0;
 
     im.CollectScene(engine);
-    std::vector<Camera*> cams;
-    for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
-        for (Camera* c : s->FindObjectsOfType<Camera>())
-            if (c->enabled() && c->isMain) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    const std::vector<Camera*>& cams = im.cameras;
     const glm::vec2 points(im.window.Width(), im.window.Height());
     Canvas::ScreenPixels() = points;
     const std::vector<ui::DrawItem> order = ui::DrawOrder(engine, points);
 
     // A frame that would look exactly like the one on screen is not drawn again: a
     // still menu then costs next to nothing. The overlay changes every frame anyway.
-    const uint64_t signature = im.Signature(engine, cams.empty() ? nullptr : cams.front(), order, w, h);
+    const uint64_t signature = im.Signature(cams.empty() ? nullptr : cams.front(), order, w, h);
     if (signature == im.lastSignature && !im.invalid && !showStats_ && im.screenshotPath.empty()) {
         drawn_ = false;  // the figures of the picture on screen stay as they were
         return;
@@ -1237,7 +1255,7 @@ void GlRenderer::Render(Engine& engine) {
         glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        im.DrawScene(engine, *cams.front(), w, h, st);
+        im.DrawScene(*cams.front(), w, h, st);
     }
     im.DrawInterface(order, w, h);
     st.drawCalls += static_cast<int>(im.painter->DrawCalls());
