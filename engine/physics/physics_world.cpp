@@ -99,8 +99,6 @@ struct PairKey {
 namespace {
 
 struct OverlapFilter : btOverlapFilterCallback {
-    const uint32_t* layerMasks = nullptr;
-
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
@@ -203,7 +201,6 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         for (auto& m : layerMasks) m = PhysicsWorld::kAllLayers;
-        filter.layerMasks = layerMasks;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_numIterations = 10;
