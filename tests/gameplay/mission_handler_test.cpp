@@ -76,9 +76,13 @@ TEST_F(MissionHandlerTest, HidingTheMissionDestroysEveryTrailerButKeepsTheList) 
 
 TEST_F(MissionHandlerTest, StartPointMissingIsLoggedAndSkipped) {
     Load();
+    DebugLog::Clear();
     ActiveMission().SpwanTrailer("RigAssets/BoxTrailer", 5);
+    EXPECT_TRUE(DebugLog::Contains("Mission0: trailer 5: no start point; trailer not placed"));
     ActiveMission().SpwanTrailer("RigAssets/NoSuchTrailer", 0);
+    EXPECT_TRUE(DebugLog::Contains("no template at RigAssets/NoSuchTrailer"));
     EXPECT_EQ(ActiveMission().trailers.size(), 3u);
+    EXPECT_EQ(engine.Find("BoxTrailer(Clone)"), nullptr) << "no trailer placed without a start point";
 }
 
 // Reloading the scene (the failed panel's "Restart") while a mission's trailers stand
