@@ -336,14 +336,19 @@ TEST(RadarInGamePlayScene, ShowsTheTruckTheTrailersAndTheZone) {
     EXPECT_GE(dots, 1);
     const Canvas* canvas = radarObject->GetComponentInParent<Canvas>();
     ASSERT_NE(canvas, nullptr);
+    bool panels = false, controls = false;  // both canvases are there to be compared with
     for (const Canvas* other : session.GetEngine().ActiveScene().FindObjectsOfType<Canvas>()) {
         if (other->gameObject().name == "GameplayCanvas") {
+            panels = true;
             EXPECT_LT(canvas->sortingOrder, other->sortingOrder);
         }
         if (other->gameObject().name == "VehicleControlsCanvas") {
+            controls = true;
             EXPECT_GT(canvas->sortingOrder, other->sortingOrder);
         }
     }
+    EXPECT_TRUE(panels) << "no GameplayCanvas in the scene";
+    EXPECT_TRUE(controls) << "no VehicleControlsCanvas in the scene";
 }
 
 }  // namespace
