@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -27,6 +26,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/progress_keys.h"
 #include "vehiclekit/vehicle_controller.h"
+#include "tests/autopilot/autopilot_scene.h"
 
 namespace hh {
 namespace {
@@ -36,30 +36,17 @@ using Kind = AutopilotEvent::Kind;
 
 constexpr double kMissionBudget = 600.0;  // game seconds; a mission takes one to two minutes
 
-// A time limit as the countdown shows it while it waits: "02:05".
-std::string LimitText(const MissionLayout& m) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", m.minutes, m.seconds);
-    return text;
-}
+using test::LimitText;
 
 int Seconds(const std::string& mmss) { return std::stoi(mmss.substr(0, 2)) * 60 + std::stoi(mmss.substr(3, 2)); }
 
-class AutopilotPlays : public ::testing::Test {
+class AutopilotPlays : public test::AutopilotScene {
 protected:
-    void SetUp() override {
-        DebugLog::SetEcho(false);
-        DebugLog::Clear();
-        GameManager::ResetForTests();
-    }
     void Start(int mission) {
         session.LoadMission(mission);
         session.EngageAutopilot();
     }
-    GameHandler& Handler() { return *session.GetEngine().FindObjectOfType<GameHandler>(); }
     int Store(const char* key) { return ProgressStore::Instance().GetInt(key); }
-
-    AutopilotSession session{""};
 };
 
 TEST_F(AutopilotPlays, MissionZeroIsDeliveredPaidAndTheNextMissionSetUp) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/debug_log.h"
@@ -24,34 +23,26 @@
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controller.h"
+#include "tests/autopilot/autopilot_scene.h"
 
 namespace hh {
 namespace {
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
-// A time limit as the countdown shows it while it waits: "02:05".
-std::string LimitText(const MissionLayout& m) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", m.minutes, m.seconds);
-    return text;
-}
-
+using test::LimitText;
 
 // The gameplay scene as the game boots it, with mission 0 started from the menu.
-class GamePlaySceneTest : public ::testing::Test {
+class GamePlaySceneTest : public test::AutopilotScene {
 protected:
     void SetUp() override {
-        DebugLog::SetEcho(false);
-        GameManager::ResetForTests();
+        AutopilotScene::SetUp();
         session.LoadMission(0);
         handler = engine().FindObjectOfType<GameHandler>();
         ASSERT_NE(handler, nullptr);
     }
-    Engine& engine() { return session.GetEngine(); }
     const MissionTable& table() { return ShippedMissionLayouts(); }
 
-    AutopilotSession session{""};
     GameHandler* handler = nullptr;
 };
 
