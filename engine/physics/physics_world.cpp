@@ -10,6 +10,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -130,17 +131,21 @@ int Depth(const GameObject& go) {
     return d;
 }
 
+// An object's local position, rotation and scale as ten floats.
+constexpr size_t kLocalValues = 10;
+std::array<float, kLocalValues> LocalValues(const GameObject& o) {
+    return {o.localPosition.x, o.localPosition.y, o.localPosition.z, o.localRotation.w, o.localRotation.x,
+            o.localRotation.y, o.localRotation.z, o.localScale.x,    o.localScale.y,    o.localScale.z};
+}
+
 // The local values of an object and its ancestors, to notice any move cheaply.
 void PoseChain(const GameObject& go, std::vector<const GameObject*>& chain, std::vector<float>& values) {
     chain.clear();
     values.clear();
     for (const GameObject* o = &go; o; o = o->Parent()) {
         chain.push_back(o);
-        const float v[10] = {o->localPosition.x, o->localPosition.y, o->localPosition.z,
-                             o->localRotation.w, o->localRotation.x, o->localRotation.y,
-                             o->localRotation.z, o->localScale.x,    o->localScale.y,
-                             o->localScale.z};
-        values.insert(values.end(), v, v + 10);
+        const auto v = LocalValues(*o);
+        values.insert(values.end(), v.begin(), v.end());
     }
 }
 
@@ -149,11 +154,7 @@ bool PoseChainChanged(const GameObject& go, const std::vector<const GameObject*>
     size_t i = 0, j = 0;
     for (const GameObject* o = &go; o; o = o->Parent(), ++i) {
         if (i >= chain.size() || chain[i] != o) return true;
-        const float v[10] = {o->localPosition.x, o->localPosition.y, o->localPosition.z,
-                             o->localRotation.w, o->localRotation.x, o->localRotation.y,
-                             o->localRotation.z, o->localScale.x,    o->localScale.y,
-                             o->localScale.z};
-        for (float f : v)
+        for (float f : LocalValues(*o))
             if (values[j++] != f) return true;
     }
     return i != chain.size();
