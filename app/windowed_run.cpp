@@ -110,7 +110,6 @@ int RunWindowed(const AppOptions& options) {
             r = rb->InterpolatedRotation();
             return true;
         });
-        RegisterWorldTextures();
         if (!engine.HasScene(kShowcaseSceneName))
             engine.RegisterScene(kShowcaseSceneName, [](Scene& s) { BuildShowcaseScene(s); });
 
