@@ -115,7 +115,7 @@ int RunWindowed(const AppOptions& options) {
 
         std::string scene = options.scene;
         if (!engine.HasScene(scene)) {
-            std::fprintf(stderr, "hitchhaul: no scene \"%s\" yet; showing \"%s\"\n", scene.c_str(),
+            std::fprintf(stderr, "hitchhaul: no scene \"%s\"; showing \"%s\"\n", scene.c_str(),
                          kShowcaseSceneName);
             scene = kShowcaseSceneName;
         }

@@ -46,7 +46,8 @@ public:
     Engine& GetEngine() { return *engine_; }
 
     // As a player does from the menu: the menu's progress start, then truck 1 and
-    // `mission` chosen and "GamePlay" loaded. No autopilot yet.
+    // `mission` chosen and "GamePlay" loaded. The truck is left to the player until
+    // EngageAutopilot.
     void LoadMission(int mission);
     // Puts the autopilot in the truck's cab (after LoadMission).
     Autopilot& EngageAutopilot();

@@ -427,8 +427,8 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     FollowCamera& rigCam = camObj.AddComponent<FollowCamera>();
     camObj.AddComponent<Camera>();
 
-    // Traffic is not driving yet; the spawner is the object the controller carries along
-    // with the truck, for traffic to appear around it.
+    // An empty object, shown and carried along with the truck by the game handler at
+    // scene start; no traffic cars are made from it.
     GameObject& traffic = scene.CreateObject("TrafficSpawner");
     traffic.SetActive(false);
 

@@ -285,7 +285,7 @@ void BuildMainMenuScene(Scene& s) {
     menu.exit_dialog = Handle<GameObject>(exitGo);
     menu.exitBackground = Handle<GameObject>(exitBackground);
     menu.mainBackGround = Handle<GameObject>(mainBackGround);
-    // rewardedAdDialog stays empty: the menu offers no free cash yet.
+    // rewardedAdDialog stays empty: the menu has no free-cash offer.
 }
 
 }  // namespace hh
