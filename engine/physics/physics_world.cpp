@@ -247,13 +247,8 @@ struct PhysicsWorld::Impl {
     }
 
     BodyRec* ResolveOwner(const Collider& c) const {
-        for (const GameObject* o = &c.gameObject(); o; o = o->Parent()) {
-            for (auto& comp : o->Components()) {
-                auto* rb = dynamic_cast<RigidBody*>(comp.get());
-                if (rb && rb->world_) return RecOf(*rb);
-            }
-        }
-        return nullptr;
+        const RigidBody* rb = c.AttachedRigidBody();
+        return rb ? RecOf(*rb) : nullptr;
     }
 
     // Pose of a collider's shape relative to its body's centre of mass. The body itself
