@@ -230,10 +230,17 @@ TEST(ProgressStoreLocation, DefaultFollowsXdgDataHomeThenHome) {
     setenv("XDG_DATA_HOME", "/data/x", 1);
     EXPECT_EQ(ProgressStore::DefaultDataDir(), "/data/x/hitchhaul");
     unsetenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (home) {
-        EXPECT_EQ(ProgressStore::DefaultDataDir(), std::string(home) + "/.local/share/hitchhaul");
-    }
+    // A HOME of the test's own, so the fallback is checked whatever the environment.
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/tester", 1);
+    EXPECT_EQ(ProgressStore::DefaultDataDir(), "/home/tester/.local/share/hitchhaul");
+    unsetenv("HOME");
+    EXPECT_EQ(ProgressStore::DefaultDataDir(), "") << "no home: no default place";
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
     if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
 
