@@ -23,7 +23,6 @@ public:
 
     void SetEngineSpeed(float speed01);  // clamped to 0..1
     float EngineSpeed() const { return target_; }
-    float HeardSpeed() const { return current_; }  // the eased value the sound follows
 
     void Awake() override;
     void OnEnable() override;

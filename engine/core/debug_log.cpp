@@ -36,6 +36,4 @@ void DebugLog::Clear() { State().lines.clear(); }
 
 void DebugLog::SetEcho(bool toStderr) { State().echo = toStderr; }
 
-bool DebugLog::Echo() { return State().echo; }
-
 }  // namespace hh

@@ -14,7 +14,6 @@ public:
     static bool Contains(const std::string& line);
     static void Clear();
     static void SetEcho(bool toStderr);
-    static bool Echo();  // whether lines also go to stderr
 };
 
 }  // namespace hh

@@ -197,7 +197,6 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> prevPairs, curPairs;
     std::vector<BodyRec*> order;  // write-back order, scratch
     Engine* engine = nullptr;
-    uint64_t steps = 0;
     bool dispatching = false;
 
     Impl() {
@@ -385,8 +384,6 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt(g)); }
 glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(impl_->world.getGravity()); }
 void PhysicsWorld::SetSolverIterations(int n) { impl_->world.getSolverInfo().m_numIterations = std::max(1, n); }
-uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
-Engine* PhysicsWorld::GetEngine() const { return impl_->engine; }
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl_->world; }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -826,7 +823,6 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
     for (size_t i = 0; i < m.listeners.size(); ++i)
         if (m.listeners[i]) m.listeners[i]->BeforeStep(dt);
     m.world.stepSimulation(btScalar(dt), 0, btScalar(dt));
-    ++m.steps;
     for (size_t i = 0; i < m.listeners.size(); ++i)
         if (m.listeners[i]) m.listeners[i]->AfterStep(dt);
     m.listeners.erase(std::remove(m.listeners.begin(), m.listeners.end(), nullptr), m.listeners.end());

@@ -64,8 +64,6 @@ public:
     void FixedStep(Engine& engine, double dt) override;
     // Steps once without a frame (benchmarks, tools); the same as a fixed step.
     void StepOnce(Engine& engine, double dt) { FixedStep(engine, dt); }
-    uint64_t StepCount() const;
-    Engine* GetEngine() const;
 
     // Listeners run in the order they were added. Removing one during a step is safe.
     void AddStepListener(StepListener& listener);
