@@ -22,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
+#include "game/menu/menu_widgets.h"
 #include "game/scenes/rig_models.h"
 
 namespace hh {
@@ -471,18 +472,6 @@ GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDeg
     return go;
 }
 
-namespace {
-
-RectTransform& Rect(GameObject& go, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
-    return go.AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = anchor;
-        r.sizeDelta = size;
-        r.anchoredPosition = pos;
-    });
-}
-
-}  // namespace
-
 Text& BuildTextButton(GameObject& button, const glm::vec4& color, float cornerRadius, const std::string& text,
                       float fontSize) {
     button.AddComponent<Image>([&](Image& i) {
@@ -564,25 +553,21 @@ void BuildShowcaseScene(Scene& s) {
         r.anchorMax = glm::vec2(1.0f);
         r.sizeDelta = glm::vec2(0.0f);
     });
-    GameObject& panel = canvasGo.CreateChild("Panel");
-    Rect(panel, {1.0f, 1.0f}, {360, 220}, {-200, -130});
+    GameObject& panel = menu_widgets::Box(canvasGo, "Panel", {1.0f, 1.0f}, {360, 220}, {-200, -130});
     panel.AddComponent<CanvasGroup>();
     panel.AddComponent<Image>([](Image& i) {
         i.color = glm::vec4(0.08f, 0.12f, 0.22f, 0.82f);
         i.cornerRadius = 18.0f;
     });
-    GameObject& title = panel.CreateChild("Title");
-    Rect(title, {0.5f, 1.0f}, {340, 60}, {0, -40});
+    GameObject& title = menu_widgets::Box(panel, "Title", {0.5f, 1.0f}, {340, 60}, {0, -40});
     title.AddComponent<Text>([](Text& t) {
         t.text = "任务完成";
         t.fontSize = 38.0f;
         t.color = glm::vec4(1.0f, 0.86f, 0.25f, 1.0f);
     });
-    GameObject& button = panel.CreateChild("Next");
-    Rect(button, {0.5f, 0.0f}, {220, 72}, {0, 60});
+    GameObject& button = menu_widgets::Box(panel, "Next", {0.5f, 0.0f}, {220, 72}, {0, 60});
     BuildTextButton(button, glm::vec4(0.18f, 0.72f, 0.32f, 1.0f), 16.0f, "下一关", 32.0f).raycastTarget = false;
-    GameObject& pause = canvasGo.CreateChild("Pause");
-    Rect(pause, {0.0f, 1.0f}, {72, 72}, {56, -56});
+    GameObject& pause = menu_widgets::Box(canvasGo, "Pause", {0.0f, 1.0f}, {72, 72}, {56, -56});
     pause.AddComponent<Image>([](Image& i) {
         i.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.85f);
         i.cornerRadius = 36.0f;
