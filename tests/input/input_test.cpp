@@ -176,6 +176,16 @@ TEST_F(PointerTest, ScreenPositionsScaleToTheCanvas) {
     input.FingerUp(2, {1280, 720});
     Frame();
     EXPECT_EQ(clicks, 1);
+    // 150 pixels right of the centre is 75 canvas units: on the 200-unit button, though
+    // outside a button 200 pixels wide; 220 pixels (110 units) is off it.
+    input.FingerDown(2, {1430, 720});
+    input.FingerUp(2, {1430, 720});
+    Frame();
+    EXPECT_EQ(clicks, 2) << "inside the button once scaled";
+    input.FingerDown(2, {1500, 720});
+    input.FingerUp(2, {1500, 720});
+    Frame();
+    EXPECT_EQ(clicks, 2) << "beside the button once scaled";
 }
 
 // The SDL back end, fed synthetic events (no window needed).
