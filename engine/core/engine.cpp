@@ -1,7 +1,6 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/debug_log.h"
 

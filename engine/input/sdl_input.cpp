@@ -1,7 +1,6 @@
 #include "engine/input/sdl_input.h"
 
-#include <glm/gtc/constants.hpp>
-
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <glm/gtc/epsilon.hpp>
+#include <algorithm>
 
 #include "engine/physics/bullet_math.h"
 
