@@ -23,6 +23,12 @@ void RenderEffect(int /*channel*/, void* stream, int len, void* udata) {
 
 int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// Both calls return only once the mixer is done with the channel, so its voice may go.
+void ReleaseChannel(int channel) {
+    Mix_UnregisterAllEffects(channel);
+    Mix_HaltChannel(channel);
+}
+
 }  // namespace
 
 bool SdlAudioSystem::OpenDevice(std::string* error) {
@@ -91,9 +97,7 @@ SdlAudioSystem::~SdlAudioSystem() {
 void SdlAudioSystem::Halt(SourceId source) {
     auto it = voices_.find(source);
     if (it == voices_.end()) return;
-    // Both return only once the mixer is done with the channel, so the voice may go.
-    Mix_UnregisterAllEffects(it->second->channel);
-    Mix_HaltChannel(it->second->channel);
+    ReleaseChannel(it->second->channel);
     voices_.erase(it);
 }
 
@@ -140,15 +144,11 @@ bool SdlAudioSystem::IsPlaying(SourceId source) const {
 
 void SdlAudioSystem::EndFrame(Engine&) {
     ApplyMasterVolume();
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        if (it->second->finished.load(std::memory_order_relaxed)) {
-            Mix_UnregisterAllEffects(it->second->channel);
-            Mix_HaltChannel(it->second->channel);
-            it = voices_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(voices_, [](const auto& entry) {
+        if (!entry.second->finished.load(std::memory_order_relaxed)) return false;
+        ReleaseChannel(entry.second->channel);
+        return true;
+    });
 }
 
 void SdlAudioSystem::ApplyMasterVolume() {
