@@ -1,7 +1,6 @@
 #include "game/scenes/game_boot.h"
 
 #include "engine/audio/install_audio.h"
-#include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/host/desktop_host.h"
 #include "engine/input/headless_input.h"
