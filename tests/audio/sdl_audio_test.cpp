@@ -74,7 +74,8 @@ TEST(SdlVoiceRender, LoopWrapsAcrossBuffers) {
 TEST(SdlAudioSystemTest, PlaysStopsAndCutsOffOnTheMixer) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    if (!SdlAudioSystem::OpenDevice(&error)) GTEST_SKIP() << error;
+    // The dummy driver needs no hardware: a device that does not open is a fault.
+    ASSERT_TRUE(SdlAudioSystem::OpenDevice(&error)) << "SDL's dummy audio driver: " << error;
     Engine engine;
     auto& audio = engine.AddSystem<SdlAudioSystem>();
     auto& go = engine.ActiveScene().CreateObject("Speaker");
