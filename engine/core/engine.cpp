@@ -382,18 +382,13 @@ bool Engine::HasInvoke(const Component& owner, const std::string& name) const {
 }
 
 void Engine::RunInvokes() {
-    std::vector<uint64_t> due;
+    // Due calls run earliest first, calls due at the same time in the order they were made.
+    std::vector<std::pair<double, uint64_t>> due;  // due time, order
     for (auto& e : invokes_)
-        if (!e.cancelled && e.life->alive && clock.time + kTimeEpsilon >= e.due) due.push_back(e.order);
+        if (!e.cancelled && e.life->alive && clock.time + kTimeEpsilon >= e.due) due.emplace_back(e.due, e.order);
     if (!due.empty()) {
-        std::sort(due.begin(), due.end(), [&](uint64_t a, uint64_t b) {
-            auto find = [&](uint64_t o) {
-                return std::find_if(invokes_.begin(), invokes_.end(), [&](auto& e) { return e.order == o; });
-            };
-            auto ea = find(a), eb = find(b);
-            return ea->due != eb->due ? ea->due < eb->due : a < b;
-        });
-        for (uint64_t order : due) {
+        std::sort(due.begin(), due.end());
+        for (const auto& [when, order] : due) {
             auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](auto& e) { return e.order == order; });
             if (it == invokes_.end() || it->cancelled || !it->life->alive) continue;
             it->cancelled = true;  // runs once
