@@ -50,8 +50,12 @@ bool RaycastRig::Bind(PhysicsWorld& world, RigidBody& body, const std::vector<Wh
     return true;
 }
 
-void RaycastRig::SetIgnore(const std::vector<const btCollisionObject*>& ignore) {
-    if (caster_) caster_->ignore = ignore;
+void RaycastRig::SetIgnore(const btCollisionObject* chassis, const btCollisionObject* hitched) {
+    if (!caster_) return;
+    // Set every physics step: the list is refilled in place, without a new allocation.
+    caster_->ignore.clear();
+    caster_->ignore.push_back(chassis);
+    if (hitched) caster_->ignore.push_back(hitched);
 }
 
 void RaycastRig::Update(double dt) {

@@ -43,7 +43,9 @@ public:
     bool Bind(PhysicsWorld& world, RigidBody& body, const std::vector<WheelSpec>& wheels);
     void Reset();
     bool Ready() const { return vehicle_ != nullptr; }
-    void SetIgnore(const std::vector<const btCollisionObject*>& ignore);
+    // The bodies the wheel rays pass through: the chassis and, when not null, the body
+    // hitched to it.
+    void SetIgnore(const btCollisionObject* chassis, const btCollisionObject* hitched);
     // One vehicle update: ray casts, suspension and tyre impulses on the chassis.
     void Update(double dt);
 

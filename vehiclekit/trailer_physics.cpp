@@ -71,9 +71,7 @@ struct TrailerPhysics::Impl : StepListener {
 
         ConfigurableJoint* joint = Joint();
         RigidBody* truck = joint ? joint->ConnectedBody() : nullptr;
-        std::vector<const btCollisionObject*> ignore{chassis};
-        if (truck && truck->BulletBody()) ignore.push_back(truck->BulletBody());
-        rig.SetIgnore(ignore);
+        rig.SetIgnore(chassis, truck ? truck->BulletBody() : nullptr);
 
         const float mass = chassis->getInvMass() > 0 ? 1.0f / chassis->getInvMass() : 1000.0f;
         const float staticLoad = mass * 9.81f / float(std::max(rig.WheelCount(), 1));

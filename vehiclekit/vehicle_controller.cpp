@@ -128,9 +128,7 @@ struct VehicleController::Impl : StepListener {
         ConfigurableJoint* joint = FindTrailerJoint(*body);
         trailerJoint = Handle<ConfigurableJoint>(joint);
         RigidBody* trailerBody = joint ? joint->Body() : nullptr;
-        std::vector<const btCollisionObject*> ignore{chassis};
-        if (trailerBody) ignore.push_back(trailerBody->BulletBody());
-        rig.SetIgnore(ignore);
+        rig.SetIgnore(chassis, trailerBody ? trailerBody->BulletBody() : nullptr);
         const bool hitched = trailerBody != nullptr;
         if (hitched != hitchedStiffness) {
             hitchedStiffness = hitched;
