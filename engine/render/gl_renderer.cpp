@@ -170,6 +170,27 @@ uint32_t PackColor(const glm::vec4& c) {
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 
+// Vertex i of a mesh as the GPU takes it: a missing normal points up, a missing colour
+// is white.
+GpuVertex GpuVertexOf(const Mesh& m, size_t i) {
+    const size_t n = m.vertices.size();
+    GpuVertex v;
+    v.pos = m.vertices[i];
+    v.normal = m.normals.size() == n ? m.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+    v.color = m.colors.size() == n ? PackColor(m.colors[i]) : 0xFFFFFFFFu;
+    v.uv = m.uvs.size() == n ? m.uvs[i] : glm::vec2(0.0f);
+    return v;
+}
+
+// Appends the mesh's triangles, numbered from `base`. Indices past the vertex list would
+// read outside the buffer: those triangles are dropped.
+void AppendTriangles(const Mesh& m, uint32_t base, std::vector<uint32_t>& idx) {
+    const size_t n = m.vertices.size();
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
+            idx.insert(idx.end(), {base + m.indices[t], base + m.indices[t + 1], base + m.indices[t + 2]});
+}
+
 struct GpuMesh {
     std::weak_ptr<Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -357,22 +378,11 @@ struct GlRenderer::Impl {
         }
         if (g.version == mesh->version) return &g;
         const Mesh& m = *mesh;
-        const size_t n = m.vertices.size();
-        std::vector<GpuVertex> v(n);
-        const bool hasN = m.normals.size() == n, hasC = m.colors.size() == n, hasUv = m.uvs.size() == n;
-        for (size_t i = 0; i < n; ++i) {
-            v[i].pos = m.vertices[i];
-            v[i].normal = hasN ? m.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
-            v[i].color = hasC ? PackColor(m.colors[i]) : 0xFFFFFFFFu;
-            v[i].uv = hasUv ? m.uvs[i] : glm::vec2(0.0f);
-        }
-        // Indices past the vertex list would read outside the buffer: drop those triangles.
+        std::vector<GpuVertex> v(m.vertices.size());
+        for (size_t i = 0; i < v.size(); ++i) v[i] = GpuVertexOf(m, i);
         std::vector<uint32_t> idx;
         idx.reserve(m.indices.size());
-        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
-                idx.insert(idx.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
-        }
+        AppendTriangles(m, 0, idx);
         Fill(g, v, idx);
         g.version = m.version;
         return &g;
@@ -630,23 +640,17 @@ struct GlRenderer::Impl {
             std::shared_ptr<Mesh> mesh = it->gpu->source.lock();
             if (!mesh) return false;
             const Mesh& m = *mesh;
-            const size_t n = m.vertices.size();
             const glm::mat3 nm = glm::mat3(glm::transpose(glm::inverse(it->model)));
-            const bool hasN = m.normals.size() == n, hasC = m.colors.size() == n, hasUv = m.uvs.size() == n;
             const auto base = static_cast<uint32_t>(v.size());
-            for (size_t i = 0; i < n; ++i) {
-                GpuVertex x;
-                x.pos = glm::vec3(it->model * glm::vec4(m.vertices[i], 1.0f));
-                const glm::vec3 nn = nm * (hasN ? m.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f));
+            for (size_t i = 0; i < m.vertices.size(); ++i) {
+                GpuVertex x = GpuVertexOf(m, i);
+                x.pos = glm::vec3(it->model * glm::vec4(x.pos, 1.0f));
+                const glm::vec3 nn = nm * x.normal;
                 const float len = glm::length(nn);
                 x.normal = len > 1e-12f ? nn / len : glm::vec3(0.0f, 1.0f, 0.0f);
-                x.color = hasC ? PackColor(m.colors[i]) : 0xFFFFFFFFu;
-                x.uv = hasUv ? m.uvs[i] : glm::vec2(0.0f);
                 v.push_back(x);
             }
-            for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
-                if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
-                    idx.insert(idx.end(), {base + m.indices[t], base + m.indices[t + 1], base + m.indices[t + 2]});
+            AppendTriangles(m, base, idx);
         }
         Fill(into, v, idx);
         return true;
