@@ -17,6 +17,7 @@
 #include "game/dialogs/mission_failed_dialog.h"
 #include "game/dialogs/objective_dialog.h"
 #include "game/gameplay/game_handler.h"
+#include "game/menu/localized_label.h"
 #include "game/menu/menu_widgets.h"
 #include "game/state/game_texts.h"
 
@@ -39,8 +40,6 @@ const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.62f};
 
 constexpr int kHudSortingOrder = 10;  // above the driving controls' canvas
-
-std::string Tr(const char* key) { return Localization::Instance().Get(key); }
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
@@ -180,7 +179,7 @@ void BuildObjective(GameObject& canvas, GameplayHud& hud) {
     Paint(banner, glm::vec4(0.05f, 0.09f, 0.20f, 0.85f), 30.0f, false);
     GameObject& stripe = Box(banner, "Accent", glm::vec2(0.0f, 0.5f), glm::vec2(14.0f, 56.0f), glm::vec2(22.0f, 0.0f));
     Paint(stripe, kGold, 7.0f, false);
-    Write(Fill(banner, "Text"), Tr("objective"), 40.0f, kWhite, true);
+    Write(Fill(banner, "Text"), MenuText("objective"), 40.0f, kWhite, true);
     ObjectiveDialog& dialog = banner.AddComponent<ObjectiveDialog>([&](ObjectiveDialog& d) {
         d.rectTrans = Handle<RectTransform>(banner.GetComponent<RectTransform>());
     });
@@ -206,17 +205,17 @@ void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
     Paint(panel, kNavy, 36.0f);
     GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(620.0f, 84.0f), glm::vec2(0.0f, -50.0f));
     Paint(header, kGold, 28.0f, false);
-    Write(Fill(header, "Title"), Tr("mission_complete"), 48.0f, kInk, true);
+    Write(Fill(header, "Title"), MenuText("mission_complete"), 48.0f, kInk, true);
 
-    Text& earned = ValueRow(panel, "Reward", 70.0f, Tr("reward"), 52.0f, kGold);
-    Text& time = ValueRow(panel, "Time", -20.0f, Tr("time"), 44.0f, kWhite);
+    Text& earned = ValueRow(panel, "Reward", 70.0f, MenuText("reward"), 52.0f, kGold);
+    Text& time = ValueRow(panel, "Time", -20.0f, MenuText("time"), 44.0f, kWhite);
 
     Button& menu = MakeButton(panel, "GoToMenu", glm::vec2(-215.0f, -150.0f), glm::vec2(200.0f, 84.0f), kBlue,
-                              "home", Tr("menu"));
+                              "home", MenuText("menu"));
     Button& video = MakeButton(panel, "WatchVideoAd", glm::vec2(0.0f, -150.0f), glm::vec2(150.0f, 84.0f), kPurple,
                                "video", "");
     Button& next = MakeButton(panel, "Next", glm::vec2(215.0f, -150.0f), glm::vec2(200.0f, 84.0f), kGreen, "next",
-                              Tr("next"));
+                              MenuText("next"));
 
     MissionCompletedDialog& dialog = root.AddComponent<MissionCompletedDialog>([&](MissionCompletedDialog& d) {
         d.youEarnedText = Handle<Text>(earned);
@@ -236,16 +235,16 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     GameObject& header = Box(background, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(600.0f, 96.0f),
                              glm::vec2(0.0f, -64.0f));
     Paint(header, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), 28.0f, false);
-    Write(Fill(header, "Title"), Tr("mission_failed"), 54.0f, kWhite, true).outline = true;
+    Write(Fill(header, "Title"), MenuText("mission_failed"), 54.0f, kWhite, true).outline = true;
     GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(560.0f, 70.0f), glm::vec2(0.0f, 20.0f));
-    Write(hint, Tr("objective"), 32.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f));
+    Write(hint, MenuText("objective"), 32.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f));
 
     Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-205.0f, -120.0f), glm::vec2(200.0f, 84.0f), kBlue,
-                              "home", Tr("menu"));
+                              "home", MenuText("menu"));
     Button& video = MakeButton(background, "WatchVideoAd", glm::vec2(0.0f, -120.0f), glm::vec2(150.0f, 84.0f),
                                kPurple, "video", "");
     Button& restart = MakeButton(background, "Restart", glm::vec2(205.0f, -120.0f), glm::vec2(200.0f, 84.0f),
-                                 kOrange, "restart", Tr("restart"));
+                                 kOrange, "restart", MenuText("restart"));
 
     MissionFailedDialog& dialog = root.AddComponent<MissionFailedDialog>([&](MissionFailedDialog& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
@@ -261,9 +260,9 @@ void BuildPause(GameObject& canvas, GameplayHud& hud) {
     GameObject& panel = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(480.0f, 320.0f), glm::vec2(0.0f));
     Paint(panel, kNavy, 36.0f);
     Write(Box(panel, "Title", glm::vec2(0.5f, 1.0f), glm::vec2(440.0f, 80.0f), glm::vec2(0.0f, -70.0f)),
-          Tr("paused"), 50.0f, kGold, true);
+          MenuText("paused"), 50.0f, kGold, true);
     Button& resume = MakeButton(panel, "Resume", glm::vec2(0.0f, -50.0f), glm::vec2(260.0f, 92.0f), kGreen, "play",
-                                Tr("resume"));
+                                MenuText("resume"));
     PausePanel& pause = root.AddComponent<PausePanel>();
     BindToDialog(resume, pause);
     root.SetActive(false);
@@ -276,7 +275,7 @@ void BuildHelp(GameObject& canvas, GameplayHud& hud) {
     Paint(panel, kNavy, 36.0f);
     GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(780.0f, 84.0f), glm::vec2(0.0f, -52.0f));
     Paint(header, kGold, 28.0f, false);
-    Write(Fill(header, "Title"), Tr("help"), 46.0f, kInk, true);
+    Write(Fill(header, "Title"), MenuText("help"), 46.0f, kInk, true);
 
     struct Step {
         const char* key;
@@ -294,7 +293,7 @@ void BuildHelp(GameObject& canvas, GameplayHud& hud) {
         GameObject& badge = Box(row, "Number", glm::vec2(0.0f, 0.5f), glm::vec2(56.0f), glm::vec2(42.0f, 0.0f));
         Paint(badge, s.color, 28.0f, false);
         Write(badge, std::to_string(number), 34.0f, kWhite, true);
-        Write(Box(row, "Text", glm::vec2(0.5f), glm::vec2(640.0f, 70.0f), glm::vec2(40.0f, 0.0f)), Tr(s.key), 30.0f,
+        Write(Box(row, "Text", glm::vec2(0.5f), glm::vec2(640.0f, 70.0f), glm::vec2(40.0f, 0.0f)), MenuText(s.key), 30.0f,
               kWhite, false, TextAlign::Left);
         y -= 92.0f;
         ++number;
@@ -303,7 +302,7 @@ void BuildHelp(GameObject& canvas, GameplayHud& hud) {
     Button& close = MakeButton(panel, "Close", glm::vec2(392.0f, 232.0f), glm::vec2(68.0f), glm::vec4(0.85f, 0.2f, 0.2f, 1.0f),
                                "close", "");
     Button& play = MakeButton(panel, "Play", glm::vec2(0.0f, -190.0f), glm::vec2(240.0f, 84.0f), kGreen, "play",
-                              Tr("play"));
+                              MenuText("play"));
     Handle<GameObject> overlay(root);
     for (Button* b : {&close, &play})
         b->onClick = [overlay] {
@@ -323,7 +322,7 @@ GameObject& BuildVideoNotice(GameObject& canvas, GameplayHud& hud) {
     GameObject& icon = Box(background, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(76.0f), glm::vec2(70.0f, 0.0f));
     Paint(icon, kPurple, 24.0f, false).icon = "video";
     Write(Box(background, "Text", glm::vec2(0.5f), glm::vec2(480.0f, 110.0f), glm::vec2(45.0f, 0.0f)),
-          Tr("video_not_available"), 34.0f, kWhite, true);
+          MenuText("video_not_available"), 34.0f, kWhite, true);
     notice.SetActive(false);
     hud.videoNotAvailable = Handle<GameObject>(notice);
     hud.videoNotAvailableBackground = Handle<RectTransform>(background.GetComponent<RectTransform>());
