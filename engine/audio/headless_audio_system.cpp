@@ -75,10 +75,6 @@ std::string HeadlessAudioSystem::PlayingClip(SourceId source) const {
     return it == voices_.end() ? std::string() : it->second.clip->name;
 }
 
-}  // namespace hh
-
-namespace hh {
-
 const VoiceSettings* HeadlessAudioSystem::Playing(SourceId source) const {
     auto it = voices_.find(source);
     return it == voices_.end() ? nullptr : &it->second.settings;

@@ -878,7 +878,6 @@ struct GlRenderer::Impl {
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
 
-
         if (!blended.empty()) {
             std::sort(blended.begin(), blended.end(), [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
             glEnable(GL_BLEND);
@@ -976,8 +975,10 @@ struct GlRenderer::Impl {
                 if (auto* img = dynamic_cast<Image*>(comp.get())) {
                     glm::vec4 c = img->color;
                     c.a *= groupAlpha;
-                    if (Button* b = go.GetComponent<Button>(); b && b->IsPressed()) c = glm::vec4(glm::vec3(c) * 0.78f, c.a);
-                    if (Button* b = go.GetComponent<Button>(); b && !b->interactable) c = glm::vec4(glm::vec3(c) * 0.6f + 0.2f, c.a * 0.7f);
+                    if (const Button* b = go.GetComponent<Button>()) {
+                        if (b->IsPressed()) c = glm::vec4(glm::vec3(c) * 0.78f, c.a);
+                        if (!b->interactable) c = glm::vec4(glm::vec3(c) * 0.6f + 0.2f, c.a * 0.7f);
+                    }
                     painter->Rect(mn, mx, c, img->cornerRadius * unit, 0.0f, angle, pivotPx);
                     if (!img->icon.empty()) {
                         glm::vec4 ic = img->iconColor;
@@ -1166,7 +1167,6 @@ struct GlRenderer::Impl {
     }
 
     void DrawStats(int w, int h, const RenderStats& st) {
-        (void)h;
         char line[160];
         std::snprintf(line, sizeof line, "%.0f fps   frame %.2f ms   render %.2f ms   %d draws   %d tris",
                       st.fps, st.frameCpuMs, st.renderCpuMs, st.drawCalls, st.triangles);

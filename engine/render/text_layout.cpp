@@ -53,10 +53,6 @@ std::vector<std::u32string> Wrap(GlyphAtlas& atlas, const std::u32string& text, 
     return lines;
 }
 
-}  // namespace
-
-namespace {
-
 TextLayoutResult LayOnce(GlyphAtlas& atlas, const std::string& utf8, const TextLayoutRequest& req) {
     TextLayoutResult out;
     const int px = req.pixelSize;

@@ -46,7 +46,6 @@ public:
     void Flush(const glm::mat4& transform);
     size_t DrawCalls() const { return drawCalls_; }
     void ResetCounters() { drawCalls_ = 0; }
-    GlyphAtlas& Atlas() { return atlas_; }
 
 private:
     struct Vertex {
@@ -66,7 +65,6 @@ private:
     GlShader* shader_ = nullptr;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTex_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;
-    uint64_t atlasGeneration_ = ~uint64_t{0};
     size_t drawCalls_ = 0;
 };
 
