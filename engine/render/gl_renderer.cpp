@@ -18,6 +18,7 @@
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/packed_color.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_window.h"
 #include "engine/render/texture_library.h"
@@ -164,11 +165,6 @@ struct GpuVertex {
     uint32_t color;
     glm::vec2 uv;
 };
-
-uint32_t PackColor(const glm::vec4& c) {
-    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
-}
 
 // Vertex i of a mesh as the GPU takes it: a missing normal points up, a missing colour
 // is white.

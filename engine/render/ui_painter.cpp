@@ -7,6 +7,7 @@
 
 #include "engine/render/gl_shader.h"
 #include "engine/render/glyph_atlas.h"
+#include "engine/render/packed_color.h"
 
 namespace hh {
 namespace {
@@ -49,11 +50,6 @@ void main() {
     oColor = vec4(vColor.rgb, a);
 }
 )";
-
-uint32_t Pack(const glm::vec4& c) {
-    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); };
-    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
-}
 
 }  // namespace
 
@@ -115,7 +111,7 @@ void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4
     const glm::vec2 centre = min + half;
     const glm::vec2 h = half + glm::vec2(1.0f);
     const glm::vec2 locals[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-    const uint32_t c = Pack(color);
+    const uint32_t c = PackColor(color);
     const float cs = std::cos(angle), sn = std::sin(angle);
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -131,7 +127,7 @@ void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4
 
 void UiPainter::Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec4& color) {
     if (color.a <= 0.0f) return;
-    const uint32_t col = Pack(color);
+    const uint32_t col = PackColor(color);
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (const glm::vec2& p : {a, b, c})
         vertices_.push_back(Vertex{glm::vec3(p, 0.0f), glm::vec2(0.0f), col, glm::vec2(0.0f), glm::vec2(0.0f),
@@ -150,7 +146,7 @@ void UiPainter::Line(const glm::vec2& a, const glm::vec2& b, float width, const 
 
 void UiPainter::Text(const TextLayoutResult& text, const glm::vec2& origin, const glm::vec4& color) {
     if (color.a <= 0.0f) return;
-    const uint32_t c = Pack(color);
+    const uint32_t c = PackColor(color);
     const float inv = 1.0f / static_cast<float>(atlas_.Size());
     for (const PlacedGlyph& g : text.glyphs) {
         const glm::vec2 p0 = origin + g.topLeft, p1 = p0 + g.size;
@@ -169,7 +165,7 @@ void UiPainter::Text(const TextLayoutResult& text, const glm::vec2& origin, cons
 
 void UiPainter::Quad3(const glm::vec3 corners[4], const glm::vec4& color, const glm::vec2& halfSize, float radius) {
     if (color.a <= 0.0f) return;
-    const uint32_t c = Pack(color);
+    const uint32_t c = PackColor(color);
     const glm::vec2 locals[4] = {{-halfSize.x, -halfSize.y}, {halfSize.x, -halfSize.y}, {halfSize.x, halfSize.y},
                                  {-halfSize.x, halfSize.y}};
     Vertex v[4];
@@ -179,7 +175,7 @@ void UiPainter::Quad3(const glm::vec3 corners[4], const glm::vec4& color, const 
 }
 
 void UiPainter::Glyph3(const glm::vec3 corners[4], const glm::ivec4& r, const glm::vec4& color) {
-    const uint32_t c = Pack(color);
+    const uint32_t c = PackColor(color);
     const float inv = 1.0f / static_cast<float>(atlas_.Size());
     const glm::vec2 t0 = glm::vec2(r.x, r.y) * inv, t1 = glm::vec2(r.x + r.z, r.y + r.w) * inv;
     const glm::vec2 uvs[4] = {{t0.x, t0.y}, {t1.x, t0.y}, {t1.x, t1.y}, {t0.x, t1.y}};
