@@ -112,7 +112,6 @@ struct TrailerPhysics::Impl : StepListener {
             WheelCollider* wc = wheels[i].get();
             if (!wc) continue;
             const btWheelInfo& w = rig.Wheel(i);
-            wc->grounded_ = w.m_raycastInfo.m_isInContact;
             wc->suspensionLength_ = float(w.m_raycastInfo.m_suspensionLength);
             wc->rotation_ = float(w.m_rotation);
         }

@@ -407,10 +407,6 @@ float VehicleController::Articulation() const {
 
 int VehicleController::WheelCount() const { return impl_->rig.Ready() ? impl_->rig.WheelCount() : int(impl_->specs.size()); }
 
-bool VehicleController::WheelGrounded(int index) const {
-    return impl_->rig.Ready() && index >= 0 && index < impl_->rig.WheelCount() && impl_->rig.Grounded(index);
-}
-
 glm::mat4 VehicleController::WheelLocalMatrix(int index) const { return impl_->rig.WheelLocalMatrix(index); }
 
 }  // namespace hh

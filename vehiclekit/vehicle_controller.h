@@ -41,7 +41,6 @@ public:
     float SpeedKmh() const { return speed_ * 3.6f; }
     int Gear() const { return gear_; }             // -1 reverse, 0 neutral, 1.. forward
     float EngineRpm() const;                       // 0 at idle .. 1 at the redline
-    float EngineRpmAbsolute() const { return rpm_; }
     float SteerAngle() const { return steerAngle_; }  // radians, + to the right
     bool IsParked() const { return parked_; }      // the parking lock holds
     bool IsBraking() const;
@@ -50,7 +49,6 @@ public:
     // Trailer yaw relative to the truck, radians (+ nose towards the truck's +x).
     float Articulation() const;
     int WheelCount() const;
-    bool WheelGrounded(int index) const;
     // Wheel centre pose in the root's space (steer and spin included).
     glm::mat4 WheelLocalMatrix(int index) const;
     RigidBody* Body() const;

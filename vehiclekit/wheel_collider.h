@@ -24,16 +24,11 @@ public:
     float rollInfluence = 0.15f;          // 0..1
     Handle<GameObject> visual;            // spun and lifted to follow the wheel, if set
 
-    // Read-outs, valid while the trailer's physics runs.
-    bool IsGrounded() const { return grounded_; }
-    float SuspensionLength() const { return suspensionLength_; }  // metres
-    float Rotation() const { return rotation_; }                    // radians, about x
-
 private:
+    // Written by the trailer's physics each step, read when it places the visual.
     friend class TrailerPhysics;
-    bool grounded_ = false;
-    float suspensionLength_ = 0.0f;
-    float rotation_ = 0.0f;
+    float suspensionLength_ = 0.0f;  // metres
+    float rotation_ = 0.0f;          // radians, about x
 };
 
 }  // namespace hh
