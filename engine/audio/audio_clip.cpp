@@ -21,19 +21,19 @@ AudioClipRef AudioClip::FromSamples(std::string name, int sampleRate, int channe
 }
 
 AudioClipRef AudioClip::LoadWav(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length))
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length))
         throw AudioError(path + ": cannot read the sound (" + SDL_GetError() + ")");
-    if (spec.channels != 1 && spec.channels != 2) {
+    if (wav.channels != 1 && wav.channels != 2) {
         SDL_FreeWAV(buffer);
-        throw AudioError(path + ": has " + std::to_string(spec.channels) + " channels; sounds must be mono or stereo");
+        throw AudioError(path + ": has " + std::to_string(wav.channels) + " channels; sounds must be mono or stereo");
     }
 
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                  spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels,
+                                  wav.freq);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         throw AudioError(path + ": cannot convert the sound (" + SDL_GetError() + ")");
@@ -51,7 +51,7 @@ AudioClipRef AudioClip::LoadWav(const std::string& path) {
 
     std::vector<int16_t> samples(outBytes / sizeof(int16_t));
     SDL_memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
-    return FromSamples(std::filesystem::path(path).stem().string(), spec.freq, spec.channels, std::move(samples));
+    return FromSamples(std::filesystem::path(path).stem().string(), wav.freq, wav.channels, std::move(samples));
 }
 
 AudioClipRef AudioClip::LoadCached(const std::string& path) {
