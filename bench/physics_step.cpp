@@ -42,8 +42,7 @@ void BuildGround(Engine& engine) {
 }
 
 GameObject& Copy(Engine& e, const std::string& path, glm::vec3 p, float yawDeg = 0.0f) {
-    return e.templates.Instantiate(e, e.templates.Load(path), p,
-                                   glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)));
+    return *e.Instantiate(path, p, glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)));
 }
 
 void BM_PhysicsStepYard(benchmark::State& state) {
