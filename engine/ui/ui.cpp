@@ -17,8 +17,8 @@ void Collect(GameObject& go, Canvas* canvas, const glm::vec2& canvasSize, std::v
 
 bool BlocksPresses(const GameObject& go) {
     for (const GameObject* o = &go; o; o = o->Parent())
-        for (auto* g : o->GetComponents<CanvasGroup>())
-            if (!g->blocksRaycasts) return false;
+        for (const auto& c : o->Components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->blocksRaycasts) return false;
     return true;
 }
 
