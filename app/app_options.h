@@ -13,9 +13,12 @@ struct AppOptions {
     int mission = 0;             // --mission N
     bool missionGiven = false;
     std::string dataDir;         // --data-dir DIR; empty: $XDG_DATA_HOME/hitchhaul
-    bool fullscreen = false;
-    int width = 1280;            // --size WxH
+    bool fullscreen = false;     // --fullscreen
+    bool windowed = false;       // --windowed: a window even if the last run was fullscreen
+    int width = 1280;            // --size WxH; otherwise the size of the last run
     int height = 720;
+    bool sizeGiven = false;
+    std::string assets;          // --assets DIR: the game's data folder
     int maxFps = 60;             // cap where vsync does not hold
     std::string screenshot;      // --screenshot FILE: render --frames N frames, save, exit
     int frames = 60;

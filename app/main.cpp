@@ -7,15 +7,21 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "engine/core/asset_dir.h"
 #include "game/autopilot/autopilot_session.h"
 
 namespace {
 
 const char* kUsage =
     "usage: hitchhaul [options]\n"
+    "Hitch & Haul " HH_VERSION ", a 3D truck-and-trailer delivery game\n"
+    "  --help                print these options and exit\n"
+    "  --version             print the version and exit\n"
     "  --data-dir DIR        where progress is kept (default $XDG_DATA_HOME/hitchhaul)\n"
+    "  --assets DIR          the game's data folder (default ../share/hitchhaul beside the program)\n"
     "  --fullscreen          start in fullscreen\n"
-    "  --size WxH            window size (default 1280x720)\n"
+    "  --windowed            start in a window, even if the last run ended in fullscreen\n"
+    "  --size WxH            window size (default: as the last run left it, else 1280x720)\n"
     "  --max-fps N           frame cap where vsync does not hold (default 60)\n"
     "  --mute                no sound\n"
     "  --font FILE           use this font for interface text\n"
@@ -26,7 +32,8 @@ const char* kUsage =
     "  --frames N            frames to render before the screenshot (default 60)\n"
     "  --headless            no window and no sound device; with one of:\n"
     "      --demo            set up progress and mission 0 and print what exists\n"
-    "      --autopilot       the autopilot plays --mission N, or --all missions\n";
+    "      --autopilot       the autopilot plays --mission N, or --all missions\n"
+    "      --all             with --autopilot: missions 0-14 in one go\n";
 
 bool ParseInt(const char* s, int& out) {
     char* end = nullptr;
@@ -59,6 +66,15 @@ int Parse(int argc, char** argv, hh::AppOptions& o) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return -1;
+        } else if (a == "--version") {
+            std::fputs("hitchhaul " HH_VERSION "\n", stdout);
+            return -1;
+        } else if (a == "--windowed") {
+            o.windowed = true;
+        } else if (a == "--assets") {
+            const char* v = value("a directory");
+            if (!v) return 2;
+            o.assets = v;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--demo") {
@@ -83,6 +99,7 @@ int Parse(int argc, char** argv, hh::AppOptions& o) {
                 std::fprintf(stderr, "hitchhaul: --size wants WxH, at least 320x240\n");
                 return 2;
             }
+            o.sizeGiven = true;
         } else if (a == "--max-fps") {
             if (!number(o.maxFps) || o.maxFps < 1) return 2;
         } else if (a == "--screenshot") {
@@ -113,6 +130,10 @@ int Parse(int argc, char** argv, hh::AppOptions& o) {
         std::fprintf(stderr, "hitchhaul: --mission must be 0 to 14\n");
         return 2;
     }
+    if (o.fullscreen && o.windowed) {
+        std::fprintf(stderr, "hitchhaul: --fullscreen and --windowed exclude each other\n");
+        return 2;
+    }
     if (o.missionGiven && !o.sceneGiven) o.scene = "GamePlay";
     if ((o.demo || o.autopilot) && !o.headless) o.headless = true;
     if (o.headless && !o.demo && !o.autopilot) {
@@ -132,6 +153,10 @@ int main(int argc, char** argv) {
     hh::AppOptions options;
     if (int rc = Parse(argc, argv, options)) return rc < 0 ? 0 : rc;
     try {
+        // The data folder is checked before anything opens, so a broken install says
+        // what it looked for and where, and nothing else.
+        hh::SetAssetDirOverride(options.assets);
+        hh::AssetDir();
         if (options.demo) return hh::RunDemo(options.dataDir);
         if (options.autopilot) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
         return hh::RunWindowed(options);
