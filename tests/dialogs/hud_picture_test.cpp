@@ -114,14 +114,15 @@ TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColour) {
         Handle<GameObject> GameplayHud::*panel;
         const char* path;  // to the panel's face, from the panel root
         const char* file;
-        bool shades;  // the game behind is shaded
     };
     const Case cases[] = {
-        {&GameplayHud::completedPanel, "Panel", "hud_completed.png", true},
-        {&GameplayHud::failedPanel, "BackGround", "hud_failed.png", true},
-        {&GameplayHud::pausePanel, "BackGround", "hud_pause.png", true},
-        {&GameplayHud::helpOverlay, "Panel", "hud_help.png", true},
-        {&GameplayHud::videoNotAvailable, "BackGround", "hud_video_notice.png", false},
+        {&GameplayHud::completedPanel, "Panel", "hud_completed.png"},
+        {&GameplayHud::failedPanel, "BackGround", "hud_failed.png"},
+        {&GameplayHud::pausePanel, "BackGround", "hud_pause.png"},
+        {&GameplayHud::helpOverlay, "Board", "hud_help.png"},
+        {&GameplayHud::fuelPanel, "BackGround", "hud_fuel.png"},
+        {&GameplayHud::freeCashOffer, "BackGround", "hud_free_cash.png"},
+        {&GameplayHud::videoNotAvailable, "BackGround", "hud_video_notice.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -134,14 +135,10 @@ TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColour) {
         const UiRect r = Rect(face, img);
         const glm::vec3 drawn = Colour(img, Pixel(img, r.min + glm::vec2(40.0f, 20.0f)));
         EXPECT_LT(glm::distance(drawn, expected), 0.12f) << drawn.r << " " << drawn.g << " " << drawn.b;
-        // Outside the face the view is shaded (or, for the notice, left alone), not hidden.
+        // Outside the face the view is shaded, not hidden.
         const glm::vec3 outside = Colour(img, Pixel(img, {20.0f, 20.0f}));
-        if (c.shades) {
-            EXPECT_LT(glm::length(outside), 0.7f * glm::length(kBackdrop));
-            EXPECT_GT(glm::length(outside), 0.1f * glm::length(kBackdrop));
-        } else {
-            EXPECT_LT(glm::distance(outside, kBackdrop), 0.05f);
-        }
+        EXPECT_LT(glm::length(outside), 0.7f * glm::length(kBackdrop));
+        EXPECT_GT(glm::length(outside), 0.1f * glm::length(kBackdrop));
         root.SetActive(false);
     }
 }
