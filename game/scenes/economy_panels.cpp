@@ -83,7 +83,7 @@ Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 positi
         const float width = size.x - left - 12.0f;
         GameObject& text = Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(width, size.y),
                                glm::vec2(left + width * 0.5f, 0.0f));
-        Write(text, labelKey, "", std::min(size.y * 0.40f, 34.0f), kWhite, true);
+        Write(text, labelKey, "", std::min(size.y * 0.40f, 30.0f), kWhite, true);
     }
     return go.AddComponent<Button>([&](Button& b) { b.onClick = std::move(onClick); });
 }
@@ -176,9 +176,9 @@ FuelPanel BuildFuelPanel(GameObject& canvas, const Handle<GameObject>& freeCashO
     AudioSource& source = audioObject.AddComponent<AudioSource>();
 
     GameObject& root = ShadedRoot(canvas, "FuelDialog");
-    GameObject& panel = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(680.0f, 500.0f), glm::vec2(0.0f));
+    GameObject& panel = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(740.0f, 500.0f), glm::vec2(0.0f));
     Paint(panel, kNavy, 36.0f);
-    Header(panel, glm::vec2(640.0f, 84.0f), -52.0f, "fuel", "fuel");
+    Header(panel, glm::vec2(700.0f, 84.0f), -52.0f, "fuel", "fuel");
 
     // The balance: a coin and "$<coins>".
     GameObject& wallet = Box(panel, "Wallet", glm::vec2(0.5f), glm::vec2(560.0f, 72.0f), glm::vec2(0.0f, 120.0f));
@@ -213,11 +213,11 @@ FuelPanel BuildFuelPanel(GameObject& canvas, const Handle<GameObject>& freeCashO
     Write(Box(panel, "Hint", glm::vec2(0.5f), glm::vec2(600.0f, 44.0f), glm::vec2(0.0f, -72.0f)), "fuel_step", "", 26.0f,
           glm::vec4(0.80f, 0.86f, 1.0f, 1.0f));
 
-    MakeButton(panel, "Cancel", glm::vec2(-232.0f, -170.0f), glm::vec2(180.0f, 84.0f), kGrey, "close", "cancel",
+    MakeButton(panel, "Cancel", glm::vec2(-250.0f, -170.0f), glm::vec2(210.0f, 84.0f), kGrey, "close", "cancel",
                Press(dialog, "Cancel"));
     MakeButton(panel, "FreeCash", glm::vec2(0.0f, -170.0f), glm::vec2(250.0f, 84.0f), kPurple, "video",
                "free_cash_button", Press(dialog, "FreeCash"));
-    MakeButton(panel, "Fill", glm::vec2(232.0f, -170.0f), glm::vec2(180.0f, 84.0f), kGreen, "fuel", "fill",
+    MakeButton(panel, "Fill", glm::vec2(250.0f, -170.0f), glm::vec2(210.0f, 84.0f), kGreen, "fuel", "fill",
                Press(dialog, "Fill"));
     root.SetActive(false);
     return {Handle<GameObject>(root), Handle<FuelDialogScript>(dialog), Handle<Text>(balance), Handle<Text>(committed)};
