@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -133,8 +134,14 @@ VideoNotice BuildVideoNotice(GameObject& canvas) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
     });
     Handle<VidoeAdNotAvailable> h(dialog);
-    MakeButton(background, "Ok", glm::vec2(0.0f, -68.0f), glm::vec2(200.0f, 78.0f), kGreen, "check", "ok", [h] {
+    auto ok = [h] {
         if (VidoeAdNotAvailable* d = h.get()) d->OkButton();
+    };
+    Button& okButton = MakeButton(background, "Ok", glm::vec2(0.0f, -68.0f), glm::vec2(200.0f, 78.0f), kGreen, "check",
+                                  "ok", ok);
+    root.AddComponent<FocusScope>([&](FocusScope& f) {
+        f.firstFocus = Handle<Button>(okButton);
+        f.onBack = ok;
     });
     root.SetActive(false);
     return {Handle<GameObject>(root), Handle<RectTransform>(background.GetComponent<RectTransform>()), h};
@@ -159,11 +166,17 @@ FreeCashOffer BuildFreeCashOffer(GameObject& canvas, const Handle<GameObject>& n
         d.balanceText = balance;
     });
     Handle<RewardedAdDialog> h(dialog);
-    MakeButton(panel, "Close", glm::vec2(-130.0f, -120.0f), glm::vec2(210.0f, 82.0f), kGrey, "close", "cancel", [h] {
+    auto close = [h] {
         if (RewardedAdDialog* d = h.get()) d->Close();
-    });
-    MakeButton(panel, "Watch", glm::vec2(130.0f, -120.0f), glm::vec2(210.0f, 82.0f), kPurple, "video", "watch", [h] {
-        if (RewardedAdDialog* d = h.get()) d->ShowRewardedAd();
+    };
+    MakeButton(panel, "Close", glm::vec2(-130.0f, -120.0f), glm::vec2(210.0f, 82.0f), kGrey, "close", "cancel", close);
+    Button& watch = MakeButton(panel, "Watch", glm::vec2(130.0f, -120.0f), glm::vec2(210.0f, 82.0f), kPurple, "video",
+                               "watch", [h] {
+                                   if (RewardedAdDialog* d = h.get()) d->ShowRewardedAd();
+                               });
+    root.AddComponent<FocusScope>([&](FocusScope& f) {
+        f.firstFocus = Handle<Button>(watch);
+        f.onBack = close;
     });
     root.SetActive(false);
     return {Handle<GameObject>(root), h};
@@ -209,7 +222,8 @@ FuelPanel BuildFuelPanel(GameObject& canvas, const Handle<GameObject>& freeCashO
         d.rewardedAdDialog = freeCashOffer;
     });
     MakeButton(stepper, "Minus", glm::vec2(-220.0f, 0.0f), glm::vec2(96.0f), kGrey, "down", "", Press(dialog, "Minus"));
-    MakeButton(stepper, "Plus", glm::vec2(220.0f, 0.0f), glm::vec2(96.0f), kGreen, "up", "", Press(dialog, "Plus"));
+    Button& plus = MakeButton(stepper, "Plus", glm::vec2(220.0f, 0.0f), glm::vec2(96.0f), kGreen, "up", "",
+                              Press(dialog, "Plus"));
     Write(Box(panel, "Hint", glm::vec2(0.5f), glm::vec2(600.0f, 44.0f), glm::vec2(0.0f, -72.0f)), "fuel_step", "", 26.0f,
           glm::vec4(0.80f, 0.86f, 1.0f, 1.0f));
 
@@ -219,6 +233,10 @@ FuelPanel BuildFuelPanel(GameObject& canvas, const Handle<GameObject>& freeCashO
                "free_cash_button", Press(dialog, "FreeCash"));
     MakeButton(panel, "Fill", glm::vec2(250.0f, -170.0f), glm::vec2(210.0f, 84.0f), kGreen, "fuel", "fill",
                Press(dialog, "Fill"));
+    root.AddComponent<FocusScope>([&](FocusScope& f) {
+        f.firstFocus = Handle<Button>(plus);
+        f.onBack = Press(dialog, "Cancel");
+    });
     root.SetActive(false);
     return {Handle<GameObject>(root), Handle<FuelDialogScript>(dialog), Handle<Text>(balance), Handle<Text>(committed)};
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -218,8 +219,14 @@ GameObject& BuildHowToPlayPanel(GameObject& canvas) {
     MakeButton(root, "Reset", glm::vec2(-150.0f, -250.0f), glm::vec2(240.0f, 80.0f), kOrange, "restart", "replay", [h] {
         if (HowToPlay* t = h.get()) t->Reset();
     });
-    MakeButton(root, "GotIt", glm::vec2(150.0f, -250.0f), glm::vec2(240.0f, 80.0f), kGreen, "check", "got_it", [h] {
+    auto gotIt = [h] {
         if (HowToPlay* t = h.get()) t->GotIt();
+    };
+    Button& close = MakeButton(root, "GotIt", glm::vec2(150.0f, -250.0f), glm::vec2(240.0f, 80.0f), kGreen, "check",
+                               "got_it", gotIt);
+    root.AddComponent<FocusScope>([&](FocusScope& f) {
+        f.firstFocus = Handle<Button>(close);
+        f.onBack = gotIt;
     });
     root.SetActive(false);
     return root;

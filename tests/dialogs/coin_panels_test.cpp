@@ -3,6 +3,7 @@
 // scales they set, and what every "watch a video" control does with and without a
 // host that can show videos.
 
+#include "engine/input/headless_input.h"
 #include "engine/ui/button.h"
 #include "game/dialogs/fuel_dialog_script.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
@@ -13,7 +14,16 @@ namespace {
 
 class CoinPanelsTest : public GameplayScene {
 protected:
+    CoinPanelsTest() : input(engine.AddSystem<HeadlessInput>()) {}
     void SetUp() override { Load(); }
+
+    // One key, pressed and let go over two frames.
+    void Tap(Key key) {
+        input.PressKey(key);
+        StepFrames(1);
+        input.ReleaseKey(key);
+        StepFrames(1);
+    }
 
     void SetCoins(int32_t coins) { ProgressStore::Instance().SetInt(progress_keys::kPlayerEarning, coins); }
     // Opens the fuel panel the way a player does, with its button on the screen.
@@ -32,6 +42,8 @@ protected:
         return n;
     }
     double Scale() const { return engine.clock.timeScale; }
+
+    HeadlessInput& input;
 };
 
 // ---- the fuel panel -----------------------------------------------------------------------
@@ -148,6 +160,23 @@ TEST_F(CoinPanelsTest, UnknownButtonNamesChangeNothing) {
     hud.fuelDialog->Buttons("");
     EXPECT_EQ(AmountText(), "100");
     EXPECT_TRUE(Shown(hud.fuelPanel));
+}
+
+TEST_F(CoinPanelsTest, KeyboardWorksThePanelFromPlusAndEscapeCancels) {
+    SetCoins(1000);
+    OpenFuel();
+    Tap(Key::Return);  // shows the focus, on "Plus"
+    EXPECT_EQ(AmountText(), "0");
+    Tap(Key::Return);
+    Tap(Key::Return);
+    EXPECT_EQ(AmountText(), "200");
+    Tap(Key::Left);  // over to "Minus"
+    Tap(Key::Return);
+    EXPECT_EQ(AmountText(), "100");
+    Tap(Key::Escape);
+    EXPECT_FALSE(Shown(hud.fuelPanel));
+    EXPECT_EQ(Coins(), 1000);
+    EXPECT_DOUBLE_EQ(Scale(), 1.0);
 }
 
 // ---- the free-cash offer and the notice -------------------------------------------------
