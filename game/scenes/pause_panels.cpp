@@ -156,13 +156,13 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
     Paint(root, glm::vec4(0.0f, 0.0f, 0.0f, 0.35f), 0.0f);
     const glm::vec2 size(660.0f, 440.0f);
     GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), size, glm::vec2(0.0f));
-    Paint(background, kNavy, 36.0f);
+    Paint(background, glm::vec4(glm::vec3(kNavy), 1.0f), 36.0f);  // opaque: the menu beneath does not show through
     Header(background, size.x, MenuText("controls"));
 
     GameObject& row = Box(background, "Options", glm::vec2(0.5f), glm::vec2(580.0f, 200.0f), glm::vec2(0.0f, 10.0f));
     // Drawn first: the chosen option's face sits on it, ringed in gold.
-    GameObject& highlighter = Box(row, "HighLighter", glm::vec2(0.5f), glm::vec2(178.0f, 192.0f), glm::vec2(0.0f));
-    Paint(highlighter, kGold, 30.0f, false);
+    GameObject& highlighter = Box(row, "HighLighter", glm::vec2(0.5f), glm::vec2(170.0f, 184.0f), glm::vec2(0.0f));
+    Paint(highlighter, kGold, 28.0f, false);
 
     struct Option {
         const char* name;
@@ -178,8 +178,10 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
         GameObject& face = Box(row, o.name, glm::vec2(0.5f), glm::vec2(152.0f, 166.0f), glm::vec2(o.x, 0.0f));
         Paint(face, kOptionFace, 22.0f);
         o.draw(Box(face, "Art", glm::vec2(0.5f, 1.0f), glm::vec2(110.0f, 100.0f), glm::vec2(0.0f, -60.0f)));
-        Write(Box(face, "Label", glm::vec2(0.5f, 0.0f), glm::vec2(140.0f, 50.0f), glm::vec2(0.0f, 32.0f)),
-              MenuText(o.label), 28.0f, 136.0f, kWhite);
+        // Two lines at most: "Steering Wheel" breaks between its words.
+        const std::string label = MenuText(o.label);
+        Write(Box(face, "Label", glm::vec2(0.5f, 0.0f), glm::vec2(140.0f, 60.0f), glm::vec2(0.0f, 34.0f)), label,
+              26.0f, 2.0f * 130.0f, kWhite);
         buttons.push_back(&face.AddComponent<Button>());
     }
     Button& ok = WideButton(background, "Ok", -160.0f, kGreen, "check", MenuText("ok"), 240.0f);
