@@ -1,6 +1,9 @@
 #include "engine/host/desktop_host.h"
 
+#include <SDL.h>  // SDL_OpenURL
+
 #include "engine/core/debug_log.h"
+#include "engine/store/user_settings.h"
 
 namespace hh {
 
@@ -21,6 +24,27 @@ void DesktopHost::Tick(Engine& engine) {
             waiting.push_back(due);
     }
     rewardsDue_.swap(waiting);
+}
+
+}  // namespace hh
+
+namespace hh {
+
+std::string DesktopHost::Ask(const std::string& methodName) {
+    if (auto answer = UserSettings::Current().GetString(kSettingPrefix + methodName)) return *answer;
+    auto d = defaults_.find(methodName);
+    return d != defaults_.end() ? d->second : kNoAnswer;
+}
+
+void DesktopHost::SetDefaultAnswer(const std::string& methodName, std::string answer) {
+    defaults_[methodName] = std::move(answer);
+}
+
+bool DesktopHost::OpenUrl(const std::string& url) {
+    DebugLog::Write("host: opening " + HostLogText(url));
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    DebugLog::Write(std::string("host: the browser did not start: ") + SDL_GetError());
+    return false;
 }
 
 }  // namespace hh

@@ -4,7 +4,13 @@
 // reward: about two seconds of real time later (however slow the game clock runs) the
 // host sends "RewardCallBack" to "ShowADManager", delivered on the main thread at a
 // frame boundary like any host message.
+//
+// Questions (Ask) are answered from the user settings file (settings.json in the data
+// folder), key "host.<question>", else from the defaults the game set (SetDefaultAnswer),
+// else "-1". Pages open in the user's browser (SDL_OpenURL).
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/host/host_bridge.h"
@@ -17,14 +23,22 @@ public:
 
     explicit DesktopHost(bool simulateAds = false) : simulateAds_(simulateAds) {}
 
+    static constexpr const char* kSettingPrefix = "host.";
+
     void Call(const std::string& methodName) override;
     bool SimulatesAds() const { return simulateAds_; }
 
+    std::string Ask(const std::string& methodName) override;
+    // The answer when the settings file has none.
+    void SetDefaultAnswer(const std::string& methodName, std::string answer);
+
 protected:
     void Tick(Engine& engine) override;
+    bool OpenUrl(const std::string& url) override;
 
 private:
     bool simulateAds_;
+    std::map<std::string, std::string> defaults_;
     // Real time (the engine clock's unscaled seconds) at which each earned video pays;
     // negative until the next frame stamps it when no engine was running at the call.
     std::vector<double> rewardsDue_;

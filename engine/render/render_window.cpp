@@ -41,6 +41,8 @@ SDL_Surface* MakeIcon() {
 
 RenderWindow::RenderWindow(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // The screen may sleep as usual until the game asks to keep it awake (KeepAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot start the video system: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -124,6 +126,13 @@ bool RenderWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void RenderWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void RenderWindow::KeepAwake(bool on) {
+    if (on == keptAwake_) return;
+    keptAwake_ = on;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
 
 void RenderWindow::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -1,7 +1,6 @@
 #include "game/menu/main_menu.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
 #include "game/menu/display_truck_rest.h"
+#include "game/menu/localized_label.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
 #include "game/state/game_manager.h"
@@ -41,16 +41,16 @@ void MainMenu::Awake() {
     engine().clock.timeScale = 1.0;
     GameManager::Instance().isGamePlay = false;
 
-    // The layout's prices are checked once, here: a missing or negative price makes
-    // that truck unaffordable rather than free or out of bounds.
+    // The layout's prices are checked once, here: a missing or negative price takes the
+    // truck off sale rather than making it free or out of bounds.
     if (bus_prizes.size() != static_cast<size_t>(kTruckCount))
         DebugLog::Write("MainMenu: bus_prizes holds " + std::to_string(bus_prizes.size()) +
                         " prices, the garage has 6 trucks");
-    bus_prizes.resize(kTruckCount, std::numeric_limits<int32_t>::max());
+    bus_prizes.resize(kTruckCount, kNotForSale);
     for (int i = 0; i < kTruckCount; ++i) {
         if (bus_prizes[i] >= 0) continue;
         DebugLog::Write("MainMenu: truck " + std::to_string(i + 1) + " has a negative price; not for sale");
-        bus_prizes[i] = std::numeric_limits<int32_t>::max();
+        bus_prizes[i] = kNotForSale;
     }
 
     for (int i = 0; i < kTruckCount; ++i) {
@@ -64,13 +64,13 @@ void MainMenu::Awake() {
     CheckStates();
     CreateCopy(bus_index);
     ShowName();
+    RefreshTexts();  // the layout's words were set before a first run chose the language
 }
 
 void MainMenu::CheckStates() {
     // The coin floor and, on a first run, the marker and IsRunningFirstTime's set-up.
     RunMenuProgressStart(&Localization::Instance());
-    // Keeping the screen awake is the window's business on the desktop (SDL keeps the
-    // screen saver off while the game runs).
+    engine().KeepScreenAwake(true);
     ShowBalance();
     ShowUnlockedLevels();
     GameManager& gm = GameManager::Instance();
@@ -94,10 +94,10 @@ void MainMenu::IsLocked() {
     if (v == 0) {
         SetShown(select_bus_button, true);
         SetShown(buy_bus_button, false);
-        if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+        ShowOwned();
         SetShown(locked_label, false);
     } else if (v == 1) {
-        if (Text* t = bus_prize_text.get()) t->text = std::to_string(Price(bus_index)) + "$";
+        ShowPrice(IsForSale(bus_index) ? PriceShown::Price : PriceShown::NotForSale);
         SetShown(buy_bus_button, true);
         SetShown(select_bus_button, false);
         SetShown(locked_label, true);
@@ -119,8 +119,7 @@ void MainMenu::Step(int by) {
             CreateCopy(bus_index);
         ShowName();
     }
-    if (bus_index == 0)
-        if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+    if (bus_index == 0) ShowOwned();
 }
 
 void MainMenu::CreateCopy(int i) {
@@ -144,9 +143,8 @@ void MainMenu::CreateCopy(int i) {
 
 void MainMenu::BuyBusButton() {
     ProgressStore& store = ProgressStore::Instance();
-    const int32_t balance = store.GetInt(keys::kPlayerEarning);
     const int32_t price = Price(bus_index);
-    if (balance < price) {
+    if (!CanAfford(bus_index)) {
         ADManager::Instance().ShowYS();
         SetShown(NoMoneyPanl, true);
         return;
@@ -157,7 +155,7 @@ void MainMenu::BuyBusButton() {
     SetShown(locked_label, false);
     SetShown(select_bus_button, true);
     SetShown(buy_bus_button, false);
-    if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+    ShowOwned();
 }
 
 void MainMenu::MoneyYesBtn() {
@@ -174,12 +172,18 @@ void MainMenu::MoneyNoBtn() { SetShown(NoMoneyPanl, false); }
 
 void MainMenu::SelectBusButton() {
     ADManager::Instance().ShowYS();
+    // Selecting a truck still for sale buys it, but only as the buy control would: a
+    // truck not for sale, or one the balance does not cover, is refused the same way
+    // (the not-enough-coins panel), and the selection does not happen.
+    const bool forSale = LockValue() == 1;
+    if (forSale && !CanAfford(bus_index)) {
+        SetShown(NoMoneyPanl, true);
+        return;
+    }
     GameManager& gm = GameManager::Instance();
     gm.isToBusUnLock = false;
-    if (LockValue() == 1) {
-        // The select control is hidden on a truck for sale, so this charge is a corner
-        // case; it is taken whatever the balance, but never wraps the balance round.
-        AddToEarnings(-Price(bus_index));
+    if (forSale) {
+        AddToEarnings(-Price(bus_index));  // covered by the balance: never below 0
         ShowBalance();
         ProgressStore::Instance().SetInt(LockKey(bus_index), 0);
     }
@@ -307,6 +311,7 @@ void MainMenu::ExitGame() {
 void MainMenu::FreeCashButton() { SetShown(rewardedAdDialog, true); }
 
 void MainMenu::Update() {
+    if (Localization::Instance().Revision() != languageRevision_) RefreshTexts();
     const Input* input = engine().GetSystem<Input>();
     if (!input || !input->GetKeyDown(Key::Escape)) return;
     SetShown(exitBackground, true);
@@ -332,8 +337,33 @@ std::string MainMenu::LockKey(int i) const {
 int32_t MainMenu::LockValue() const { return ProgressStore::Instance().GetInt(LockKey(bus_index)); }
 
 int32_t MainMenu::Price(int i) const {
-    if (i < 0 || i >= static_cast<int>(bus_prizes.size())) return std::numeric_limits<int32_t>::max();
+    if (i < 0 || i >= static_cast<int>(bus_prizes.size())) return kNotForSale;
     return bus_prizes[i];
+}
+
+bool MainMenu::IsForSale(int i) const {
+    const int32_t price = Price(i);
+    return price >= 0 && price != kNotForSale;
+}
+
+bool MainMenu::CanAfford(int i) const {
+    return IsForSale(i) && ProgressStore::Instance().GetInt(keys::kPlayerEarning) >= Price(i);
+}
+
+void MainMenu::ShowPrice(PriceShown what) {
+    priceShown_ = what;
+    Text* t = bus_prize_text.get();
+    if (!t) return;
+    switch (what) {
+        case PriceShown::Owned: t->text = MenuText("owned"); break;
+        case PriceShown::Price: t->text = std::to_string(Price(bus_index)) + "$"; break;
+        case PriceShown::NotForSale: t->text = MenuText("not_for_sale"); break;
+    }
+}
+
+void MainMenu::RefreshTexts() {
+    languageRevision_ = Localization::Instance().Revision();
+    ShowPrice(priceShown_);
 }
 
 void MainMenu::ShowOnDisplay(bool shown) const {

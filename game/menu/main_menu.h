@@ -35,7 +35,9 @@ class MainMenu : public Component {
 public:
     static constexpr int kTruckCount = 6;
     static constexpr const char* kTruckTemplateStem = "RigAssets/Voltrak";
-    static constexpr const char* kOwnedText = "已拥有";
+    // A truck whose price is missing or negative in the layout is not for sale: it
+    // keeps this price, which no purchase or selection ever charges.
+    static constexpr int32_t kNotForSale = 2147483647;
     static constexpr const char* kGameplayScene = "GamePlay";
     static constexpr int32_t kFreeCashReward = 10000;  // coins a rewarded video pays
 
@@ -53,7 +55,7 @@ public:
     Handle<GameObject> locked_label;       // the locked marker
     Handle<GameObject> select_bus_button;
     Handle<Text> earning_text;             // the balance, a plain number
-    Handle<Text> bus_prize_text;           // "<price>$" or "已拥有"
+    Handle<Text> bus_prize_text;           // "<price>$", or the owned mark of the interface language
     std::vector<int32_t> bus_prizes;       // coins per truck; six entries
     Handle<GameObject> vehicleSpwanPosition;  // the display point; copies stand here
     Handle<GameObject> NoMoneyPanl;        // the not-enough-coins panel
@@ -116,10 +118,17 @@ public:
 
     // Start-up of the scene: runs when the component wakes.
     void Awake() override;
-    // Watches the Escape key.
+    // Watches the Escape key, and follows a change of the interface language.
     void Update() override;
 
+    // Whether truck i can be bought at all, and whether the balance pays for it.
+    bool IsForSale(int i) const;
+    bool CanAfford(int i) const;
+
 private:
+    // What the price text says, so it can be said again in another language.
+    enum class PriceShown { Owned, Price, NotForSale };
+
     // A truck of the garage: its template until it is first shown, then also its copy.
     struct Vehicle {
         Template source;
@@ -132,6 +141,9 @@ private:
     void ShowOnDisplay(bool shown) const;
     void ShowBalance() const;
     void ShowName() const;
+    void ShowPrice(PriceShown what);
+    void ShowOwned() { ShowPrice(PriceShown::Owned); }
+    void RefreshTexts();
     void Step(int by);
     void CreateCopy(int i);
     // The black image fades in and `arrival` runs 0.5 s later.
@@ -141,6 +153,8 @@ private:
     std::array<Vehicle, kTruckCount> vehicles;
     std::array<bool, kTruckCount> isInitVehicle{};
     int bus_index = 0;
+    PriceShown priceShown_ = PriceShown::Owned;
+    int languageRevision_ = -1;  // of the texts on screen
 };
 
 }  // namespace hh

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/menu/camera_orbit.h"
 #include "game/menu/exit_dialog.h"
+#include "game/menu/localized_label.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/menu_widgets.h"
 #include "game/menu/truck_catalog.h"
@@ -168,7 +169,7 @@ void BuildMainMenuScene(Scene& s) {
     GameObject& info = Panel(busSelection, "TruckInfo", {0.5f, 0.0f}, {560, 190}, {0, 125}, {0.04f, 0.07f, 0.15f, 0.75f}, 24.0f);
     Text& name = Label(info, "TruckName", {0.5f, 1.0f}, {520, 50}, {0, -36}, "", 34.0f);
     name.bold = true;
-    Text& price = Label(info, "Price", {0.5f, 1.0f}, {520, 46}, {0, -82}, MainMenu::kOwnedText, 36.0f);
+    Text& price = Label(info, "Price", {0.5f, 1.0f}, {520, 46}, {0, -82}, MenuText("owned"), 36.0f);
     price.color = kGold;
     price.bold = true;
     GameObject& buy = ButtonBox(info, "BuyBus", {0.5f, 0.0f}, {260, 72}, {0, 48}, kOrange, "buy", call(&MainMenu::BuyBusButton));
