@@ -3,7 +3,6 @@
 #include <SDL.h>  // SDL_OpenURL
 
 #include "engine/core/debug_log.h"
-#include "engine/store/user_settings.h"
 
 namespace hh {
 
@@ -31,13 +30,9 @@ void DesktopHost::Tick(Engine& engine) {
 namespace hh {
 
 std::string DesktopHost::Ask(const std::string& methodName) {
-    if (auto answer = UserSettings::Current().GetString(kSettingPrefix + methodName)) return *answer;
-    auto d = defaults_.find(methodName);
-    return d != defaults_.end() ? d->second : kNoAnswer;
-}
-
-void DesktopHost::SetDefaultAnswer(const std::string& methodName, std::string answer) {
-    defaults_[methodName] = std::move(answer);
+    if (source_)
+        if (auto answer = source_(methodName)) return *answer;
+    return kNoAnswer;
 }
 
 bool DesktopHost::OpenUrl(const std::string& url) {

@@ -5,11 +5,12 @@
 // host sends "RewardCallBack" to "ShowADManager", delivered on the main thread at a
 // frame boundary like any host message.
 //
-// Questions (Ask) are answered from the user settings file (settings.json in the data
-// folder), key "host.<question>", else from the defaults the game set (SetDefaultAnswer),
-// else "-1". Pages open in the user's browser (SDL_OpenURL).
+// Questions (Ask) are answered by the answer source the game set (its user settings
+// file and its defaults), else "-1". Pages open in
+// the user's browser (SDL_OpenURL).
 
-#include <map>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,14 @@ public:
 
     explicit DesktopHost(bool simulateAds = false) : simulateAds_(simulateAds) {}
 
-    static constexpr const char* kSettingPrefix = "host.";
+    using AnswerSource = std::function<std::optional<std::string>(const std::string& question)>;
 
     void Call(const std::string& methodName) override;
     bool SimulatesAds() const { return simulateAds_; }
 
     std::string Ask(const std::string& methodName) override;
-    // The answer when the settings file has none.
-    void SetDefaultAnswer(const std::string& methodName, std::string answer);
+    // Where answers are looked up, afresh at every question.
+    void SetAnswerSource(AnswerSource source) { source_ = std::move(source); }
 
 protected:
     void Tick(Engine& engine) override;
@@ -38,7 +39,7 @@ protected:
 
 private:
     bool simulateAds_;
-    std::map<std::string, std::string> defaults_;
+    AnswerSource source_;
     // Real time (the engine clock's unscaled seconds) at which each earned video pays;
     // negative until the next frame stamps it when no engine was running at the call.
     std::vector<double> rewardsDue_;

@@ -4,14 +4,17 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "engine/host/host_bridge.h"
 #include "engine/input/input.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
 #include "game/menu/display_truck_rest.h"
 #include "game/menu/localized_label.h"
+#include "game/notices/notice_widget.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
 #include "game/state/game_manager.h"
@@ -286,6 +289,10 @@ void MainMenu::LevelSelection(int32_t level_number) {
     ADManager::Instance().ShowStartGame();
     GameManager::Instance().mission_no = level_number;
     SetShown(level_selection, false);
+    loadingStart_ = engine().clock.time;
+    loadingLevel_ = level_number;
+    if (Text* t = loading_level_text.get()) t->text = LevelTitle(level_number);
+    ShowLoadingBar();
     if (GameObject* loading = loading_screen.get()) {
         loading->SetActive(true);
         ui::FadeAlpha(engine(), *loading, 1.0f, kLoadingFadeSeconds);
@@ -310,8 +317,46 @@ void MainMenu::ExitGame() {
 
 void MainMenu::FreeCashButton() { SetShown(rewardedAdDialog, true); }
 
+namespace {
+
+void OpenHostPage(Engine& engine, const char* question) {
+    HostBridge* host = engine.GetSystem<HostBridge>();
+    if (!host) return;
+    const std::string page = host->Ask(question);
+    if (page != HostBridge::kNoAnswer) host->OpenPage(page);
+}
+
+}  // namespace
+
+void MainMenu::RateUsButton() { OpenHostPage(engine(), NoticeWidget::Question(NoticeWidget::Kind::RateUs)); }
+void MainMenu::MoreApps() { OpenHostPage(engine(), NoticeWidget::Question(NoticeWidget::Kind::MoreGames)); }
+
+void MainMenu::SettingsButton() {
+    if (!settings_panel) return;
+    SetShown(menu_buttons, false);
+    SetShown(settings_panel, true);
+}
+
+float MainMenu::LoadingProgress() const {
+    if (loadingStart_ < 0.0) return 0.0f;
+    return std::clamp(static_cast<float>((engine().clock.time - loadingStart_) / kLoadGameDelay), 0.0f, 1.0f);
+}
+
+void MainMenu::ShowLoadingBar() const {
+    if (GameObject* bar = loading_bar.get())
+        if (RectTransform* r = bar->GetComponent<RectTransform>()) r->anchorMax.x = LoadingProgress();
+}
+
+std::string MainMenu::LevelTitle(int32_t level_number) const {
+    std::string title = MenuText("level") + " " + std::to_string(level_number + 1);
+    if (level_number >= 0 && level_number < static_cast<int32_t>(level_places.size()))
+        title += " · " + MenuText(level_places[level_number]);
+    return title;
+}
+
 void MainMenu::Update() {
     if (Localization::Instance().Revision() != languageRevision_) RefreshTexts();
+    if (loadingStart_ >= 0.0) ShowLoadingBar();
     const Input* input = engine().GetSystem<Input>();
     if (!input || !input->GetKeyDown(Key::Escape)) return;
     SetShown(exitBackground, true);
@@ -364,6 +409,8 @@ void MainMenu::ShowPrice(PriceShown what) {
 void MainMenu::RefreshTexts() {
     languageRevision_ = Localization::Instance().Revision();
     ShowPrice(priceShown_);
+    if (loadingStart_ >= 0.0)
+        if (Text* t = loading_level_text.get()) t->text = LevelTitle(loadingLevel_);
 }
 
 void MainMenu::ShowOnDisplay(bool shown) const {

@@ -73,6 +73,10 @@ public:
     Handle<GameObject> exitBackground;     // backdrop shown when Escape opens the exit dialog
     Handle<GameObject> mainBackGround;     // the main screen's background
     Handle<GameObject> rewardedAdDialog;   // the free-cash offer; may be empty
+    Handle<GameObject> settings_panel;     // reached from the main screen; may be empty
+    Handle<GameObject> loading_bar;        // its fill: stretched across the 5 s of loading
+    Handle<Text> loading_level_text;       // "Level <n> · <place>"
+    std::vector<std::string> level_places; // text key of level i's place
 
     // ---- operations ------------------------------------------------------------------
     // Garage controls.
@@ -92,8 +96,11 @@ public:
     void LevelSelection(int32_t level_number);
     void ExitGame();
     void FreeCashButton();
-    void RateUsButton() {}
-    void MoreApps() {}
+    // The host's game page and more-games page; nothing where the host has none (the
+    // controls are then hidden by their notice widgets).
+    void RateUsButton();
+    void MoreApps();
+    void SettingsButton();  // main screen -> settings panel
 
     // Steps of the moves; public so a layout or a test can run one on its own.
     void CheckStates();
@@ -111,6 +118,10 @@ public:
 
     // ---- read-outs -------------------------------------------------------------------
     int BusIndex() const { return bus_index; }
+    // Share of the loading wait gone by, 0..1 (0 before a level was chosen).
+    float LoadingProgress() const;
+    // "Level <n> · <place>" for mission `level_number`, in the interface language.
+    std::string LevelTitle(int32_t level_number) const;
     // Truck i's displayed copy, or null before it was first shown.
     GameObject* DisplayedCopy(int i) const;
     // The lock key of truck i, from the name of its template or copy.
@@ -144,6 +155,7 @@ private:
     void ShowPrice(PriceShown what);
     void ShowOwned() { ShowPrice(PriceShown::Owned); }
     void RefreshTexts();
+    void ShowLoadingBar() const;
     void Step(int by);
     void CreateCopy(int i);
     // The black image fades in and `arrival` runs 0.5 s later.
@@ -155,6 +167,8 @@ private:
     int bus_index = 0;
     PriceShown priceShown_ = PriceShown::Owned;
     int languageRevision_ = -1;  // of the texts on screen
+    double loadingStart_ = -1.0;  // game time a level was chosen, or -1
+    int32_t loadingLevel_ = 0;
 };
 
 }  // namespace hh
