@@ -203,10 +203,10 @@ void BuildMainMenuScene(Scene& s) {
     Text& subtitle = Label(menuButtons, "Subtitle", {0.5f, 1.0f}, {740, 40}, {0, -205}, "", 26.0f, "objective");
     subtitle.color = glm::vec4(0.85f, 0.9f, 1.0f, 1.0f);
     ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 175}, kGreen, "play", call(&MainMenu::PlayGameButton));
-    ButtonBox(menuButtons, "Settings", {0.5f, 0.0f}, {220, 64}, {-250, 65}, kBlue, "settings",
+    ButtonBox(menuButtons, "Settings", {0.5f, 0.0f}, {220, 64}, {-120, 65}, kBlue, "settings",
               call(&MainMenu::SettingsButton));
-    ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {220, 64}, {0, 65}, kRed, "exit", call(&MainMenu::ExitGame));
-    NoticeButton(menuButtons, "MainRateUs", NoticeWidget::Kind::RateUs, {0.5f, 0.0f}, {220, 64}, {250, 65}, kOrange,
+    ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {220, 64}, {120, 65}, kRed, "exit", call(&MainMenu::ExitGame));
+    NoticeButton(menuButtons, "MainRateUs", NoticeWidget::Kind::RateUs, {1.0f, 0.0f}, {220, 64}, {-150, 65}, kOrange,
                  "rate_us");
     LanguageButtons(menuButtons, "Language", {1.0f, 1.0f}, {-170, -50});
 
