@@ -9,6 +9,7 @@
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
@@ -159,6 +160,13 @@ void MainMenu::BuyBusButton() {
     SetShown(select_bus_button, true);
     SetShown(buy_bus_button, false);
     ShowOwned();
+    // Bought from the keys: the select control, in the buy control's place, takes the focus.
+    if (Input* input = engine().GetSystem<Input>()) {
+        ui::FocusNavigator& focus = input->Focus();
+        Button* buy = buy_bus_button ? buy_bus_button->GetComponent<Button>() : nullptr;
+        Button* select = select_bus_button ? select_bus_button->GetComponent<Button>() : nullptr;
+        if (buy && select && focus.Focused() == buy) focus.Focus(*select);
+    }
 }
 
 void MainMenu::MoneyYesBtn() {
@@ -357,12 +365,16 @@ std::string MainMenu::LevelTitle(int32_t level_number) const {
 void MainMenu::Update() {
     if (Localization::Instance().Revision() != languageRevision_) RefreshTexts();
     if (loadingStart_ >= 0.0) ShowLoadingBar();
-    const Input* input = engine().GetSystem<Input>();
-    if (!input || !input->GetKeyDown(Key::Escape)) return;
+    Input* input = engine().GetSystem<Input>();
+    // Escape, or B on a gamepad, opens the exit dialog on every panel.
+    if (!input || !(input->GetKeyDown(Key::Escape) || input->GetButtonDown(GamepadButton::East))) return;
     SetShown(exitBackground, true);
     if (GameObject* dialog = exit_dialog.get()) {
         dialog->SetActive(true);
         engine().tweens.Scale(*dialog, glm::vec3(1.0f), kExitPopSeconds);
+        // Opened from the keys: the focus goes straight to the dialog.
+        if (const FocusScope* scope = dialog->GetComponent<FocusScope>())
+            if (Button* first = scope->firstFocus.get()) input->Focus().Focus(*first);
     }
 }
 

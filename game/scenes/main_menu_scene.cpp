@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -101,6 +102,13 @@ GameObject& Veil(GameObject& parent, const std::string& name, const glm::vec4& c
     GameObject& go = Fill(parent, name);
     go.AddComponent<Image>([&](Image& i) { i.color = color; });
     return go;
+}
+
+// Makes `panel` one the keyboard and gamepad focus walks, starting on `first`.
+void Focusable(GameObject& panel, GameObject* first) {
+    panel.AddComponent<FocusScope>([&](FocusScope& f) {
+        if (first) f.firstFocus = Handle<Button>(first->GetComponent<Button>());
+    });
 }
 
 // The text key of the part of town a level delivers to: the town's 3 x 3 districts,
@@ -202,7 +210,9 @@ void BuildMainMenuScene(Scene& s) {
     title.outline = true;
     Text& subtitle = Label(menuButtons, "Subtitle", {0.5f, 1.0f}, {740, 40}, {0, -205}, "", 26.0f, "objective");
     subtitle.color = glm::vec4(0.85f, 0.9f, 1.0f, 1.0f);
-    ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 175}, kGreen, "play", call(&MainMenu::PlayGameButton));
+    GameObject& play = ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 175}, kGreen, "play",
+                                 call(&MainMenu::PlayGameButton));
+    Focusable(menuButtons, &play);
     ButtonBox(menuButtons, "Settings", {0.5f, 0.0f}, {220, 64}, {-120, 65}, kBlue, "settings",
               call(&MainMenu::SettingsButton));
     ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {220, 64}, {120, 65}, kRed, "exit", call(&MainMenu::ExitGame));
@@ -237,6 +247,7 @@ void BuildMainMenuScene(Scene& s) {
     GameObject& select = ButtonBox(info, "SelectBus", {0.5f, 0.0f}, {260, 72}, {0, 48}, kGreen, "select",
                                    call(&MainMenu::SelectBusButton));
     buy.SetActive(false);
+    Focusable(busSelection, &select);  // on a truck for sale: the top-left control
 
     GameObject& locked = Panel(busSelection, "LockedLabel", {0.5f, 0.5f}, {240, 64}, {0, 230}, {0.0f, 0.0f, 0.0f, 0.6f}, 32.0f);
     locked.GetComponent<Image>()->raycastTarget = false;
@@ -278,6 +289,7 @@ void BuildMainMenuScene(Scene& s) {
         else b.GetComponent<Button>()->interactable = false;
         levels.push_back(Handle<GameObject>(b));
     }
+    Focusable(levelSelection, levels.front().get());
     levelSelection.SetActive(false);
 
     // ---- loading screen ----
@@ -334,14 +346,15 @@ void BuildMainMenuScene(Scene& s) {
     NoticeWidget& erase = NoticeButton(sbox, "EraseProgress", NoticeWidget::Kind::AccountDeletion, {0.5f, 1.0f},
                                        {230, 60}, {250, -425}, kRed, "erase_progress");
     erase.body->FindChild("EraseProgress")->FindChild("Label")->GetComponent<Text>()->fontSize = 22.0f;
-    ButtonBox(sbox, "Close", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGreen, "close", {});
+    GameObject& close = ButtonBox(sbox, "Close", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGreen, "close", {});
+    Focusable(settings, &close);
     MenuSettings& menuSettings = settings.AddComponent<MenuSettings>([&](MenuSettings& m) {
         m.mainScreen = Handle<GameObject>(menuButtons);
         m.soundLabel = Handle<LocalizedLabel>(sound.FindChild("Label")->GetComponent<LocalizedLabel>());
         m.soundIcon = Handle<Image>(soundIcon.GetComponent<Image>());
     });
     Handle<MenuSettings> sh(menuSettings);
-    for (GameObject* b : {&sound, sbox.FindChild("Close")})
+    for (GameObject* b : {&sound, &close})
         b->GetComponent<Button>()->onClick = [sh, name = b->name] {
             if (MenuSettings* m = sh.get()) m->Buttons(name);
         };
@@ -361,6 +374,7 @@ void BuildMainMenuScene(Scene& s) {
     GameObject& eraseYes = ButtonBox(ebox, "EraseYes", {0.5f, 0.0f}, {220, 72}, {-130, 70}, kRed, "yes", erasePress("EraseYes"));
     GameObject& eraseNo = ButtonBox(ebox, "EraseNo", {0.5f, 0.0f}, {220, 72}, {130, 70}, kGreen, "no", erasePress("EraseNo"));
     GameObject& eraseOk = ButtonBox(ebox, "EraseOk", {0.5f, 0.0f}, {220, 72}, {0, 70}, kGreen, "close", erasePress("EraseOk"));
+    Focusable(eraseGo, &eraseNo);  // the keys start on the safe answer
     eraseDialog.message = Handle<LocalizedLabel>(ebox.FindChild("Message")->GetComponent<LocalizedLabel>());
     eraseDialog.yesButton = Handle<GameObject>(eraseYes);
     eraseDialog.noButton = Handle<GameObject>(eraseNo);
@@ -379,6 +393,7 @@ void BuildMainMenuScene(Scene& s) {
                                      call(&MainMenu::MoneyYesBtn));
     moneyYes.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
     ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel", call(&MainMenu::MoneyNoBtn));
+    Focusable(noMoney, &moneyYes);
     noMoney.SetActive(false);
 
     // ---- black screen ----
@@ -402,7 +417,8 @@ void BuildMainMenuScene(Scene& s) {
     };
     Label(exitPanel, "Question", {0.5f, 1.0f}, {560, 80}, {0, -70}, "", 40.0f, "exit_question");
     ButtonBox(exitPanel, "Yes", {0.5f, 0.0f}, {200, 72}, {-115, 140}, kRed, "yes", press("Yes"));
-    ButtonBox(exitPanel, "No", {0.5f, 0.0f}, {200, 72}, {115, 140}, kGreen, "no", press("No"));
+    GameObject& exitNo = ButtonBox(exitPanel, "No", {0.5f, 0.0f}, {200, 72}, {115, 140}, kGreen, "no", press("No"));
+    Focusable(exitGo, &exitNo);
     // "RateUs" has no behaviour in the dialog's own handler: the notice widget opens the
     // game's page, and hides the control where the host has none.
     NoticeWidget& rate = NoticeButton(exitPanel, "RateUs", NoticeWidget::Kind::RateUs, {0.5f, 0.0f}, {260, 56},
