@@ -32,6 +32,8 @@ protected:
     bool OpenUrl(const std::string& url) override;
 
 public:
+    // The activity's ad network decides what a "ShowVideo" brings.
+    bool CanShowRewardedVideo() const override { return true; }
 
     // The instance the Java side's messages go to (null before one is created).
     static AndroidHost* Active();

@@ -28,6 +28,7 @@ public:
 
     void Call(const std::string& methodName) override;
     bool SimulatesAds() const { return simulateAds_; }
+    bool CanShowRewardedVideo() const override { return simulateAds_; }
 
     std::string Ask(const std::string& methodName) override;
     // Where answers are looked up, afresh at every question.

@@ -46,6 +46,9 @@ public:
     // The folder of the game's installed files, the only files OpenPage opens.
     void SetInstalledFolder(std::string folder) { installedFolder_ = std::move(folder); }
     const std::string& InstalledFolder() const { return installedFolder_; }
+    // Whether asking for a rewarded video ("ShowVideo") can bring one up at all. A host
+    // without an ad network says no, and the game tells the player so instead of asking.
+    virtual bool CanShowRewardedVideo() const { return false; }
 
     // Makes `operations` of the object named `objectName` reachable from the host while
     // `owner` lives. A later registration under the same name replaces the earlier one.

@@ -14,6 +14,7 @@ namespace hh {
 class RecordingHost : public HostBridge {
 public:
     std::vector<std::string> calls;  // method names, oldest first
+    bool showsVideos = false;        // what CanShowRewardedVideo answers
 
     std::map<std::string, std::string> answers;  // question -> answer
     std::vector<std::string> asked;              // questions, oldest first
@@ -31,6 +32,7 @@ protected:
         opened.push_back(url);
         return true;
     }
+    bool CanShowRewardedVideo() const override { return showsVideos; }
 };
 
 }  // namespace hh

@@ -77,6 +77,7 @@ public:
     Handle<GameObject> loading_bar;        // its fill: stretched across the 5 s of loading
     Handle<Text> loading_level_text;       // "Level <n> · <place>"
     std::vector<std::string> level_places; // text key of level i's place
+    Handle<GameObject> vidoeAdNotAvailableDialog;  // shown by MoneyYesBtn when no video can be shown
 
     // ---- operations ------------------------------------------------------------------
     // Garage controls.

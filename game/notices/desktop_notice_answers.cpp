@@ -1,5 +1,6 @@
 #include "game/notices/desktop_notice_answers.h"
 
+#include "engine/core/asset_dir.h"
 #include "engine/host/desktop_host.h"
 #include "engine/store/localization.h"
 #include "engine/store/user_settings.h"
@@ -17,7 +18,7 @@ std::optional<std::string> DesktopNoticeAnswer(const std::string& question) {
 }
 
 void InstallDesktopNoticeAnswers(DesktopHost& host) {
-    host.SetInstalledFolder(HH_ASSET_DIR);
+    host.SetInstalledFolder(AssetDir());
     host.SetAnswerSource(DesktopNoticeAnswer);
 }
 

@@ -16,6 +16,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/dialogs/rewarded_ad_dialog.h"
+#include "game/dialogs/time_game.h"
 #include "game/menu/camera_orbit.h"
 #include "game/menu/erase_progress_dialog.h"
 #include "game/menu/exit_dialog.h"
@@ -27,6 +29,7 @@
 #include "game/menu/truck_catalog.h"
 #include "game/notices/notice_widget.h"
 #include "game/scenes/mission_layout.h"
+#include "game/scenes/economy_panels.h"
 #include "game/scenes/world_models.h"
 
 namespace hh {
@@ -43,6 +46,7 @@ constexpr float kDisplayYaw = 215.0f;
 constexpr float kCameraYaw = 0.0f;
 constexpr float kCameraPitch = 11.0f;
 constexpr float kCameraDistance = 11.0f;
+const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};  // the colour of every "watch a video" control
 
 // ---- the world -------------------------------------------------------------------------
 
@@ -216,7 +220,10 @@ void BuildMainMenuScene(Scene& s) {
     ButtonBox(menuButtons, "Settings", {0.5f, 0.0f}, {220, 64}, {-120, 65}, kBlue, "settings",
               call(&MainMenu::SettingsButton));
     ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {220, 64}, {120, 65}, kRed, "exit", call(&MainMenu::ExitGame));
-    NoticeButton(menuButtons, "MainRateUs", NoticeWidget::Kind::RateUs, {1.0f, 0.0f}, {220, 64}, {-150, 65}, kOrange,
+    GameObject& freeCash = ButtonBox(menuButtons, "FreeCash", {1.0f, 0.0f}, {240, 76}, {-150, 65}, kPurple,
+                                     "free_cash_button", call(&MainMenu::FreeCashButton));
+    freeCash.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
+    NoticeButton(menuButtons, "MainRateUs", NoticeWidget::Kind::RateUs, {0.0f, 0.0f}, {220, 64}, {150, 65}, kOrange,
                  "rate_us");
     LanguageButtons(menuButtons, "Language", {1.0f, 1.0f}, {-170, -50});
 
@@ -396,6 +403,11 @@ void BuildMainMenuScene(Scene& s) {
     Focusable(noMoney, &moneyYes);
     noMoney.SetActive(false);
 
+    // ---- free-cash offer and the notice over it (and over the not-enough-coins panel) ----
+    const FreeCashOffer offer = BuildFreeCashOffer(canvas, Handle<GameObject>(), Handle<Text>(earning));
+    const VideoNotice notice = BuildVideoNotice(canvas);
+    offer.dialog->vidoeAdNotAvailableDialog = notice.root;
+
     // ---- black screen ----
     GameObject& black = Veil(canvas, "BlackImage", {0.0f, 0.0f, 0.0f, 0.0f});
     black.SetActive(false);
@@ -454,7 +466,10 @@ void BuildMainMenuScene(Scene& s) {
     menu.loading_bar = Handle<GameObject>(fill);
     menu.loading_level_text = Handle<Text>(loadingLevel);
     for (const MissionLayout& m : ShippedMissionLayouts().missions) menu.level_places.push_back(PlaceKey(m.delivery.position));
-    // rewardedAdDialog stays empty: the menu has no free-cash offer.
+    menu.rewardedAdDialog = offer.root;
+    menu.vidoeAdNotAvailableDialog = notice.root;
+
+    PlaceTimeGame(s);
 }
 
 }  // namespace hh

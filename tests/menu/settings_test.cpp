@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/core/asset_dir.h"
 #include "engine/store/user_settings.h"
 #include "game/menu/erase_progress_dialog.h"
 #include "game/menu/language_switch.h"
@@ -28,7 +29,7 @@ namespace keys = progress_keys;
 
 class Settings : public MenuScene {
 protected:
-    Settings() { host->SetInstalledFolder(HH_ASSET_DIR); }
+    Settings() { host->SetInstalledFolder(AssetDir()); }
 
     // Every text a player sees now.
     std::vector<std::string> VisibleTexts() {
@@ -177,7 +178,7 @@ TEST_F(Settings, NoticeWidgetsAskTheHostAtEveryShowing) {
         bool shown;
         std::string opens;  // when pressed; empty: nothing
     };
-    const std::string privacyUrl = "file://" + fs::canonical(HH_ASSET_DIR).string() + "/privacy/English.html";
+    const std::string privacyUrl = "file://" + fs::canonical(AssetDir()).string() + "/privacy/English.html";
     const Case cases[] = {
         {"ServiceEmail", "ServiceEmail", "-1", false, ""},
         {"ServiceEmail", "ServiceEmail", "help@hitchhaul.example", true, ""},
@@ -226,8 +227,8 @@ TEST_F(Settings, TheDesktopAnswersFromTheSettingsFileWithDefaultsForAGameWithout
     UserSettings::OpenInMemory();
     LanguageSwitch::Choose("Chinese");
     EXPECT_EQ(DesktopNoticeAnswer("PrivacyPolicy"), "privacy/Chinese.html");
-    EXPECT_TRUE(fs::is_regular_file(fs::path(HH_ASSET_DIR) / "privacy/Chinese.html"));
-    EXPECT_TRUE(fs::is_regular_file(fs::path(HH_ASSET_DIR) / "privacy/English.html"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(AssetDir()) / "privacy/Chinese.html"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(AssetDir()) / "privacy/English.html"));
     EXPECT_EQ(DesktopNoticeAnswer("AccountDeletion"), "local");
     for (const char* hidden : {"ServiceEmail", "MoreGames", "RateUs"}) EXPECT_EQ(DesktopNoticeAnswer(hidden), std::nullopt);
     UserSettings::Current().SetString("host.RateUs", "https://hitchhaul.example/rate");
