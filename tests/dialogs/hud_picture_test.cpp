@@ -148,6 +148,7 @@ TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         GameObject& root = *(hud_.*c.panel);
+        engine_->clock.timeScale = 1.0;  // each opens over a running game
         root.SetActive(true);
         const PngImage img = Frame(c.file);
         GameObject& face = *root.FindChild(c.path);
