@@ -90,6 +90,16 @@ void FollowCamera::CycleMode() {
     }
 }
 
+void FollowCamera::ToggleLookBack() {
+    if (mode_ != CameraMode::ThirdPerson) {
+        SetMode(CameraMode::ThirdPerson);
+        lookBackAsked_ = true;
+        return;
+    }
+    lookBackAsked_ = !hitchWanted_;
+    if (!lookBackAsked_) hitchWanted_ = false;
+}
+
 void FollowCamera::AdjustCameraForTrailer() {
     if (mode_ == CameraMode::ThirdPerson) ApplyThirdPersonRule();
     if (mode_ == CameraMode::Wheel) ApplyWheelRule();
@@ -214,6 +224,30 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     glm::vec3 position = pose.position + behind * shownDistance_ +
                          kUp * (shownHeight_ + reverseBlend_ * reverseRise);
     position.y = std::max(position.y, pose.position.y + 1.0f);
+
+    // The hitch view: wanted from the moment the truck backs (in reverse gear with the
+    // pedal down, or rolling backwards) until it drives forwards again; only without a
+    // trailer, whose own reversing view watches the trailer instead.
+    const auto* vehicle = target->GetComponent<VehicleController>();
+    const bool towing = vehicle && vehicle->Trailer();
+    const bool backing = speed < -reverseSpeed || (vehicle && vehicle->Gear() < 0 && vehicle->input.throttle < -0.01f);
+    const bool forwards = speed > reverseSpeed || (vehicle && vehicle->Gear() > 0 && vehicle->input.throttle > 0.01f);
+    if (forwards) lookBackAsked_ = false;
+    if (!hitchView || towing) {
+        hitchWanted_ = false;
+    } else if (backing || lookBackAsked_) {
+        hitchWanted_ = true;
+    } else if (forwards) {
+        hitchWanted_ = false;
+    }
+    const float blendTarget = hitchWanted_ ? 1.0f : 0.0f;
+    hitchBlend_ = snap_ ? blendTarget : hitchBlend_ + (blendTarget - hitchBlend_) * Damp(hitchViewDamping, dt);
+    if (hitchBlend_ < 1e-3f) hitchBlend_ = 0.0f;
+    // Fixed to the truck's heading (a rear view, not a chase view).
+    const glm::quat flatTurn = glm::angleAxis(truckYaw, kUp);
+    const glm::vec3 hitchPos = pose.position + flatTurn * hitchViewOffset;
+    const glm::vec3 hitchLook = pose.position + flatTurn * hitchViewLookAt;
+    position = glm::mix(position, hitchPos, hitchBlend_);
     if (avoidObstacles) {
         // In at once in front of an obstacle, back out gently once it is passed.
         const glm::vec3 pivot = pose.position + kUp * (lookHeight + 1.0f);
@@ -230,7 +264,7 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     const float aim = lookHeight + std::max(0.0f, shownHeight_ - defaultHeight);
     // Ahead along the truck; backwards along the view, which follows the trailer.
     const glm::vec3 lookDir = lookAhead_ >= 0.0f ? flatFacing : -behind;
-    const glm::vec3 look = pose.position + kUp * aim + lookDir * lookAhead_;
+    const glm::vec3 look = glm::mix(pose.position + kUp * aim + lookDir * lookAhead_, hitchLook, hitchBlend_);
     gameObject().SetPositionAndRotation(position, LookRotation(look - position, gameObject().Rotation()));
 }
 
