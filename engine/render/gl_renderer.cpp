@@ -979,7 +979,7 @@ struct GlRenderer::Impl {
                     if (!img->icon.empty()) {
                         glm::vec4 ic = img->iconColor;
                         ic.a *= groupAlpha;
-                        DrawIcon(img->icon, mn, mx, ic);
+                        DrawIcon(img->icon, mn, mx, ic, angle);
                     }
                 } else if (auto* txt = dynamic_cast<Text*>(comp.get())) {
                     if (txt->text.empty()) continue;
@@ -1008,11 +1008,15 @@ struct GlRenderer::Impl {
     }
 
     // Simple icons drawn from shapes inside a rectangle (pixels, y down).
-    void DrawIcon(const std::string& name, glm::vec2 mn, glm::vec2 mx, const glm::vec4& c) {
+    // Shapes drawn from points (triangles, lines) turn with the widget by `angle`.
+    void DrawIcon(const std::string& name, glm::vec2 mn, glm::vec2 mx, const glm::vec4& c, float angle = 0.0f) {
         const glm::vec2 size = mx - mn;
         const float s = std::min(size.x, size.y) * 0.6f;
         const glm::vec2 o = (mn + mx) * 0.5f;
-        auto P = [&](float x, float y) { return o + glm::vec2(x, y) * s; };  // -0.5..0.5 square
+        const float ca = std::cos(angle), sa = std::sin(angle);
+        auto P = [&](float x, float y) {  // -0.5..0.5 square
+            return o + glm::vec2(ca * x - sa * y, sa * x + ca * y) * s;
+        };
         const float t = s * 0.12f;
         if (name == "pause") {
             painter->Rect(P(-0.35f, -0.45f), P(-0.08f, 0.45f), c, t * 0.4f);
@@ -1023,6 +1027,10 @@ struct GlRenderer::Impl {
             painter->Triangle(P(0.3f, -0.45f), P(0.3f, 0.45f), P(-0.45f, 0.0f), c);
         } else if (name == "up") {
             painter->Triangle(P(-0.45f, 0.3f), P(0.0f, -0.45f), P(0.45f, 0.3f), c);
+        } else if (name == "arrow") {  // a pointer: head up, with a short shaft
+            painter->Triangle(P(-0.45f, 0.05f), P(0.0f, -0.55f), P(0.45f, 0.05f), c);
+            painter->Triangle(P(-0.16f, 0.05f), P(0.16f, 0.05f), P(0.16f, 0.5f), c);
+            painter->Triangle(P(-0.16f, 0.05f), P(0.16f, 0.5f), P(-0.16f, 0.5f), c);
         } else if (name == "down") {
             painter->Triangle(P(-0.45f, -0.3f), P(0.45f, -0.3f), P(0.0f, 0.45f), c);
         } else if (name == "close") {
@@ -1041,8 +1049,23 @@ struct GlRenderer::Impl {
                 painter->Line(P(0.15f, 0.2f), P(0.45f, -0.2f), t, c);
             }
         } else if (name == "restart") {
-            painter->Circle(o, s * 0.4f, c, t);
-            painter->Triangle(P(0.15f, -0.6f), P(0.5f, -0.38f), P(0.15f, -0.18f), c);
+            // A circular arrow: three quarters of a ring, its head at the open end
+            // pointing on round (clockwise on screen).
+            const float r = 0.36f;
+            const int n = 14;
+            glm::vec2 prev = P(r * std::cos(-1.2f), r * std::sin(-1.2f));
+            for (int i = 1; i <= n; ++i) {
+                const float a = -1.2f + 4.7f * float(i) / float(n);
+                const glm::vec2 p = P(r * std::cos(a), r * std::sin(a));
+                painter->Line(prev, p, t * 1.1f, c);
+                prev = p;
+            }
+            // The head at angle -1.2 (upper right), tangent pointing back towards the gap.
+            const float a0 = -1.2f;
+            const glm::vec2 tip = P(r * std::cos(a0) + 0.2f * std::sin(a0), r * std::sin(a0) - 0.2f * std::cos(a0));
+            const glm::vec2 outer = P((r + 0.16f) * std::cos(a0), (r + 0.16f) * std::sin(a0));
+            const glm::vec2 inner = P((r - 0.16f) * std::cos(a0), (r - 0.16f) * std::sin(a0));
+            painter->Triangle(outer, tip, inner, c);
         } else if (name == "home") {
             painter->Triangle(P(-0.5f, 0.0f), P(0.0f, -0.5f), P(0.5f, 0.0f), c);
             painter->Rect(P(-0.32f, 0.0f), P(0.32f, 0.45f), c);

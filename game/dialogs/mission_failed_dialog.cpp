@@ -1,12 +1,24 @@
 #include "game/dialogs/mission_failed_dialog.h"
 
 #include "engine/core/engine.h"
+#include "engine/store/localization.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/services/ad_manager.h"
 
 namespace hh {
 
+void MissionFailedDialog::ShowFor(GameObject* panel, const std::string& reasonKey) {
+    if (!panel || panel->ActiveSelf()) return;
+    if (auto* dialog = panel->GetComponent<MissionFailedDialog>()) dialog->reason = reasonKey;
+    panel->SetActive(true);
+}
+
 void MissionFailedDialog::OnEnable() {
+    if (Text* t = reasonText.get()) {
+        const Localization& texts = Localization::Instance();
+        t->text = texts.HasTables() ? texts.Get(reason.empty() ? "objective" : reason) : reason;
+    }
     ADManager::Instance().ShowYS();
     if (RectTransform* background = backGroundRectTrans.get())
         engine().tweens.Scale(background->gameObject(), glm::vec3(1.0f), kScaleSeconds);

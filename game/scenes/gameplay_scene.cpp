@@ -22,8 +22,11 @@
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
 #include "game/scenes/city_map.h"
+#include "game/scenes/driving_aids_layout.h"
 #include "game/scenes/gameplay_hud.h"
+#include "game/scenes/town_edge.h"
 #include "game/scenes/world_models.h"
+#include "game/menu/localized_label.h"
 #include "game/state/sound_assets.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controls.h"
@@ -417,6 +420,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     BuildTown(scene, shapes);
     shapes.AddTo(scene, "TownColliders");
     BuildPedestrians(scene);
+    BuildTownEdge(scene);
 
     BuildDeliveryZone(scene, table);
     const std::vector<Handle<GameObject>> missions = BuildMissions(scene, table);
@@ -432,7 +436,10 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     GameObject& traffic = scene.CreateObject("TrafficSpawner");
     traffic.SetActive(false);
 
-    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>();
+    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
+        c.cameraModeNames = {MenuText("camera_behind"), MenuText("camera_hood"), MenuText("camera_wheel"),
+                             MenuText("camera_fixed")};
+    });
 
     GameObject& handlerObj = scene.CreateObject(GameHandler::kObjectName);
     AudioSource& voices = handlerObj.AddComponent<AudioSource>();
@@ -449,6 +456,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     const GameplayHud hud = BuildGameplayHud(scene);
     ConnectGameplayHud(hud, handler);
     BuildRadarMinimap(scene);
+    BuildDrivingAids(scene);
 }
 
 void RegisterGamePlayScene(Engine& engine) {
