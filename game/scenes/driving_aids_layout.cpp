@@ -4,7 +4,7 @@
 #include "game/gameplay/driving_aids.h"
 #include "game/gameplay/driving_hud.h"
 #include "game/gameplay/truck_recovery.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 #include "game/state/sound_assets.h"
 
 namespace hh {
