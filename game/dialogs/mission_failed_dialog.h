@@ -24,7 +24,7 @@ public:
     static constexpr double kPausedTimeScale = 0.001;
 
     Handle<RectTransform> backGroundRectTrans;     // scaled in when the panel shows
-    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice; not used here
+    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice
     Handle<Text> reasonText;  // says why the mission failed, in the interface language
     // Text key of why: "failed_time_up", "failed_water", "failed_left_road"; set by whoever
     // shows the panel (ShowFor). Empty: the objective is shown instead.
@@ -35,7 +35,8 @@ public:
     static void ShowFor(GameObject* panel, const std::string& reasonKey);
 
     // "GoToMenu" loads "MainMenu" (the slowed clock stays until the menu resets it);
-    // "WatchVideoAd" does nothing; "Restart" restores normal speed and reloads the
+    // "WatchVideoAd" asks for a video paying the free-cash reward (the notice when no
+    // video can be shown); "Restart" restores normal speed and reloads the
     // active scene. Other names are ignored.
     void Buttons(const std::string& name);
     void GamePause();

@@ -17,6 +17,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/dialogs/time_game.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
@@ -457,6 +458,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     ConnectGameplayHud(hud, handler);
     BuildRadarMinimap(scene);
     BuildDrivingAids(scene);
+    PlaceTimeGame(scene);
 }
 
 void RegisterGamePlayScene(Engine& engine) {
