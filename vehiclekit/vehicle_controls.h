@@ -16,10 +16,14 @@
 //
 // With `buildWidgets` the controls make their own interface on a child canvas
 // "VehicleControlsCanvas" (1280×720 canvas units): buttons "Accelerator", "Brake",
-// "Left", "Right", "HandBrake", "CameraChange", "Detach" and "SteeringWheel". A finger
-// holds a pedal or steering button while it stays down (PointerDispatch); camera change
-// and detach act when tapped. A widget lights while its control is held by any source.
-// The camera's new view is named for a second on "CameraModeName" after a change.
+// "Left", "Right", "HandBrake", "CameraChange", "Detach" and "SteeringWheel", and the
+// gauge "TiltIndicator". A finger holds a pedal or steering button while it stays down
+// (PointerDispatch); camera change and detach act when tapped. Of the steering widgets
+// only the style's own shows: the left/right buttons, the wheel, or the tilt gauge (a
+// device drawn leaning as far as the truck steers; on a device without an accelerometer
+// it says so with `noTiltSensorText`, and the keys or the gamepad stick steer).
+// A widget lights while its control is held by any source. The camera's new view is
+// named for a second on "CameraModeName" after a change.
 
 #include <glm/glm.hpp>
 
@@ -59,6 +63,7 @@ public:
     float tiltFullLock = 50.0f;       // degrees of tilt for full lock
     float tiltDeadZone = 3.0f;        // degrees of tilt that steer nothing
     float stickDeadZone = 0.15f;      // of the gamepad stick's travel
+    std::string noTiltSensorText;     // the tilt gauge's note when the device cannot tilt-steer
 
     // ---- the controller driven --------------------------------------------------------
     // The vehicle the on-screen controls drive; one for the process, read as null once
@@ -96,9 +101,10 @@ private:
     struct Widgets {
         std::array<Handle<Button>, size_t(VehicleControl::Count)> held;
         Handle<Button> wheel, camera, detach;
-        Handle<GameObject> left, right, wheelObject, canvas;
+        Handle<GameObject> left, right, wheelObject, tiltObject, tiltDevice, tiltNote, canvas;
         Handle<GameObject> cameraName;  // its own canvas: named even with the widgets hidden
     };
+    void BuildTiltIndicator(GameObject& canvas);
     void ShowWidgets(bool shown);
     void LightHeldWidgets();
     void BuildWidgets();

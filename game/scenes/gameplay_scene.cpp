@@ -24,6 +24,7 @@
 #include "game/gameplay/radar_minimap.h"
 #include "game/scenes/driving_aids_layout.h"
 #include "game/world/city_map.h"
+#include "game/menu/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/town_edge.h"
 #include "game/scenes/world_models.h"
@@ -440,6 +441,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
         c.cameraModeNames = {MenuText("camera_behind"), MenuText("camera_hood"), MenuText("camera_wheel"),
                              MenuText("camera_fixed")};
+        c.noTiltSensorText = MenuText("tilt_no_sensor");
     });
 
     GameObject& handlerObj = scene.CreateObject(GameHandler::kObjectName);
