@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "vehiclekit/trailer_physics.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
@@ -183,6 +184,10 @@ void FollowCamera::LateUpdate() {
     case CameraMode::Wheel: UpdateWheel(pose); break;
     case CameraMode::Fixed: UpdateFixed(pose); break;
     }
+    if (mode_ != CameraMode::ThirdPerson && baseFieldOfView_ >= 0.0f) {
+        hitchBlend_ = 0.0f;  // the other views keep the camera's own field of view
+        if (auto* cam = gameObject().GetComponent<Camera>()) cam->fieldOfView = baseFieldOfView_;
+    }
     lastTargetPosition_ = pose.position;
     snap_ = false;
 }
@@ -248,6 +253,10 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     const glm::vec3 hitchPos = pose.position + flatTurn * hitchViewOffset;
     const glm::vec3 hitchLook = pose.position + flatTurn * hitchViewLookAt;
     position = glm::mix(position, hitchPos, hitchBlend_);
+    if (auto* cam = gameObject().GetComponent<Camera>()) {
+        if (baseFieldOfView_ < 0.0f) baseFieldOfView_ = cam->fieldOfView;
+        cam->fieldOfView = baseFieldOfView_ + (hitchViewFieldOfView - baseFieldOfView_) * hitchBlend_;
+    }
     if (avoidObstacles) {
         // In at once in front of an obstacle, back out gently once it is passed.
         const glm::vec3 pivot = pose.position + kUp * (lookHeight + 1.0f);

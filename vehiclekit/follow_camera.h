@@ -66,8 +66,9 @@ public:
     float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface
     bool hitchView = true;           // reversing without a trailer brings the hitch view
     glm::vec3 hitchViewOffset{0.0f, 4.8f, 0.9f};   // m in the target's space: above the cab's back
-    glm::vec3 hitchViewLookAt{0.0f, 0.4f, -5.0f};  // m in the target's space: behind the truck
+    glm::vec3 hitchViewLookAt{0.0f, 0.5f, -4.0f};  // m in the target's space: behind the truck
     float hitchViewDamping = 2.5f;   // 1/s: how fast the view moves between the two
+    float hitchViewFieldOfView = 75.0f;  // degrees, vertical: the fifth wheel and a kingpin 10 m back
     float fixedStandOff = 25.0f;     // m ahead of the truck a fixed view is placed
     float fixedMaxDistance = 45.0f;  // m: a fixed view further away than this moves on
 
@@ -131,6 +132,7 @@ private:
     bool hitchWanted_ = false;          // reversing (or asked) since the last forward drive
     bool lookBackAsked_ = false;
     float hitchBlend_ = 0.0f;           // 0 usual view .. 1 hitch view
+    float baseFieldOfView_ = -1.0f;     // the camera's own, before the hitch view widened it
     glm::vec3 lastTargetPosition_{0.0f};
     glm::vec3 fixedPosition_{0.0f};
 };

@@ -137,16 +137,16 @@ void DrivingHud::Build() {
     gear_ = Handle<Text>(Write(gear, "N", 46.0f, kGold));
 
     // The goal arrow, right of the countdown.
-    GameObject& goal = Box(canvas, "Goal", {0.5f, 1.0f}, {110.0f, 140.0f}, {215.0f, -78.0f});
-    GameObject& arrowPlate = Box(goal, "GoalArrowPlate", {0.5f, 1.0f}, {92.0f, 92.0f}, {0.0f, -46.0f});
-    Paint(arrowPlate, kPlate, 46.0f);
+    GameObject& goal = Box(canvas, "Goal", {0.5f, 1.0f}, {230.0f, 92.0f}, {265.0f, -66.0f});
+    Paint(goal, kPlate, 40.0f);
+    GameObject& arrowPlate = Box(goal, "GoalArrowPlate", {0.0f, 0.5f}, {92.0f, 92.0f}, {46.0f, 0.0f});
     GameObject& arrow = Box(arrowPlate, "GoalArrow", {0.5f, 0.5f}, {92.0f, 92.0f}, {0.0f, 0.0f});
     Image& arrowImage = Paint(arrow, glm::vec4(0.0f), 0.0f);
     arrowImage.icon = "arrow";
     arrowImage.iconColor = kGold;
     arrow_ = Handle<GameObject>(goal);
-    distance_ = Handle<Text>(
-        Write(Box(goal, "GoalDistance", {0.5f, 0.0f}, {150.0f, 40.0f}, {0.0f, 20.0f}), "", 28.0f, kWhite));
+    distance_ = Handle<Text>(Write(Box(goal, "GoalDistance", {1.0f, 0.5f}, {130.0f, 60.0f}, {-72.0f, 0.0f}), "",
+                                   34.0f, kWhite));
 
     // "Trailer hitched".
     GameObject& banner = Box(canvas, "HitchedBanner", {0.5f, 0.5f}, {560.0f, 92.0f}, {0.0f, 150.0f});
@@ -172,9 +172,10 @@ void DrivingHud::Build() {
     reset_ = Handle<GameObject>(reset);
 
     // The keys card.
-    GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {420.0f, 430.0f}, {230.0f, 40.0f});
-    Paint(card, glm::vec4(0.04f, 0.06f, 0.12f, 0.80f), 26.0f);
-    Write(Box(card, "Title", {0.5f, 1.0f}, {400.0f, 50.0f}, {0.0f, -34.0f}), T("keys_title"), 32.0f, kGold);
+    // Between the top-left buttons and the steering buttons.
+    GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {400.0f, 300.0f}, {205.0f, -22.0f});
+    Paint(card, glm::vec4(0.04f, 0.06f, 0.12f, 0.80f), 22.0f);
+    Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 36.0f}, {0.0f, -22.0f}), T("keys_title"), 26.0f, kGold);
     struct Row {
         const char* keys;
         const char* action;
@@ -185,15 +186,15 @@ void DrivingHud::Build() {
         {"T", "key_detach"},        {"R", "key_reset"},     {"Esc", "key_pause"},
         {"H", "key_keys"},
     };
-    float y = -80.0f;
+    float y = -56.0f;
     int n = 0;
     for (const Row& r : rows) {
-        GameObject& row = Box(card, "Row" + std::to_string(n++), {0.5f, 1.0f}, {400.0f, 34.0f}, {0.0f, y});
-        Write(Box(row, "Keys", {0.0f, 0.5f}, {140.0f, 34.0f}, {78.0f, 0.0f}), r.keys, 24.0f, kGold, true,
+        GameObject& row = Box(card, "Row" + std::to_string(n++), {0.5f, 1.0f}, {380.0f, 24.0f}, {0.0f, y});
+        Write(Box(row, "Keys", {0.0f, 0.5f}, {120.0f, 24.0f}, {64.0f, 0.0f}), r.keys, 20.0f, kGold, true,
               TextAlign::Left);
-        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 34.0f}, {278.0f, 0.0f}), T(r.action), 24.0f, kWhite, false,
+        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 24.0f}, {252.0f, 0.0f}), T(r.action), 20.0f, kWhite, false,
               TextAlign::Left);
-        y -= 34.0f;
+        y -= 24.5f;
     }
     keysCard_ = Handle<GameObject>(card);
 }
