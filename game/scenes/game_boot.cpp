@@ -10,6 +10,7 @@
 #include "engine/store/progress_store.h"
 #include "game/gameplay/gameplay_hooks.h"
 #include "game/menu/truck_catalog.h"
+#include "game/scenes/ambience_layout.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/mission_layout.h"
@@ -45,6 +46,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
     RegisterRigTemplates(engine.templates);
     RegisterGamePlayScene(engine);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    engine.RegisterScene(kWaterShowcaseSceneName, BuildWaterShowcaseScene);
 }
 
 }  // namespace hh
