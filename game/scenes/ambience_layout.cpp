@@ -82,17 +82,17 @@ void BuildLakeWater(GameObject& water) {
     const city::Area lake = city::LakeArea();
     const glm::vec2 size = lake.max - lake.min;
 
-    // One surface over the whole lake, a vertex every 7.5 m: the waves move every vertex
+    // One surface over the whole lake, a vertex every 10 m: the waves move every vertex
     // (the shore included), so the lake is one mesh rather than tiles that would open
     // seams between them.
     GameObject& surface = water.CreateChild("Surface");
     surface.localPosition = {0.0f, city::kWaterSurfaceY, 0.0f};
-    MeshRenderer& rend = WaterGrid(surface, "WaterSurface", size, int(size.x / 7.5f), int(size.y / 7.5f), 12.0f);
+    MeshRenderer& rend = WaterGrid(surface, "WaterSurface", size, int(size.x / 10.0f), int(size.y / 10.0f), 12.0f);
     GameObject& mesh = rend.gameObject();
     mesh.AddComponent<Waves>([](Waves& w) {
-        w.scale = 0.12f;  // a gentle chop: the truck's tyres are taller than this
+        w.scale = 0.16f;  // a gentle chop: the truck's tyres are taller than this
         w.speed = 1.3f;
-        w.power = 0.22f;
+        w.power = 0.25f;
     });
     mesh.AddComponent<WaterMovement>([&](WaterMovement& m) {
         m.speed = 0.25f;

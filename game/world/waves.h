@@ -10,6 +10,7 @@
 // then the normals are recomputed. Only the up coordinate ever changes, so the offsets
 // never add up and the first and third coordinates stay as built.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,8 +34,17 @@ public:
     const std::shared_ptr<Mesh>& WaterMesh() const { return mesh_; }
 
 private:
+    void Prepare();
+
     std::shared_ptr<Mesh> mesh_;   // the object's own copy
     std::vector<glm::vec3> height_;  // rest positions, copied on the first frame
+    // Taken from the rest positions once: sin and cos of each vertex's phase x + y + z,
+    // and which of the distinct (x, y) noise positions it reads. A water grid has a few
+    // dozen of those for hundreds of vertices, so the noise is worked out per position.
+    std::vector<glm::vec2> phase_;
+    std::vector<uint32_t> noiseSlot_;
+    std::vector<glm::vec2> noiseAt_;
+    std::vector<float> noise_;
 };
 
 }  // namespace hh
