@@ -18,7 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/menu/menu_widgets.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 #include "game/scenes/world_models.h"
 #include "game/world/change_water.h"
 #include "game/world/dome_texture_movement.h"
@@ -135,8 +135,8 @@ GameObject& PlaceTurbine(GameObject& parent, const std::string& name, float x, f
 
 namespace {
 
-// Every "Rotor" under `root` turns about its own z, the taller ones a little slower.
-void SpinRotors(GameObject& root, int& n) {
+// Every "Rotor" under `root` turns about its own z, some a little slower than others.
+void SpinRotorsFrom(GameObject& root, int& n) {
     if (root.name == "Rotor") {
         root.AddComponent<ObjectRotation>([&](ObjectRotation& r) {
             r.speed = 55.0f - 6.0f * float(n % 4);  // degrees per second
@@ -144,7 +144,7 @@ void SpinRotors(GameObject& root, int& n) {
         });
         ++n;
     }
-    for (const auto& child : root.Children()) SpinRotors(*child, n);
+    for (const auto& child : root.Children()) SpinRotorsFrom(*child, n);
 }
 
 // Blue shells round the camera: everything further than a few metres fades into the
@@ -167,6 +167,11 @@ void BuildMurk(GameObject& parent) {
 }
 
 }  // namespace
+
+void SpinRotors(GameObject& root) {
+    int n = 0;
+    SpinRotorsFrom(root, n);
+}
 
 void DriftClouds(GameObject& sky) {
     // A slow drift: one of the dome's three cloud repeats in about 4 minutes.
@@ -206,8 +211,7 @@ void AddTownAmbience(GameObject& sky, GameObject& turbines, GameObject& camera) 
     int k = 0;
     for (const auto& h : hills)
         PlaceTurbine(turbines, "HillTurbine" + std::to_string(k++), h.x, h.z, h.yaw, h.height);
-    int n = 0;
-    SpinRotors(turbines, n);
+    SpinRotors(turbines);
     AddUnderwaterView(camera, sky.FindChild("SkyDome"), city::kWaterSurfaceY);
 }
 
@@ -307,8 +311,7 @@ void BuildWaterShowcaseScene(Scene& s) {
     GameObject& turbines = s.CreateObject("Turbines");
     PlaceTurbine(turbines, "Turbine0", 70.0f, 90.0f, 200.0f, 38.0f);
     PlaceTurbine(turbines, "Turbine1", -60.0f, 110.0f, 170.0f, 44.0f);
-    n = 0;
-    SpinRotors(turbines, n);
+    SpinRotors(turbines);
 
     GameObject& cam = s.CreateObject("Main Camera");
     cam.tag = "MainCamera";

@@ -13,7 +13,7 @@ struct TownPlan;
 
 inline constexpr const char* kWaterShowcaseSceneName = "WaterShowcase";
 
-// The town of game/scenes/city_map.h as the large map draws and routes it.
+// The town of game/world/city_map.h as the large map draws and routes it.
 TownPlan MakeTownPlan();
 
 // The lake's water under `water` (the lake object, at the lake's centre on the ground):
@@ -29,6 +29,14 @@ void AddTownAmbience(GameObject& sky, GameObject& turbines, GameObject& camera);
 // A wind turbine `height` tall at `position` facing `yawDegrees`, its rotor turning.
 GameObject& PlaceTurbine(GameObject& parent, const std::string& name, float x, float z, float yawDegrees,
                          float height);
+
+// The clouds of the sky dome under `sky` drift slowly.
+void DriftClouds(GameObject& sky);
+// The underwater view on `camera` for water whose surface is at height `surfaceY`: the
+// deep-blue murk shown below it, the sky dome `dome` (may be null) hidden.
+void AddUnderwaterView(GameObject& camera, GameObject* dome, float surfaceY);
+// Every object named "Rotor" under `root` (wind turbines) turns about its own z.
+void SpinRotors(GameObject& root);
 
 void BuildWaterShowcaseScene(Scene& scene);
 

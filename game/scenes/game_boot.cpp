@@ -1,5 +1,7 @@
 #include "game/scenes/game_boot.h"
 
+#include <filesystem>
+
 #include "engine/audio/install_audio.h"
 #include "engine/core/engine.h"
 #include "engine/host/desktop_host.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
+#include "engine/store/user_settings.h"
 #include "game/gameplay/gameplay_hooks.h"
 #include "game/menu/truck_catalog.h"
 #include "game/scenes/ambience_layout.h"
@@ -21,7 +24,13 @@
 namespace hh {
 
 void BootGame(Engine& engine, const BootOptions& options) {
-    if (options.openStore) ProgressStore::Open(options.dataDir);
+    if (options.openStore) {
+        ProgressStore::Open(options.dataDir);
+        const std::string dir = options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir;
+        // A window run opened them already, to place its window.
+        if (dir.empty() || UserSettings::Current().Path() != (std::filesystem::path(dir) / UserSettings::kFileName).string())
+            UserSettings::Open(dir);
+    }
     LoadGameTexts(Localization::Instance());
 
     // Frame order of the systems: input, then host messages, then physics and sound.
