@@ -219,16 +219,17 @@ void AddTownAmbience(GameObject& sky, GameObject& turbines, GameObject& camera) 
 
 namespace {
 
-// The camera circles the pond and dips under its surface and back up every 16 s.
+// The camera circles the pond and, about every 16 s, dips under its surface for a few
+// seconds and comes back up.
 class ShowcaseDive : public Component {
 public:
     glm::vec3 centre{0.0f};
-    float radius = 26.0f;
+    float radius = 24.0f;
 
     void Update() override {
         const float t = static_cast<float>(engine().clock.time);
         const float a = 0.12f * t;
-        const float y = 2.6f - 4.2f * std::max(0.0f, std::sin(t * 0.39f));
+        const float y = 6.0f - 7.8f * std::pow(std::max(0.0f, std::sin(t * 0.39f)), 3.0f);
         const glm::vec3 at = centre + glm::vec3(radius * std::sin(a), y, radius * std::cos(a));
         const glm::vec3 look = glm::normalize(centre + glm::vec3(0.0f, -1.0f, 0.0f) - at);
         gameObject().SetPositionAndRotation(at, glm::quatLookAtLH(look, kUp));

@@ -83,6 +83,13 @@ std::string Metres(float m) {
 
 // ---- showing and closing ------------------------------------------------------------
 
+GameObject* LargeMap::Truck() {
+    if (!truck_) {
+        if (Scene* scene = gameObject().GetScene()) truck_ = Handle<GameObject>(scene->FindWithTag("Truck"));
+    }
+    return truck_.get();
+}
+
 Camera* LargeMap::MainCamera() {
     if (!mainCamera) mainCamera = Handle<Camera>(FindMainCamera(engine()));
     return mainCamera.get();
@@ -236,7 +243,7 @@ void LargeMap::Refresh() {
     sinceRefresh_ = 0.0;
     Scene* scene = gameObject().GetScene();
     if (!scene || !board_) return;
-    GameObject* truck = scene->FindWithTag("Truck");
+    GameObject* truck = Truck();
 
     // Trailers: the roots above the hitch points; one under the truck is hitched.
     std::vector<Trailer> free;
@@ -369,8 +376,7 @@ void LargeMap::LateUpdate() {
     // The truck arrow follows every frame.
     GameObject* marker = truckMarker_.get();
     if (!marker) return;
-    Scene* scene = gameObject().GetScene();
-    const GameObject* truck = scene ? scene->FindWithTag("Truck") : nullptr;
+    const GameObject* truck = Truck();
     marker->SetActive(truck != nullptr);
     if (!truck) return;
     const glm::vec3 p = truck->Position();

@@ -82,6 +82,7 @@ private:
     GameObject& Take(Pool& pool, const char* name);
     static void Finish(Pool& pool);
     Camera* MainCamera();
+    GameObject* Truck();
 
     bool shown_ = false;
     double sinceRefresh_ = 0.0;
@@ -92,6 +93,7 @@ private:
     glm::vec2 goalPosition_{0.0f};
     std::optional<RoadRoute> route_;
 
+    Handle<GameObject> truck_;  // looked up again only while it reads null
     Handle<GameObject> board_;
     Handle<GameObject> truckMarker_;
     Handle<GameObject> zoneMarker_;
