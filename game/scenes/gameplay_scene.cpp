@@ -17,12 +17,14 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/dialogs/time_game.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
 #include "game/scenes/ambience_layout.h"
 #include "game/world/city_map.h"
+#include "game/menu/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/world_models.h"
 #include "game/state/sound_assets.h"
@@ -429,7 +431,9 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     GameObject& traffic = scene.CreateObject("TrafficSpawner");
     traffic.SetActive(false);
 
-    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>();
+    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
+        c.noTiltSensorText = MenuText("tilt_no_sensor");
+    });
 
     GameObject& handlerObj = scene.CreateObject(GameHandler::kObjectName);
     AudioSource& voices = handlerObj.AddComponent<AudioSource>();
@@ -447,6 +451,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     ConnectGameplayHud(hud, handler);
     RadarMinimap& radar = BuildRadarMinimap(scene);
     BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject());
+    PlaceTimeGame(scene);
 }
 
 void RegisterGamePlayScene(Engine& engine) {
