@@ -23,10 +23,13 @@
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
 #include "game/scenes/ambience_layout.h"
+#include "game/scenes/driving_aids_layout.h"
 #include "game/world/city_map.h"
 #include "game/menu/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
+#include "game/scenes/town_edge.h"
 #include "game/scenes/world_models.h"
+#include "game/menu/localized_label.h"
 #include "game/state/sound_assets.h"
 #include "game/world/large_map.h"
 #include "game/world/town_plan.h"
@@ -415,6 +418,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     BuildTown(scene, shapes);
     shapes.AddTo(scene, "TownColliders");
     BuildPedestrians(scene);
+    BuildTownEdge(scene);
 
     BuildDeliveryZone(scene, table);
     const std::vector<Handle<GameObject>> missions = BuildMissions(scene, table);
@@ -432,6 +436,8 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     traffic.SetActive(false);
 
     scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
+        c.cameraModeNames = {MenuText("camera_behind"), MenuText("camera_hood"), MenuText("camera_wheel"),
+                             MenuText("camera_fixed")};
         c.noTiltSensorText = MenuText("tilt_no_sensor");
     });
 
@@ -450,6 +456,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     const GameplayHud hud = BuildGameplayHud(scene);
     ConnectGameplayHud(hud, handler);
     RadarMinimap& radar = BuildRadarMinimap(scene);
+    BuildDrivingAids(scene);
     BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject());
     PlaceTimeGame(scene);
 }
