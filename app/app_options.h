@@ -8,7 +8,7 @@ namespace hh {
 struct AppOptions {
     bool headless = false;       // no window, no sound device
     bool demo = false;           // headless demo: progress start, mission 0, print what exists
-    bool autopilot = false;      // the autopilot plays missions headless
+    bool autopilot = false;      // the autopilot plays missions (headless, or in the window)
     bool allMissions = false;    // with --autopilot: missions 0-14 in one scene
     int mission = 0;             // --mission N
     bool missionGiven = false;

@@ -24,6 +24,7 @@ const char* kUsage =
     "  --mission N           mission to play (0-14)\n"
     "  --screenshot FILE     render --frames N frames, save a PNG, exit\n"
     "  --frames N            frames to render before the screenshot (default 60)\n"
+    "  --autopilot           the autopilot plays --mission N in the window, for watching\n"
     "  --headless            no window and no sound device; with one of:\n"
     "      --demo            set up progress and mission 0 and print what exists\n"
     "      --autopilot       the autopilot plays --mission N, or --all missions\n";
@@ -114,7 +115,11 @@ int Parse(int argc, char** argv, hh::AppOptions& o) {
         return 2;
     }
     if (o.missionGiven && !o.sceneGiven) o.scene = "GamePlay";
-    if ((o.demo || o.autopilot) && !o.headless) o.headless = true;
+    if (o.demo && !o.headless) o.headless = true;
+    if (o.autopilot && !o.headless && o.allMissions) {
+        std::fprintf(stderr, "hitchhaul: --all runs headless: add --headless\n");
+        return 2;
+    }
     if (o.headless && !o.demo && !o.autopilot) {
         std::fprintf(stderr, "hitchhaul: --headless needs --demo or --autopilot\n");
         return 2;
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
     if (int rc = Parse(argc, argv, options)) return rc < 0 ? 0 : rc;
     try {
         if (options.demo) return hh::RunDemo(options.dataDir);
-        if (options.autopilot) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
+        if (options.autopilot && options.headless) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
         return hh::RunWindowed(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitchhaul: %s\n", e.what());

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -27,6 +28,7 @@
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/render_window.h"
 #include "engine/store/progress_store.h"
+#include "game/autopilot/autopilot_spectator.h"
 #include "game/scenes/game_boot.h"
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
@@ -125,6 +127,9 @@ int RunWindowed(const AppOptions& options) {
         engine.LoadScene(scene);
         stage("scene built");
 
+        std::optional<AutopilotSpectator> spectator;
+        if (options.autopilot) spectator.emplace();
+
         const bool capture = !options.screenshot.empty();
         const double frameBudget = 1.0 / std::max(1, options.maxFps);
         auto last = Clock::now();
@@ -133,6 +138,9 @@ int RunWindowed(const AppOptions& options) {
         int framesDrawn = 0;
         std::string shotPath = options.screenshot;  // the picture being taken
         bool firstFrameReported = false;
+        auto periodStart = Clock::now();
+        int periodDrawn = 0, periodFrames = 0;
+        double periodCpu = 0.0;
         while (true) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -175,12 +183,28 @@ int RunWindowed(const AppOptions& options) {
 
             const double cpu0 = ThreadCpuMs();
             engine.Step(dt);
+            if (spectator) spectator->Tick(engine);
             renderer.Stats().frameCpuMs = ThreadCpuMs() - cpu0;
             frameCpuSum += renderer.Stats().frameCpuMs;
             // An unchanged frame was not drawn; the picture on screen is still right.
             if (renderer.FrameDrawn()) {
                 window.Swap();
                 ++framesDrawn;
+                ++periodDrawn;
+            }
+            if (reportTiming) {
+                // Every five seconds: the frames drawn per second and the main thread's
+                // CPU a frame over that stretch.
+                periodCpu += renderer.Stats().frameCpuMs;
+                ++periodFrames;
+                const double span = std::chrono::duration<double>(Clock::now() - periodStart).count();
+                if (span >= 5.0) {
+                    std::fprintf(stderr, "hitchhaul: %.1f frames drawn a second, %.2f ms of main-thread CPU a frame, %d draws\n",
+                                 periodDrawn / span, periodCpu / std::max(1, periodFrames), renderer.Stats().drawCalls);
+                    periodStart = Clock::now();
+                    periodDrawn = periodFrames = 0;
+                    periodCpu = 0.0;
+                }
             }
             ++frame;
             if (!firstFrameReported) {
