@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
+#include "engine/store/user_settings.h"
 #include "game/gameplay/gameplay_hooks.h"
 #include "game/menu/truck_catalog.h"
 #include "game/scenes/gameplay_scene.h"
@@ -20,7 +21,10 @@
 namespace hh {
 
 void BootGame(Engine& engine, const BootOptions& options) {
-    if (options.openStore) ProgressStore::Open(options.dataDir);
+    if (options.openStore) {
+        ProgressStore::Open(options.dataDir);
+        UserSettings::Open(options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir);
+    }
     LoadGameTexts(Localization::Instance());
 
     // Frame order of the systems: input, then host messages, then physics and sound.
