@@ -16,7 +16,8 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280;            // --size WxH
     int height = 720;
-    int maxFps = 60;             // cap where vsync does not hold
+    int maxFps = 0;              // --max-fps N: cap where vsync does not hold; 0: the quality preset's
+    std::string quality;         // --quality low|medium|high; empty: the remembered one
     std::string screenshot;      // --screenshot FILE: render --frames N frames, save, exit
     int frames = 60;
     std::string scene = "MainMenu";  // --scene NAME; --mission alone means "GamePlay"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "engine/render/graphics_quality.h"
 #include "game/autopilot/autopilot_session.h"
 
 namespace {
@@ -16,7 +17,8 @@ const char* kUsage =
     "  --data-dir DIR        where progress is kept (default $XDG_DATA_HOME/hitchhaul)\n"
     "  --fullscreen          start in fullscreen\n"
     "  --size WxH            window size (default 1280x720)\n"
-    "  --max-fps N           frame cap where vsync does not hold (default 60)\n"
+    "  --max-fps N           frame cap where vsync does not hold (default: the quality's)\n"
+    "  --quality Q           graphics quality low, medium or high (remembered)\n"
     "  --mute                no sound\n"
     "  --font FILE           use this font for interface text\n"
     "  --simulate-ads        the desktop host grants rewarded videos after 2 s\n"
@@ -86,6 +88,14 @@ int Parse(int argc, char** argv, hh::AppOptions& o) {
             }
         } else if (a == "--max-fps") {
             if (!number(o.maxFps) || o.maxFps < 1) return 2;
+        } else if (a == "--quality") {
+            const char* v = value("low, medium or high");
+            if (!v) return 2;
+            if (!hh::ParsePreset(v)) {
+                std::fprintf(stderr, "hitchhaul: --quality wants low, medium or high, not %s\n", v);
+                return 2;
+            }
+            o.quality = v;
         } else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return 2;

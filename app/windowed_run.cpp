@@ -25,6 +25,8 @@
 #include "engine/render/app_focus.h"
 #include "engine/render/font_locator.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/graphics_quality.h"
+#include <epoxy/gl.h>
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/render_window.h"
 #include "engine/store/progress_store.h"
@@ -32,6 +34,7 @@
 #include "game/scenes/game_boot.h"
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
+#include "game/state/graphics_setting.h"
 
 namespace hh {
 namespace {
@@ -105,6 +108,14 @@ int RunWindowed(const AppOptions& options) {
 
         GlRenderer& renderer = engine.AddSystem<GlRenderer>(window, font);
         stage("renderer ready");
+        // The remembered graphics preset (or the renderer's default); a --quality on the
+        // command line is chosen as from the settings panel, and remembered.
+        const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        graphics_setting::Restore(glRenderer ? glRenderer : "");
+        if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
+        if (reportTiming)
+            std::fprintf(stderr, "hitchhaul: graphics quality %s on %s\n", PresetName(graphics_setting::Get()),
+                         glRenderer ? glRenderer : "?");
         renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
             auto* rb = go.GetComponent<RigidBody>();
             if (!rb || rb->isKinematic || !rb->InWorld()) return false;
@@ -131,7 +142,6 @@ int RunWindowed(const AppOptions& options) {
         if (options.autopilot) spectator.emplace();
 
         const bool capture = !options.screenshot.empty();
-        const double frameBudget = 1.0 / std::max(1, options.maxFps);
         auto last = Clock::now();
         int frame = 0;
         double frameCpuSum = 0.0;
@@ -226,10 +236,14 @@ int RunWindowed(const AppOptions& options) {
             }
             if (!capture) {
                 // Vsync normally holds the rate; where it does not (no vsync, some
-                // virtual displays) this keeps an idle menu from spinning.
+                // virtual displays) the cap keeps the game from taking more than it
+                // needs: --max-fps, else the quality preset's. Without either, an idle
+                // frame that drew nothing still waits a 60th of a second.
+                int cap = options.maxFps > 0 ? options.maxFps : GraphicsQuality::Current().frameCap;
+                if (cap <= 0 && !renderer.FrameDrawn()) cap = 60;
                 const double used = std::chrono::duration<double>(Clock::now() - frameStart).count();
-                if (used < frameBudget)
-                    std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - used));
+                if (cap > 0 && used < 1.0 / cap)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / cap - used));
             }
         }
         if (reportTiming && frame > 0)
