@@ -7,6 +7,7 @@
 // costs next to nothing.
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,12 +27,13 @@
 #include "engine/render/font_locator.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/graphics_quality.h"
-#include <epoxy/gl.h>
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/render_window.h"
 #include "engine/store/progress_store.h"
+#include "engine/store/user_settings.h"
 #include "game/autopilot/autopilot_spectator.h"
 #include "game/scenes/game_boot.h"
+#include "game/scenes/window_memory.h"
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
 #include "game/state/graphics_setting.h"
@@ -87,11 +89,14 @@ int RunWindowed(const AppOptions& options) {
     }
     int rc = 0;
     {
-        WindowSettings ws;
-        ws.width = options.width;
-        ws.height = options.height;
-        ws.fullscreen = options.fullscreen;
-        RenderWindow window(ws);
+        UserSettings::Open(options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir);
+        WindowRequest request;
+        request.fullscreen = options.fullscreen;
+        request.windowed = options.windowed;
+        request.sizeGiven = options.sizeGiven;
+        request.width = options.width;
+        request.height = options.height;
+        RenderWindow window(RememberedWindow(request, UserSettings::Current()));
         stage("window open");
 
         Engine engine;
@@ -245,6 +250,11 @@ int RunWindowed(const AppOptions& options) {
                 if (cap > 0 && used < 1.0 / cap)
                     std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / cap - used));
             }
+        }
+        if (!capture) {
+            int x = -1, y = -1;
+            window.Position(x, y);
+            RememberWindow(window.Fullscreen(), x, y, window.Width(), window.Height(), UserSettings::Current());
         }
         if (reportTiming && frame > 0)
             std::fprintf(stderr, "hitchhaul: %d frames (%d drawn), %.2f ms of main-thread CPU a frame (swap excluded)\n",

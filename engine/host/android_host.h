@@ -24,6 +24,8 @@ public:
     AndroidHost& operator=(const AndroidHost&) = delete;
 
     void Call(const std::string& methodName) override;
+    // The activity's ad network decides what a "ShowVideo" brings.
+    bool CanShowRewardedVideo() const override { return true; }
 
     // The instance the Java side's messages go to (null before one is created).
     static AndroidHost* Active();

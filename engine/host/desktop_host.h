@@ -19,6 +19,7 @@ public:
 
     void Call(const std::string& methodName) override;
     bool SimulatesAds() const { return simulateAds_; }
+    bool CanShowRewardedVideo() const override { return simulateAds_; }
 
 protected:
     void Tick(Engine& engine) override;

@@ -26,6 +26,10 @@ public:
     // Calls the host's method `methodName` with no arguments and returns at once.
     virtual void Call(const std::string& methodName) = 0;
 
+    // Whether asking for a rewarded video ("ShowVideo") can bring one up at all. A host
+    // without an ad network says no, and the game tells the player so instead of asking.
+    virtual bool CanShowRewardedVideo() const { return false; }
+
     // Makes `operations` of the object named `objectName` reachable from the host while
     // `owner` lives. A later registration under the same name replaces the earlier one.
     void RegisterReceiver(const std::string& objectName, const Object& owner,

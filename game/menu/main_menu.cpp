@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "game/dialogs/vidoe_ad_not_available.h"
 #include "game/menu/display_truck_rest.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
@@ -164,7 +165,7 @@ void MainMenu::MoneyYesBtn() {
     // The reward may come after the menu is gone: the coins are added regardless, the
     // balance text only while it still exists.
     Handle<Text> balanceText = earning_text;
-    ADManager::Instance().SetAction([balanceText] {
+    WatchRewardedVideo(vidoeAdNotAvailableDialog, [balanceText] {
         const int32_t balance = AddToEarnings(kFreeCashReward);
         if (Text* t = balanceText.get()) t->text = std::to_string(balance);
     });

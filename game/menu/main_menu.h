@@ -71,6 +71,7 @@ public:
     Handle<GameObject> exitBackground;     // backdrop shown when Escape opens the exit dialog
     Handle<GameObject> mainBackGround;     // the main screen's background
     Handle<GameObject> rewardedAdDialog;   // the free-cash offer; may be empty
+    Handle<GameObject> vidoeAdNotAvailableDialog;  // shown by MoneyYesBtn when no video can be shown
 
     // ---- operations ------------------------------------------------------------------
     // Garage controls.

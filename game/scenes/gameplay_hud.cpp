@@ -15,10 +15,15 @@
 #include "engine/ui/text.h"
 #include "game/dialogs/mission_completed_dialog.h"
 #include "game/dialogs/mission_failed_dialog.h"
+#include "game/dialogs/fuel_dialog_script.h"
 #include "game/dialogs/objective_dialog.h"
+#include "game/dialogs/rewarded_ad_dialog.h"
+#include "game/tutorial/how_to_play.h"
 #include "game/gameplay/game_handler.h"
 #include "game/menu/localized_label.h"
 #include "game/menu/menu_widgets.h"
+#include "game/scenes/economy_panels.h"
+#include "game/scenes/how_to_play_panel.h"
 #include "game/state/game_texts.h"
 
 namespace hh {
@@ -269,64 +274,25 @@ void BuildPause(GameObject& canvas, GameplayHud& hud) {
     hud.pausePanel = Handle<GameObject>(root);
 }
 
-void BuildHelp(GameObject& canvas, GameplayHud& hud) {
-    GameObject& root = ShadedPanelRoot(canvas, "HelpDialog");
-    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(820.0f, 500.0f), glm::vec2(0.0f));
-    Paint(panel, kNavy, 36.0f);
-    GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(780.0f, 84.0f), glm::vec2(0.0f, -52.0f));
-    Paint(header, kGold, 28.0f, false);
-    Write(Fill(header, "Title"), MenuText("help"), 46.0f, kInk, true);
-
-    struct Step {
-        const char* key;
-        glm::vec4 color;
-    };
-    const Step steps[] = {{"tutorial_pick", glm::vec4(0.92f, 0.22f, 0.20f, 1.0f)},
-                          {"hitch_hint", kOrange},
-                          {"objective", kGreen}};
-    float y = 95.0f;
-    int number = 1;
-    for (const Step& s : steps) {
-        GameObject& row = Box(panel, "Step" + std::to_string(number), glm::vec2(0.5f), glm::vec2(740.0f, 76.0f),
-                              glm::vec2(0.0f, y));
-        Paint(row, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 22.0f, false);
-        GameObject& badge = Box(row, "Number", glm::vec2(0.0f, 0.5f), glm::vec2(56.0f), glm::vec2(42.0f, 0.0f));
-        Paint(badge, s.color, 28.0f, false);
-        Write(badge, std::to_string(number), 34.0f, kWhite, true);
-        Write(Box(row, "Text", glm::vec2(0.5f), glm::vec2(640.0f, 70.0f), glm::vec2(40.0f, 0.0f)), MenuText(s.key), 30.0f,
-              kWhite, false, TextAlign::Left);
-        y -= 92.0f;
-        ++number;
-    }
-
-    Button& close = MakeButton(panel, "Close", glm::vec2(392.0f, 232.0f), glm::vec2(68.0f), glm::vec4(0.85f, 0.2f, 0.2f, 1.0f),
-                               "close", "");
-    Button& play = MakeButton(panel, "Play", glm::vec2(0.0f, -190.0f), glm::vec2(240.0f, 84.0f), kGreen, "play",
-                              MenuText("play"));
-    Handle<GameObject> overlay(root);
-    for (Button* b : {&close, &play})
-        b->onClick = [overlay] {
-            if (GameObject* o = overlay.get()) o->SetActive(false);
-        };
-    root.SetActive(false);
-    hud.helpOverlay = overlay;
-}
-
-// The notice is a full-screen object that catches no presses, holding the message on a
-// background of its own, which the notice's animation scales.
-GameObject& BuildVideoNotice(GameObject& canvas, GameplayHud& hud) {
-    GameObject& notice = Fill(canvas, "VidoeAdNotAvailableDialog");
-    GameObject& background = Box(notice, "BackGround", glm::vec2(0.5f), glm::vec2(620.0f, 130.0f),
-                                 glm::vec2(0.0f, -40.0f));
-    Paint(background, glm::vec4(0.10f, 0.10f, 0.14f, 0.94f), 34.0f);
-    GameObject& icon = Box(background, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(76.0f), glm::vec2(70.0f, 0.0f));
-    Paint(icon, kPurple, 24.0f, false).icon = "video";
-    Write(Box(background, "Text", glm::vec2(0.5f), glm::vec2(480.0f, 110.0f), glm::vec2(45.0f, 0.0f)),
-          MenuText("video_not_available"), 34.0f, kWhite, true);
-    notice.SetActive(false);
-    hud.videoNotAvailable = Handle<GameObject>(notice);
-    hud.videoNotAvailableBackground = Handle<RectTransform>(background.GetComponent<RectTransform>());
-    return notice;
+// The fuel panel, the free-cash offer it opens and, on top of both, the notice every
+// "watch a video" control shows when no video can be shown.
+void BuildCoinPanels(GameObject& canvas, GameplayHud& hud) {
+    const FuelPanel fuel = BuildFuelPanel(canvas, Handle<GameObject>());
+    const FreeCashOffer offer = BuildFreeCashOffer(canvas, Handle<GameObject>());
+    const VideoNotice notice = BuildVideoNotice(canvas);
+    fuel.dialog->rewardedAdDialog = offer.root;
+    offer.dialog->vidoeAdNotAvailableDialog = notice.root;
+    hud.completedDialog->vidoeAdNotAvailableDialog = notice.root;
+    hud.failedDialog->vidoeAdNotAvailableDialog = notice.root;
+    hud.fuelPanel = fuel.root;
+    hud.fuelDialog = fuel.dialog;
+    hud.freeCashOffer = offer.root;
+    hud.rewardedAdDialog = offer.dialog;
+    hud.videoNotAvailable = notice.root;
+    hud.videoNotAvailableBackground = notice.background;
+    if (Button* pause = hud.pauseButton.get())
+        if (GameObject* corner = pause->gameObject().Parent())
+            hud.fuelButton = Handle<Button>(BuildFuelButton(*corner, fuel.root, glm::vec2(60.0f, -158.0f)));
 }
 
 }  // namespace
@@ -352,10 +318,9 @@ GameplayHud BuildGameplayHud(Scene& scene) {
     BuildCompleted(canvas, hud);
     BuildFailed(canvas, hud);
     BuildPause(canvas, hud);
-    BuildHelp(canvas, hud);
-    const Handle<GameObject> notice(BuildVideoNotice(canvas, hud));
-    hud.completedDialog->vidoeAdNotAvailableDialog = notice;
-    hud.failedDialog->vidoeAdNotAvailableDialog = notice;
+    hud.helpOverlay = Handle<GameObject>(BuildHowToPlayPanel(canvas));
+    hud.howToPlay = Handle<HowToPlay>(hud.helpOverlay->GetComponent<HowToPlay>());
+    BuildCoinPanels(canvas, hud);
     return hud;
 }
 

@@ -4,14 +4,15 @@
 //   top centre   the countdown ("MissionTime", big, outlined) on a dark plate; the
 //                objective banner ("ObjectiveDialog") below it, shown, opacity 0
 //   top left     the pause button "Pause" and the sound buttons "SoundON" (shown while
-//                sound is off) and "SoundOF" (shown while sound is on) on one spot
+//                sound is off) and "SoundOF" (shown while sound is on) on one spot; the
+//                fuel button "Fuel" under them
 //   panels       all hidden: "MissionCompletedDialog" (opacity 0; youEarnedText,
 //                timeText; buttons "Next", "GoToMenu", "WatchVideoAd"),
 //                "MissionFailedDialog" (background "BackGround" starting at scale 0.3;
 //                buttons "Restart", "GoToMenu", "WatchVideoAd"), "PauseDialog" (a small
-//                pause panel with "Resume"), "HelpDialog" (how to hitch and deliver,
-//                closed by "Close" or "Play") and "VidoeAdNotAvailableDialog" (its
-//                message on a child "BackGround")
+//                pause panel with "Resume"), "HelpDialog" (the animated how-to-play
+//                overlay, HowToPlay), "FuelDialog", "RewardedAdDialog" (the free-cash
+//                offer) and "VidoeAdNotAvailableDialog" on top (see economy_panels.h)
 //
 // Texts come from the localisation tables in the current language; numbers and times
 // are filled in by the components. Each panel button calls its panel's Buttons with
@@ -24,11 +25,14 @@ namespace hh {
 
 class Button;
 class GameHandler;
+class FuelDialogScript;
 class GameObject;
+class HowToPlay;
 class MissionCompletedDialog;
 class MissionFailedDialog;
 class ObjectiveDialog;
 class RectTransform;
+class RewardedAdDialog;
 class Scene;
 class Text;
 
@@ -46,7 +50,13 @@ struct GameplayHud {
     Handle<ObjectiveDialog> objectiveDialog;
     Handle<GameObject> pausePanel;
     Handle<GameObject> helpOverlay;
-    Handle<GameObject> videoNotAvailable;             // hidden; nothing here shows it
+    Handle<HowToPlay> howToPlay;
+    Handle<Button> fuelButton;
+    Handle<GameObject> fuelPanel;
+    Handle<FuelDialogScript> fuelDialog;
+    Handle<GameObject> freeCashOffer;
+    Handle<RewardedAdDialog> rewardedAdDialog;
+    Handle<GameObject> videoNotAvailable;               // shown by the "watch a video" controls
     Handle<RectTransform> videoNotAvailableBackground;  // its child "BackGround"
 };
 

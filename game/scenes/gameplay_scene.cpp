@@ -17,11 +17,12 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/dialogs/time_game.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/world_models.h"
 #include "game/state/sound_assets.h"
@@ -449,6 +450,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     const GameplayHud hud = BuildGameplayHud(scene);
     ConnectGameplayHud(hud, handler);
     BuildRadarMinimap(scene);
+    PlaceTimeGame(scene);
 }
 
 void RegisterGamePlayScene(Engine& engine) {

@@ -15,11 +15,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/dialogs/rewarded_ad_dialog.h"
+#include "game/dialogs/time_game.h"
 #include "game/menu/camera_orbit.h"
 #include "game/menu/exit_dialog.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/menu_widgets.h"
 #include "game/menu/truck_catalog.h"
+#include "game/scenes/economy_panels.h"
 #include "game/scenes/world_models.h"
 
 namespace hh {
@@ -36,6 +39,7 @@ constexpr float kDisplayYaw = 215.0f;
 constexpr float kCameraYaw = 0.0f;
 constexpr float kCameraPitch = 11.0f;
 constexpr float kCameraDistance = 11.0f;
+const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};  // the colour of every "watch a video" control
 
 // ---- the world -------------------------------------------------------------------------
 
@@ -147,6 +151,9 @@ void BuildMainMenuScene(Scene& s) {
     subtitle.color = glm::vec4(0.85f, 0.9f, 1.0f, 1.0f);
     ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 175}, kGreen, "play", call(&MainMenu::PlayGameButton));
     ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {200, 64}, {0, 65}, kRed, "exit", call(&MainMenu::ExitGame));
+    GameObject& freeCash = ButtonBox(menuButtons, "FreeCash", {1.0f, 0.0f}, {240, 76}, {-150, 65}, kPurple,
+                                     "free_cash_button", call(&MainMenu::FreeCashButton));
+    freeCash.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
 
     // ---- garage ----
     GameObject& busSelection = Fill(canvas, "BusSelection");
@@ -239,6 +246,11 @@ void BuildMainMenuScene(Scene& s) {
     ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel", call(&MainMenu::MoneyNoBtn));
     noMoney.SetActive(false);
 
+    // ---- free-cash offer and the notice over it (and over the not-enough-coins panel) ----
+    const FreeCashOffer offer = BuildFreeCashOffer(canvas, Handle<GameObject>(), Handle<Text>(earning));
+    const VideoNotice notice = BuildVideoNotice(canvas);
+    offer.dialog->vidoeAdNotAvailableDialog = notice.root;
+
     // ---- black screen ----
     GameObject& black = Veil(canvas, "BlackImage", {0.0f, 0.0f, 0.0f, 0.0f});
     black.SetActive(false);
@@ -284,7 +296,10 @@ void BuildMainMenuScene(Scene& s) {
     menu.exit_dialog = Handle<GameObject>(exitGo);
     menu.exitBackground = Handle<GameObject>(exitBackground);
     menu.mainBackGround = Handle<GameObject>(mainBackGround);
-    // rewardedAdDialog stays empty: the menu has no free-cash offer.
+    menu.rewardedAdDialog = offer.root;
+    menu.vidoeAdNotAvailableDialog = notice.root;
+
+    PlaceTimeGame(s);
 }
 
 }  // namespace hh

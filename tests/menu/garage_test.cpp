@@ -199,6 +199,7 @@ TEST_F(Garage, BuyingWithTheExactPriceLeavesNothingAndTheNextStartReadsAThousand
 }
 
 TEST_F(Garage, TooFewCoinsOffersAVideoAndEachAcceptPaysOnTheReward) {
+    host->showsVideos = true;
     ReturningPlayer();
     OpenMenu();
     EnterGarage();
@@ -230,6 +231,7 @@ TEST_F(Garage, TooFewCoinsOffersAVideoAndEachAcceptPaysOnTheReward) {
 }
 
 TEST_F(Garage, ARewardAfterTheMenuIsGoneStillPays) {
+    host->showsVideos = true;
     ReturningPlayer();
     OpenMenu();
     menu().MoneyYesBtn();
@@ -310,6 +312,43 @@ TEST_F(Garage, UnlockOperationsChangeProgressButRefreshNothing) {
     for (int i = 1; i < 6; ++i) EXPECT_EQ(store().GetInt(keys::TruckLockKey(i)), 0) << i;
     EXPECT_EQ(PriceText(), price);
     EXPECT_TRUE(Shown(menu().buy_bus_button));
+}
+
+// The menu's "watch a video" controls: the garage's offer and the main screen's free
+// coins. Without a host that shows videos each brings the notice and asks for nothing;
+// with one, a watched video pays 10000 coins and the balance on screen follows.
+TEST_F(Garage, WatchAVideoControlsShowTheNoticeWithoutVideosAndPayWithThem) {
+    struct Control {
+        const char* open;   // the button that brings the offer
+        const char* watch;  // the offer's watch button
+    };
+    for (bool videos : {false, true}) {
+        for (const Control& c : {Control{"FreeCash", "Watch"}, Control{"BuyBus", "MoneyYes"}}) {
+            SCOPED_TRACE(std::string(c.watch) + (videos ? " with videos" : " without videos"));
+            host->showsVideos = videos;
+            host->calls.clear();
+            ReturningPlayer();
+            OpenMenu();
+            if (std::string(c.open) == "BuyBus") {
+                EnterGarage();
+                ASSERT_TRUE(Press("NextBus"));
+            }
+            ASSERT_TRUE(Press(c.open));
+            ASSERT_TRUE(Press(c.watch));
+            EXPECT_EQ(Shown("VidoeAdNotAvailableDialog"), !videos);
+            EXPECT_EQ(HookCount("ShowVideo"), videos ? 1 : 0);
+            host->Post("ShowADManager", "RewardCallBack");
+            Frames(30);
+            EXPECT_EQ(Balance(), videos ? 11000 : 1000);
+            if (!videos) {
+                ASSERT_TRUE(Press("Ok"));
+                Wait(0.3);
+                EXPECT_FALSE(Shown("VidoeAdNotAvailableDialog"));
+            } else {
+                EXPECT_EQ(BalanceText(), "11000");
+            }
+        }
+    }
 }
 
 }  // namespace
