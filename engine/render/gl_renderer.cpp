@@ -389,31 +389,6 @@ struct FrameHash {
 
 // ==== set-up ==========================================================================
 
-struct PhaseClock {
-    bool on = std::getenv("HH_X_PHASES") != nullptr;
-    double sum[12] = {};
-    int frames = 0;
-    std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now();
-    void Mark(int i) {
-        if (!on) return;
-        glFinish();
-        auto n = std::chrono::steady_clock::now();
-        sum[i] += std::chrono::duration<double, std::milli>(n - t).count();
-        t = n;
-    }
-    void Frame() {
-        if (!on) return;
-        if (++frames == 120) {
-            std::fprintf(stderr, "phases:");
-            for (int i = 0; i < 12; ++i) std::fprintf(stderr, " %d=%.2f", i, sum[i] / frames);
-            std::fprintf(stderr, "\n");
-            frames = 0;
-            for (double& d : sum) d = 0;
-        }
-    }
-};
-PhaseClock g_phase;
-
 struct GlRenderer::Impl {
     RenderWindow& window;
     GlyphAtlas atlas;
@@ -1093,9 +1068,7 @@ struct GlRenderer::Impl {
         glm::mat4 lightViewProj(1.0f);
         if (shadows) {
             lightViewProj = ShadowMatrix(camPos, fwd, sunDir, shadowDistance);
-            g_phase.Mark(1);
             DrawShadows(lightViewProj, st);
-            g_phase.Mark(2);
         }
 
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -1159,7 +1132,6 @@ struct GlRenderer::Impl {
         auto key = [](const DrawItem* it) { return it->radius > 60.0f ? 1e9f + it->depth : it->depth - it->radius; };
         std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
         for (const DrawItem* it : opaque) DrawItemNow(*it, st);
-        g_phase.Mark(3);
 
         // The sky after the opaque surfaces: it lies on the far plane, so the depth
         // test leaves only the pixels nothing covers to shade (the software
@@ -1207,10 +1179,8 @@ struct GlRenderer::Impl {
             glDisable(GL_BLEND);
         }
         glEnable(GL_CULL_FACE);
-        g_phase.Mark(4);
 
         DrawLabels(viewProj, camPos, camRot, h, proj, farClip, frustum);
-        g_phase.Mark(5);
     }
 
     // ==== labels ======================================================================
@@ -1602,7 +1572,6 @@ void GlRenderer::Render(Engine& engine) {
     RenderStats st = stats_;
     st.drawCalls = st.triangles = st.meshesCulled = 0;
 
-    g_phase.Mark(11);
     im.CollectScene(engine);
     const std::vector<Camera*>& cams = im.cameras;
     const glm::vec2 points(im.window.Width(), im.window.Height());
@@ -1616,7 +1585,6 @@ void GlRenderer::Render(Engine& engine) {
         drawn_ = false;  // the figures of the picture on screen stay as they were
         return;
     }
-    g_phase.Mark(0);
     im.lastSignature = signature;
     im.invalid = false;
     drawn_ = true;
@@ -1643,10 +1611,7 @@ void GlRenderer::Render(Engine& engine) {
             im.DrawScene(*cams.front(), 0, w, h, st);
         }
     }
-    g_phase.Mark(6);
     im.DrawInterface(order, w, h);
-    g_phase.Mark(7);
-    g_phase.Frame();
     st.drawCalls += static_cast<int>(im.painter->DrawCalls());
     im.painter->ResetCounters();
     if (showStats_) im.DrawStats(w, h, stats_);
