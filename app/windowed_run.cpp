@@ -199,6 +199,7 @@ int RunWindowed(const AppOptions& options) {
             const double cpu0 = ThreadCpuMs();
             engine.Step(dt);
             if (spectator) spectator->Tick(engine);
+            window.KeepAwake(engine.ScreenKeptAwake());
             renderer.Stats().frameCpuMs = ThreadCpuMs() - cpu0;
             frameCpuSum += renderer.Stats().frameCpuMs;
             // An unchanged frame was not drawn; the picture on screen is still right.

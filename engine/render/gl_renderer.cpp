@@ -1281,7 +1281,10 @@ struct GlRenderer::Impl {
                     if (!img->icon.empty()) {
                         glm::vec4 ic = img->iconColor;
                         ic.a *= groupAlpha;
-                        DrawIcon(img->icon, mn, mx, ic, angle);
+                        // The icon turns with its widget, as the rectangle under it does.
+                        painter->SetTurn(angle, pivotPx);
+                        DrawIcon(img->icon, mn, mx, ic);
+                        painter->SetTurn(0.0f, pivotPx);
                     }
                 } else if (auto* txt = dynamic_cast<Text*>(comp.get())) {
                     if (txt->text.empty()) continue;
@@ -1309,121 +1312,93 @@ struct GlRenderer::Impl {
         painter->Flush(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
     }
 
-    // Simple icons drawn from shapes inside a rectangle (pixels, y down), turned with
-    // the widget by `angle` (radians, as the painter turns rectangles) about its centre.
-    void DrawIcon(const std::string& name, glm::vec2 mn, glm::vec2 mx, const glm::vec4& c, float angle = 0.0f) {
+    // Simple icons drawn from shapes inside a rectangle (pixels, y down).
+    void DrawIcon(const std::string& name, glm::vec2 mn, glm::vec2 mx, const glm::vec4& c) {
         const glm::vec2 size = mx - mn;
         const float s = std::min(size.x, size.y) * 0.6f;
         const glm::vec2 o = (mn + mx) * 0.5f;
-        const float cs = std::cos(angle), sn = std::sin(angle);
-        auto P = [&](float x, float y) {  // -0.5..0.5 square
-            const glm::vec2 d = glm::vec2(x, y) * s;
-            return o + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
-        };
+        auto P = [&](float x, float y) { return o + glm::vec2(x, y) * s; };  // -0.5..0.5 square
         const float t = s * 0.12f;
-        // Rectangles and circles of an icon go through the painter's own turning: the
-        // corners given unturned, the icon's centre as the pivot.
-        struct TurnedPainter {
-            UiPainter* p;
-            float angle;
-            glm::vec2 pivot;
-            void Rect(glm::vec2 a, glm::vec2 b, const glm::vec4& col, float radius = 0.0f, float stroke = 0.0f) const {
-                // a and b were turned by P: turn them back about the centre.
-                const float bc = std::cos(-angle), bs = std::sin(-angle);
-                auto back = [&](glm::vec2 q) {
-                    const glm::vec2 d = q - pivot;
-                    return pivot + glm::vec2(d.x * bc - d.y * bs, d.x * bs + d.y * bc);
-                };
-                const glm::vec2 ua = back(a), ub = back(b);
-                p->Rect(glm::min(ua, ub), glm::max(ua, ub), col, radius, stroke, angle, pivot);
-            }
-            void Circle(glm::vec2 centre, float r, const glm::vec4& col, float stroke = 0.0f) const {
-                p->Circle(centre, r, col, stroke);
-            }
-            void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c3, const glm::vec4& col) const { p->Triangle(a, b, c3, col); }
-            void Line(glm::vec2 a, glm::vec2 b, float w, const glm::vec4& col) const { p->Line(a, b, w, col); }
-        };
-        const TurnedPainter pen{painter.get(), angle, o};
         if (name == "pause") {
-            pen.Rect(P(-0.35f, -0.45f), P(-0.08f, 0.45f), c, t * 0.4f);
-            pen.Rect(P(0.08f, -0.45f), P(0.35f, 0.45f), c, t * 0.4f);
+            painter->Rect(P(-0.35f, -0.45f), P(-0.08f, 0.45f), c, t * 0.4f);
+            painter->Rect(P(0.08f, -0.45f), P(0.35f, 0.45f), c, t * 0.4f);
         } else if (name == "play" || name == "right" || name == "next") {
-            pen.Triangle(P(-0.3f, -0.45f), P(0.45f, 0.0f), P(-0.3f, 0.45f), c);
+            painter->Triangle(P(-0.3f, -0.45f), P(0.45f, 0.0f), P(-0.3f, 0.45f), c);
         } else if (name == "left" || name == "back") {
-            pen.Triangle(P(0.3f, -0.45f), P(0.3f, 0.45f), P(-0.45f, 0.0f), c);
+            painter->Triangle(P(0.3f, -0.45f), P(0.3f, 0.45f), P(-0.45f, 0.0f), c);
         } else if (name == "up") {
-            pen.Triangle(P(-0.45f, 0.3f), P(0.0f, -0.45f), P(0.45f, 0.3f), c);
+            painter->Triangle(P(-0.45f, 0.3f), P(0.0f, -0.45f), P(0.45f, 0.3f), c);
         } else if (name == "down") {
-            pen.Triangle(P(-0.45f, -0.3f), P(0.45f, -0.3f), P(0.0f, 0.45f), c);
+            painter->Triangle(P(-0.45f, -0.3f), P(0.45f, -0.3f), P(0.0f, 0.45f), c);
         } else if (name == "close") {
-            pen.Line(P(-0.4f, -0.4f), P(0.4f, 0.4f), t * 1.4f, c);
-            pen.Line(P(-0.4f, 0.4f), P(0.4f, -0.4f), t * 1.4f, c);
+            painter->Line(P(-0.4f, -0.4f), P(0.4f, 0.4f), t * 1.4f, c);
+            painter->Line(P(-0.4f, 0.4f), P(0.4f, -0.4f), t * 1.4f, c);
         } else if (name == "sound_on" || name == "sound_off") {
-            pen.Rect(P(-0.45f, -0.15f), P(-0.25f, 0.15f), c);
-            pen.Triangle(P(-0.3f, -0.15f), P(0.05f, -0.45f), P(0.05f, 0.45f), c);
-            pen.Triangle(P(-0.3f, -0.15f), P(0.05f, 0.45f), P(-0.3f, 0.15f), c);
+            painter->Rect(P(-0.45f, -0.15f), P(-0.25f, 0.15f), c);
+            painter->Triangle(P(-0.3f, -0.15f), P(0.05f, -0.45f), P(0.05f, 0.45f), c);
+            painter->Triangle(P(-0.3f, -0.15f), P(0.05f, 0.45f), P(-0.3f, 0.15f), c);
             if (name == "sound_on") {
-                pen.Circle(P(0.05f, 0.0f), s * 0.25f, c, t * 0.6f);
-                pen.Circle(P(0.05f, 0.0f), s * 0.42f, c, t * 0.6f);
-                pen.Rect(P(-0.2f, -0.5f), P(0.1f, 0.5f), glm::vec4(0.0f));
+                painter->Circle(P(0.05f, 0.0f), s * 0.25f, c, t * 0.6f);
+                painter->Circle(P(0.05f, 0.0f), s * 0.42f, c, t * 0.6f);
+                painter->Rect(P(-0.2f, -0.5f), P(0.1f, 0.5f), glm::vec4(0.0f));
             } else {
-                pen.Line(P(0.15f, -0.2f), P(0.45f, 0.2f), t, c);
-                pen.Line(P(0.15f, 0.2f), P(0.45f, -0.2f), t, c);
+                painter->Line(P(0.15f, -0.2f), P(0.45f, 0.2f), t, c);
+                painter->Line(P(0.15f, 0.2f), P(0.45f, -0.2f), t, c);
             }
         } else if (name == "restart") {
-            pen.Circle(o, s * 0.4f, c, t);
-            pen.Triangle(P(0.15f, -0.6f), P(0.5f, -0.38f), P(0.15f, -0.18f), c);
+            painter->Circle(o, s * 0.4f, c, t);
+            painter->Triangle(P(0.15f, -0.6f), P(0.5f, -0.38f), P(0.15f, -0.18f), c);
         } else if (name == "home") {
-            pen.Triangle(P(-0.5f, 0.0f), P(0.0f, -0.5f), P(0.5f, 0.0f), c);
-            pen.Rect(P(-0.32f, 0.0f), P(0.32f, 0.45f), c);
+            painter->Triangle(P(-0.5f, 0.0f), P(0.0f, -0.5f), P(0.5f, 0.0f), c);
+            painter->Rect(P(-0.32f, 0.0f), P(0.32f, 0.45f), c);
         } else if (name == "lock") {
-            pen.Circle(P(0.0f, -0.15f), s * 0.25f, c, t);
-            pen.Rect(P(-0.38f, -0.05f), P(0.38f, 0.48f), c, t * 0.5f);
+            painter->Circle(P(0.0f, -0.15f), s * 0.25f, c, t);
+            painter->Rect(P(-0.38f, -0.05f), P(0.38f, 0.48f), c, t * 0.5f);
         } else if (name == "coin") {
-            pen.Circle(o, s * 0.48f, c);
-            pen.Circle(o, s * 0.34f, glm::vec4(glm::vec3(c) * 0.75f, c.a), t * 0.6f);
+            painter->Circle(o, s * 0.48f, c);
+            painter->Circle(o, s * 0.34f, glm::vec4(glm::vec3(c) * 0.75f, c.a), t * 0.6f);
         } else if (name == "fuel") {
-            pen.Rect(P(-0.35f, -0.4f), P(0.2f, 0.48f), c, t * 0.5f);
-            pen.Rect(P(-0.22f, -0.28f), P(0.07f, -0.02f), glm::vec4(glm::vec3(c) * 0.4f, c.a));
-            pen.Line(P(0.2f, -0.2f), P(0.42f, 0.0f), t * 0.8f, c);
-            pen.Line(P(0.42f, 0.0f), P(0.42f, 0.35f), t * 0.8f, c);
+            painter->Rect(P(-0.35f, -0.4f), P(0.2f, 0.48f), c, t * 0.5f);
+            painter->Rect(P(-0.22f, -0.28f), P(0.07f, -0.02f), glm::vec4(glm::vec3(c) * 0.4f, c.a));
+            painter->Line(P(0.2f, -0.2f), P(0.42f, 0.0f), t * 0.8f, c);
+            painter->Line(P(0.42f, 0.0f), P(0.42f, 0.35f), t * 0.8f, c);
         } else if (name == "camera") {
-            pen.Rect(P(-0.45f, -0.25f), P(0.45f, 0.35f), c, t * 0.5f);
-            pen.Rect(P(-0.15f, -0.38f), P(0.15f, -0.25f), c);
-            pen.Circle(P(0.0f, 0.05f), s * 0.17f, glm::vec4(glm::vec3(c) * 0.35f, c.a));
+            painter->Rect(P(-0.45f, -0.25f), P(0.45f, 0.35f), c, t * 0.5f);
+            painter->Rect(P(-0.15f, -0.38f), P(0.15f, -0.25f), c);
+            painter->Circle(P(0.0f, 0.05f), s * 0.17f, glm::vec4(glm::vec3(c) * 0.35f, c.a));
         } else if (name == "settings") {
             for (int i = 0; i < 4; ++i) {
                 const float a = i * 0.785398f;
                 const glm::vec2 d(std::cos(a), std::sin(a));
-                pen.Line(o - d * s * 0.45f, o + d * s * 0.45f, t * 1.6f, c);
+                painter->Line(o - d * s * 0.45f, o + d * s * 0.45f, t * 1.6f, c);
             }
-            pen.Circle(o, s * 0.3f, c);
-            pen.Circle(o, s * 0.12f, glm::vec4(glm::vec3(c) * 0.3f, c.a));
+            painter->Circle(o, s * 0.3f, c);
+            painter->Circle(o, s * 0.12f, glm::vec4(glm::vec3(c) * 0.3f, c.a));
         } else if (name == "check") {
-            pen.Line(P(-0.4f, 0.0f), P(-0.1f, 0.3f), t * 1.4f, c);
-            pen.Line(P(-0.1f, 0.3f), P(0.45f, -0.35f), t * 1.4f, c);
+            painter->Line(P(-0.4f, 0.0f), P(-0.1f, 0.3f), t * 1.4f, c);
+            painter->Line(P(-0.1f, 0.3f), P(0.45f, -0.35f), t * 1.4f, c);
         } else if (name == "video") {
-            pen.Rect(P(-0.5f, -0.3f), P(0.2f, 0.3f), c, t * 0.5f);
-            pen.Triangle(P(0.2f, 0.0f), P(0.5f, -0.3f), P(0.5f, 0.3f), c);
+            painter->Rect(P(-0.5f, -0.3f), P(0.2f, 0.3f), c, t * 0.5f);
+            painter->Triangle(P(0.2f, 0.0f), P(0.5f, -0.3f), P(0.5f, 0.3f), c);
         } else if (name == "wheel") {
-            pen.Circle(o, s * 0.48f, c, t);
-            pen.Circle(o, s * 0.1f, c);
-            pen.Line(P(-0.45f, 0.0f), P(0.45f, 0.0f), t, c);
-            pen.Line(P(0.0f, 0.0f), P(0.0f, 0.45f), t, c);
+            painter->Circle(o, s * 0.48f, c, t);
+            painter->Circle(o, s * 0.1f, c);
+            painter->Line(P(-0.45f, 0.0f), P(0.45f, 0.0f), t, c);
+            painter->Line(P(0.0f, 0.0f), P(0.0f, 0.45f), t, c);
         } else if (name == "circle") {
-            pen.Circle(o, s * 0.48f, c);
+            painter->Circle(o, s * 0.48f, c);
         } else if (name == "tyre") {
             // A rim with four spokes inside the tyre's colour: the spokes show it turn.
             const glm::vec4 rubber(glm::vec3(c) * 0.22f, c.a);
-            pen.Circle(o, s * 0.5f, rubber);
-            pen.Circle(o, s * 0.33f, c);
-            pen.Circle(o, s * 0.25f, glm::vec4(glm::vec3(c) * 0.55f, c.a));
-            pen.Line(P(-0.25f, 0.0f), P(0.25f, 0.0f), t * 0.8f, c);
-            pen.Line(P(0.0f, -0.25f), P(0.0f, 0.25f), t * 0.8f, c);
-            pen.Circle(o, s * 0.08f, rubber);
+            painter->Circle(o, s * 0.5f, rubber);
+            painter->Circle(o, s * 0.33f, c);
+            painter->Circle(o, s * 0.25f, glm::vec4(glm::vec3(c) * 0.55f, c.a));
+            painter->Line(P(-0.25f, 0.0f), P(0.25f, 0.0f), t * 0.8f, c);
+            painter->Line(P(0.0f, -0.25f), P(0.0f, 0.25f), t * 0.8f, c);
+            painter->Circle(o, s * 0.08f, rubber);
         } else if (name == "hand") {
-            pen.Rect(P(-0.12f, -0.5f), P(0.12f, 0.1f), c, t);
-            pen.Rect(P(-0.35f, -0.05f), P(0.38f, 0.5f), c, t * 1.5f);
+            painter->Rect(P(-0.12f, -0.5f), P(0.12f, 0.1f), c, t);
+            painter->Rect(P(-0.35f, -0.05f), P(0.38f, 0.5f), c, t * 1.5f);
         }
     }
 

@@ -13,6 +13,7 @@
 #include "engine/store/user_settings.h"
 #include "game/gameplay/gameplay_hooks.h"
 #include "game/menu/truck_catalog.h"
+#include "game/notices/desktop_notice_answers.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/mission_layout.h"
@@ -40,7 +41,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
         else
             engine.AddSystem<SdlInput>();
     }
-    engine.AddSystem<DesktopHost>(options.simulateAds);
+    InstallDesktopNoticeAnswers(engine.AddSystem<DesktopHost>(options.simulateAds));
     engine.AddSystem<PhysicsWorld>();
     InstallAudio(engine, !options.headless && !options.mute);
 

@@ -1,6 +1,6 @@
 #include "game/scenes/gameplay_hud.h"
 
-// Sections: colours and helpers · the small pause panel · the builder · wiring
+// Sections: colours and helpers · the builder · wiring
 
 #include <algorithm>
 #include <string>
@@ -17,6 +17,7 @@
 #include "game/dialogs/mission_failed_dialog.h"
 #include "game/dialogs/fuel_dialog_script.h"
 #include "game/dialogs/objective_dialog.h"
+#include "game/dialogs/pause_shortcuts.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
 #include "game/tutorial/how_to_play.h"
 #include "game/gameplay/game_handler.h"
@@ -24,6 +25,7 @@
 #include "game/menu/menu_widgets.h"
 #include "game/scenes/economy_panels.h"
 #include "game/scenes/how_to_play_panel.h"
+#include "game/scenes/pause_panels.h"
 #include "game/state/game_texts.h"
 
 namespace hh {
@@ -127,26 +129,6 @@ void BindToDialog(Button& button, Dialog& dialog) {
         if (Dialog* d = target.get()) d->Buttons(name);
     };
 }
-
-// ---- the small pause panel ----------------------------------------------------------------
-// Slows the game to a near-standstill once it has shown, and "Resume" brings back normal
-// speed and hides it.
-
-class PausePanel : public Component {
-public:
-    static constexpr float kPauseDelay = 0.26f;   // seconds after showing
-    static constexpr double kPausedTimeScale = 0.0001;
-
-    void OnEnable() override {
-        Invoke("PauseGame", kPauseDelay, [this] { engine().clock.timeScale = kPausedTimeScale; });
-    }
-    void Buttons(const std::string& name) {
-        if (name != "Resume") return;
-        CancelInvoke("PauseGame");
-        engine().clock.timeScale = 1.0;
-        gameObject().SetActive(false);
-    }
-};
 
 // ---- the builder ----------------------------------------------------------------------------
 
@@ -261,17 +243,16 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
 }
 
 void BuildPause(GameObject& canvas, GameplayHud& hud) {
-    GameObject& root = ShadedPanelRoot(canvas, "PauseDialog");
-    GameObject& panel = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(480.0f, 320.0f), glm::vec2(0.0f));
-    Paint(panel, kNavy, 36.0f);
-    Write(Box(panel, "Title", glm::vec2(0.5f, 1.0f), glm::vec2(440.0f, 80.0f), glm::vec2(0.0f, -70.0f)),
-          MenuText("paused"), 50.0f, kGold, true);
-    Button& resume = MakeButton(panel, "Resume", glm::vec2(0.0f, -50.0f), glm::vec2(260.0f, 92.0f), kGreen, "play",
-                                MenuText("resume"));
-    PausePanel& pause = root.AddComponent<PausePanel>();
-    BindToDialog(resume, pause);
-    root.SetActive(false);
-    hud.pausePanel = Handle<GameObject>(root);
+    const PausePanels panels = BuildPausePanels(canvas);
+    hud.pausePanel = panels.pausePanel;
+    hud.pauseDialog = panels.pauseDialog;
+    hud.settingsPanel = panels.settingsPanel;
+    hud.settingsDialog = panels.settingsDialog;
+    // Escape, gamepad Start and the window losing focus open it too.
+    hud.pauseShortcuts = Handle<PauseShortcuts>(canvas.AddComponent<PauseShortcuts>([&](PauseShortcuts& k) {
+        k.pauseDialog = panels.pauseDialog;
+        k.resumeButton = panels.resumeButton;
+    }));
 }
 
 // The fuel panel, the free-cash offer it opens and, on top of both, the notice every
@@ -327,6 +308,7 @@ GameplayHud BuildGameplayHud(Scene& scene) {
 void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler) {
     handler.mission_time_text = hud.countdown;
     handler.pauseDialog = hud.pausePanel;
+    if (PauseShortcuts* keys = hud.pauseShortcuts.get()) keys->gameHandler = Handle<GameHandler>(handler);
     handler.missionCompleteDialog = hud.completedPanel;
     handler.missionFailedDialog = hud.failedPanel;
     handler.helpDialog = hud.helpOverlay;

@@ -9,14 +9,17 @@
 //   panels       all hidden: "MissionCompletedDialog" (opacity 0; youEarnedText,
 //                timeText; buttons "Next", "GoToMenu", "WatchVideoAd"),
 //                "MissionFailedDialog" (background "BackGround" starting at scale 0.3;
-//                buttons "Restart", "GoToMenu", "WatchVideoAd"), "PauseDialog" (a small
-//                pause panel with "Resume"), "HelpDialog" (the animated how-to-play
-//                overlay, HowToPlay), "FuelDialog", "RewardedAdDialog" (the free-cash
-//                offer) and "VidoeAdNotAvailableDialog" on top (see economy_panels.h)
+//                buttons "Restart", "GoToMenu", "WatchVideoAd"), the pause menu
+//                "GamePausedDialog" and its "SettingsDialog" (see pause_panels.h),
+//                "HelpDialog" (the animated how-to-play overlay, HowToPlay),
+//                "FuelDialog", "RewardedAdDialog" (the free-cash offer) and
+//                "VidoeAdNotAvailableDialog" on top (see economy_panels.h)
 //
 // Texts come from the localisation tables in the current language; numbers and times
 // are filled in by the components. Each panel button calls its panel's Buttons with
-// the button's own name. The pause and sound buttons need the scene's GameHandler:
+// the button's own name. Escape, gamepad Start and the window losing focus open the
+// pause menu (PauseShortcuts, on the canvas). The pause and sound buttons need the
+// scene's GameHandler:
 // ConnectGameplayHud binds them and hands the handler its interface fields.
 
 #include "engine/core/handle.h"
@@ -30,7 +33,10 @@ class GameObject;
 class HowToPlay;
 class MissionCompletedDialog;
 class MissionFailedDialog;
+class GamePausedDialog;
 class ObjectiveDialog;
+class PauseShortcuts;
+class SettingsDialog;
 class RectTransform;
 class RewardedAdDialog;
 class Scene;
@@ -48,7 +54,11 @@ struct GameplayHud {
     Handle<MissionFailedDialog> failedDialog;
     Handle<GameObject> objectiveBanner;
     Handle<ObjectiveDialog> objectiveDialog;
-    Handle<GameObject> pausePanel;
+    Handle<GameObject> pausePanel;  // "GamePausedDialog"
+    Handle<GamePausedDialog> pauseDialog;
+    Handle<GameObject> settingsPanel;
+    Handle<SettingsDialog> settingsDialog;
+    Handle<PauseShortcuts> pauseShortcuts;
     Handle<GameObject> helpOverlay;
     Handle<HowToPlay> howToPlay;
     Handle<Button> fuelButton;
@@ -65,7 +75,7 @@ struct GameplayHud {
 // interface texts first if nobody has yet (throws LocalizationError on a bad table).
 GameplayHud BuildGameplayHud(Scene& scene);
 
-// Binds the pause and sound buttons to `handler` and sets its mission_time_text,
+// Binds the pause and sound buttons (and the pause shortcuts) to `handler` and sets its mission_time_text,
 // pauseDialog, missionCompleteDialog, missionFailedDialog, helpDialog, SoundON and
 // SoundOF.
 void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler);

@@ -23,6 +23,7 @@
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
 #include "game/world/city_map.h"
+#include "game/menu/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/world_models.h"
 #include "game/state/sound_assets.h"
@@ -433,7 +434,9 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     GameObject& traffic = scene.CreateObject("TrafficSpawner");
     traffic.SetActive(false);
 
-    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>();
+    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
+        c.noTiltSensorText = MenuText("tilt_no_sensor");
+    });
 
     GameObject& handlerObj = scene.CreateObject(GameHandler::kObjectName);
     AudioSource& voices = handlerObj.AddComponent<AudioSource>();

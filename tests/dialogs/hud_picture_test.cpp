@@ -148,6 +148,7 @@ TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         GameObject& root = *(hud_.*c.panel);
+        engine_->clock.timeScale = 1.0;  // each opens over a running game
         root.SetActive(true);
         const PngImage img = Frame(c.file);
         GameObject& face = *root.FindChild(c.path);
@@ -228,6 +229,27 @@ TEST_F(HudPictureTest, HowToPlayAtItsMarks) {
             }
         }
     }
+}
+
+// An icon turns with its widget: the steering wheel's one upward-free spoke, turned a
+// quarter, points up above the hub, where the upright wheel shows nothing.
+TEST_F(HudPictureTest, IconsTurnWithTheirWidget) {
+    GameObject& wheel = hud_.canvas->CreateChild("TurnedWheel");
+    wheel.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = r.anchorMax = glm::vec2(0.0f);
+        r.anchoredPosition = {640.0f, 360.0f};
+        r.sizeDelta = glm::vec2(200.0f);
+    });
+    wheel.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.0f);
+        i.icon = "wheel";
+    });
+    const glm::vec2 aboveHub{640.0f, 360.0f + 0.3f * 0.6f * 200.0f};  // 0.3 of the icon's size up
+    const PngImage upright = Frame("icon_upright.png", 0.05);
+    wheel.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    const PngImage turned = Frame("icon_turned.png", 0.05);
+    EXPECT_LT(glm::distance(Colour(upright, Pixel(upright, aboveHub)), kBackdrop), 0.1f);
+    EXPECT_GT(glm::length(Colour(turned, Pixel(turned, aboveHub))), 1.6f) << "the spoke draws white";
 }
 
 }  // namespace

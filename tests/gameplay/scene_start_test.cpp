@@ -106,6 +106,7 @@ TEST_F(SceneStartTest, PauseAsksForItsAdThenShowsThePausePanel) {
 
     EXPECT_TRUE(ui::PressButton(engine, "Resume"));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
+    StepSeconds(0.3);  // it scales out first
     EXPECT_FALSE(Shown(hud.pausePanel));
 }
 
