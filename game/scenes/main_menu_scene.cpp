@@ -346,10 +346,10 @@ void BuildMainMenuScene(Scene& s) {
     address.align = TextAlign::Right;
     address.color = kGold;
     email.addressText = Handle<Text>(address);
-    NoticeButton(sbox, "PrivacyPolicy", NoticeWidget::Kind::PrivacyPolicy, {0.5f, 1.0f}, {230, 60}, {-250, -425},
-                 kGrey, "privacy_policy");
-    NoticeButton(sbox, "MoreGames", NoticeWidget::Kind::MoreGames, {0.5f, 1.0f}, {230, 60}, {0, -425}, kGrey,
-                 "more_games");
+    NoticeWidget& privacy = NoticeButton(sbox, "PrivacyPolicy", NoticeWidget::Kind::PrivacyPolicy, {0.5f, 1.0f},
+                                         {230, 60}, {-250, -425}, kGrey, "privacy_policy");
+    NoticeWidget& moreGames = NoticeButton(sbox, "MoreGames", NoticeWidget::Kind::MoreGames, {0.5f, 1.0f}, {230, 60},
+                                           {0, -425}, kGrey, "more_games");
     NoticeWidget& erase = NoticeButton(sbox, "EraseProgress", NoticeWidget::Kind::AccountDeletion, {0.5f, 1.0f},
                                        {230, 60}, {250, -425}, kRed, "erase_progress");
     erase.body->FindChild("EraseProgress")->FindChild("Label")->GetComponent<Text>()->fontSize = 22.0f;
@@ -359,6 +359,7 @@ void BuildMainMenuScene(Scene& s) {
         m.mainScreen = Handle<GameObject>(menuButtons);
         m.soundLabel = Handle<LocalizedLabel>(sound.FindChild("Label")->GetComponent<LocalizedLabel>());
         m.soundIcon = Handle<Image>(soundIcon.GetComponent<Image>());
+        m.noticeRow = {Handle<NoticeWidget>(privacy), Handle<NoticeWidget>(moreGames), Handle<NoticeWidget>(erase)};
     });
     Handle<MenuSettings> sh(menuSettings);
     for (GameObject* b : {&sound, &close})
