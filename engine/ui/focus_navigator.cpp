@@ -191,6 +191,11 @@ void FocusNavigator::Refresh(Engine& engine) {
         if (!history_.empty()) history_.clear();
         return;
     }
+    // A panel opening over the focused button is looked for a few times a second, not
+    // every frame: the search walks the whole interface. Keys check at once anyway.
+    const bool shown = b->IsActiveAndEnabled() && b->interactable;
+    if (shown && ++framesSinceCheck_ < kCheckEveryFrames) return;
+    framesSinceCheck_ = 0;
     const TopPanel panel = FindTopPanel(engine);
     if (Contains(panel, b)) return;
     if (panel.buttons.empty()) {

@@ -48,7 +48,8 @@ public:
     Button* Focused() const { return focused_.get(); }
 
     // Once per frame while a button is focused: keeps the focus on a reachable button
-    // of the top panel. Costs nothing while nothing is focused.
+    // of the top panel, at once when the focused button hides, within a few frames when
+    // a panel opens over it. Costs nothing while nothing is focused.
     void Refresh(Engine& engine);
 
     // The buttons the focus can reach now, in drawing order; empty with no panel.
@@ -58,8 +59,11 @@ private:
     void Set(Button* button);
     Button* FirstOf(Engine& engine, const std::vector<Button*>& candidates) const;
 
+    static constexpr int kCheckEveryFrames = 5;
+
     Handle<Button> focused_;
     std::vector<Handle<Button>> history_;  // recently focused, newest last
+    int framesSinceCheck_ = 0;
 };
 
 }  // namespace ui

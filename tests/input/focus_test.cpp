@@ -154,14 +154,14 @@ TEST_F(FocusTest, APanelOnTopTakesTheFocusAndClosingItGivesItBack) {
     popup.AddComponent<Image>();
     MakeButton(popup, "Yes", {500, 360});
     MakeButton(popup, "No", {780, 360});
-    engine.Step(kFrame);
+    for (int i = 0; i < 5; ++i) engine.Step(kFrame);  // a few frames at most
     EXPECT_EQ(Focused(), "Yes");
     EXPECT_FALSE(menu.GetComponentInChildren<Button>()->IsFocused());
     Tap(Key::Right);
     EXPECT_EQ(Focused(), "No");
     popup.SetActive(false);
     engine.Step(kFrame);
-    EXPECT_EQ(Focused(), "Left") << "back where it was";
+    EXPECT_EQ(Focused(), "Left") << "back where it was, at once";
 
     // The mouse going down drops the ring.
     input.FingerDown(0, {5, 5});
