@@ -17,6 +17,7 @@
 #include "game/gameplay/parking_point.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
+#include "vehiclekit/vehicle_controller.h"
 
 namespace hh {
 
@@ -158,6 +159,9 @@ void DrivingAids::LateUpdate() {
     guideGreen_ = nearest && LinedUpForBacking(MeasureApproach(*connector, *nearest));
     if (nearest) PlaceGuide(*connector, *nearest, guideGreen_);
     Show(guide_.get(), nearest != nullptr);
+    if (truck)
+        if (auto* controller = truck->GetComponent<VehicleController>())
+            controller->reverseSpeedCap = nearest ? hitchCrawlSpeed : 1e9f;
 
     // Reward labels fade as the camera closes in.
     glm::vec3 cameraPosition(1e9f);

@@ -9,6 +9,7 @@
 //             backing straight would couple (LinedUpForBacking, the hitch's own window)
 //   labels    a waiting trailer's reward label fades out as the camera comes close, so it
 //             never fills the screen
+//             and while it shows the truck reverses at a crawl (hitchCrawlSpeed)
 //   zone      a tall green light column over the delivery zone, seen from across town
 //
 // On a scene object of its own; finds the truck, the mission and the zone through the
@@ -36,6 +37,8 @@ public:
     float labelFadeNear = 7.0f;   // m from the camera: a label is gone this close
     float labelFadeFar = 14.0f;   // m: fully shown from here on
     float zoneColumnHeight = 60.0f;  // m
+    // While the guide shows, the truck backs no faster than this: a hitch at a crawl.
+    float hitchCrawlSpeed = 1.5f;    // m/s (about 5 km/h)
 
     // Read-outs for the interface and tests.
     bool GuideShown() const;
