@@ -149,7 +149,7 @@ void DrivingHud::Build() {
                                    34.0f, kWhite));
 
     // "Trailer hitched".
-    GameObject& banner = Box(canvas, "HitchedBanner", {0.5f, 0.5f}, {560.0f, 92.0f}, {0.0f, 150.0f});
+    GameObject& banner = Box(canvas, "HitchedBanner", {0.5f, 0.5f}, {560.0f, 92.0f}, {0.0f, 60.0f});
     Paint(banner, kGreen, 30.0f);
     Write(Box(banner, "Text", {0.5f, 0.5f}, {540.0f, 80.0f}, {0.0f, 0.0f}), T("trailer_hitched"), 44.0f, kWhite);
     banner.SetActive(false);
