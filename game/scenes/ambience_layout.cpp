@@ -151,20 +151,17 @@ void SpinRotorsFrom(GameObject& root, int& n) {
 // Blue shells round the camera: everything further than a few metres fades into the
 // deep blue the camera clears to, as murky water does.
 void BuildMurk(GameObject& parent) {
-    const float radii[] = {5.0f, 12.0f, 24.0f, 45.0f};
-    int i = 0;
-    for (float r : radii) {
-        MeshBuilder b;
-        b.Sphere(glm::vec3(0.0f), r, 6, 12, glm::vec4(0.0f, 0.32f, 0.55f, 1.0f));
-        auto m = std::make_shared<Material>();
-        m->baseColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.34f);
-        m->transparent = true;
-        m->unlit = true;
-        m->fog = false;
-        m->doubleSided = true;
-        GameObject& shell = AttachMesh(parent, "Murk" + std::to_string(i++), b.Build(), m);
-        shell.GetComponent<MeshRenderer>()->castShadows = false;
-    }
+    // One mesh of nested shells: transparent surfaces write no depth, so every shell
+    // further than a point tints it once more.
+    MeshBuilder b;
+    for (float r : {5.0f, 12.0f, 24.0f, 45.0f}) b.Sphere(glm::vec3(0.0f), r, 6, 12, glm::vec4(0.0f, 0.32f, 0.55f, 1.0f));
+    auto m = std::make_shared<Material>();
+    m->baseColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.34f);
+    m->transparent = true;
+    m->unlit = true;
+    m->fog = false;
+    m->doubleSided = true;
+    AttachMesh(parent, "Murk", b.Build(), m).GetComponent<MeshRenderer>()->castShadows = false;
 }
 
 }  // namespace
