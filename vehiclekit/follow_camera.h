@@ -68,6 +68,7 @@ public:
     glm::vec3 hitchViewOffset{0.0f, 4.8f, 0.9f};   // m in the target's space: above the cab's back
     glm::vec3 hitchViewLookAt{0.0f, 0.5f, -4.0f};  // m in the target's space: behind the truck
     float hitchViewDamping = 2.5f;   // 1/s: how fast the view moves between the two
+    bool hitchViewMirrored = true;   // the hitch view is shown mirrored, as a reversing camera
     float hitchViewFieldOfView = 75.0f;  // degrees, vertical: the fifth wheel and a kingpin 10 m back
     float fixedStandOff = 25.0f;     // m ahead of the truck a fixed view is placed
     float fixedMaxDistance = 45.0f;  // m: a fixed view further away than this moves on
