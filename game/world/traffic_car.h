@@ -13,7 +13,7 @@ class TrafficCar : public Component {
 public:
     float length = 4.2f;        // m, bumper to bumper
     float width = 1.8f;         // m
-    float cruiseSpeed = 11.0f;  // m/s on a clear road
+    float cruiseSpeed = 13.5f;  // m/s on a clear road
 
     // Where it is: a segment of the town's lane network and the distance of its centre
     // along it; its speed in m/s.
@@ -25,6 +25,8 @@ public:
     int Junction() const { return junction_; }
     // Stopped because the truck touched it.
     bool Bumped() const { return bumpedFor_ > 0.0f; }
+    // Held up by the truck or a trailer on its way (or by a bump).
+    bool YieldingToTruck() const { return yielding_ || Bumped(); }
 
 private:
     friend class TrafficSpawner;
@@ -37,6 +39,7 @@ private:
     int turnIndex_ = -1;  // position of its way in the junction's list
     float bumpedFor_ = 0.0f;  // s left to wait after a bump
     float stillFor_ = 0.0f;   // s stood still
+    bool yielding_ = false;
 };
 
 }  // namespace hh

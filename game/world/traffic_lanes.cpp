@@ -117,8 +117,10 @@ LaneNetwork Build() {
             for (size_t b = a + 1; b < n; ++b) {
                 const Segment& ta = net.segments[size_t(j.turns[a])];
                 const Segment& tb = net.segments[size_t(j.turns[b])];
-                const bool c = ta.inLane == tb.inLane || ta.outLane == tb.outLane ||
-                               ClosestApproach(ta, tb) < kConflictDistance;
+                // Ways from the same lane part in single file: the car behind follows
+                // the one in front until it has turned off. Ways onto the same lane merge.
+                const bool c = ta.inLane != tb.inLane &&
+                               (ta.outLane == tb.outLane || ClosestApproach(ta, tb) < kConflictDistance);
                 j.conflict[a][b] = j.conflict[b][a] = c;
             }
     }

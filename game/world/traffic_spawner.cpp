@@ -22,15 +22,15 @@ constexpr float kNone = std::numeric_limits<float>::max();
 // Car following (the intelligent driver model): standstill gap, time gap, comfortable
 // acceleration and braking; hard braking is capped so a car never stops in an instant.
 constexpr float kMinGap = 2.0f;        // m bumper to bumper when stopped
-constexpr float kTimeGap = 1.2f;       // s
-constexpr float kAccel = 2.0f;         // m/s2
+constexpr float kTimeGap = 1.0f;       // s
+constexpr float kAccel = 2.5f;         // m/s2
 constexpr float kComfortBrake = 2.5f;  // m/s2
 constexpr float kMaxBrake = 8.0f;      // m/s2
 constexpr float kAmberBrake = 3.5f;    // m/s2: harder than this to stop at amber, and a car goes on
 constexpr float kLookAhead = 45.0f;    // m of road a car watches
 constexpr float kRightTurnSpeed = 4.5f;   // m/s round the tight corner
 constexpr float kLeftTurnSpeed = 6.0f;    // m/s round the wide one
-constexpr float kNoSignalSpeed = 6.0f;    // m/s into a junction without lights
+constexpr float kNoSignalSpeed = 8.0f;    // m/s into a junction without lights
 constexpr float kObstacleMargin = 0.35f;  // m kept clear of the truck's sides
 constexpr float kPersonRadius = 0.4f;
 constexpr float kKeepRight = 0.6f;        // m people keep right of a pavement's middle
@@ -179,7 +179,14 @@ bool TrafficSpawner::TruckHolds(int node) const {
     return js.truckInside || (js.truckAskedFrame != 0 && engine().clock.frameCount - js.truckAskedFrame <= 1);
 }
 
-bool TrafficSpawner::MayEnter(const TrafficCar& car, int turn, float toLine) const {
+bool TrafficSpawner::CanStillStop(const TrafficCar& car) const {
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    if (seg.kind != Segment::Kind::Lane || car.junction_ < 0 || seg.toNode != car.junction_) return false;
+    const float toLine = seg.length - traffic::kStopLine - car.along_ - 0.5f * car.length;
+    return toLine > car.speed_ * car.speed_ / (2.0f * kAmberBrake) + 1.0f;
+}
+
+bool TrafficSpawner::MayEnter(const TrafficCar& car, int turn, float toLine, std::vector<TrafficCar*>* yieldable) const {
     const Segment& t = Net().segments[size_t(turn)];
     const traffic::Junction& j = Net().junctions[size_t(t.junction)];
     const JunctionState& js = junctions_[size_t(t.junction)];
@@ -198,7 +205,8 @@ bool TrafficSpawner::MayEnter(const TrafficCar& car, int turn, float toLine) con
         if (other->turnIndex_ == pos) {
             ++onSameWay;
         } else if (j.conflict[size_t(pos)][size_t(other->turnIndex_)]) {
-            return false;
+            if (!yieldable || !CanStillStop(*other)) return false;
+            yieldable->push_back(cars_[size_t(other->slot_)].car.get());
         }
     }
     for (int ci : j.crossings) {
@@ -330,7 +338,7 @@ float TrafficSpawner::GapToCarAhead(const TrafficCar& car, float lookAhead, floa
     return best;
 }
 
-float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead) const {
+float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead, bool* truck) const {
     const glm::vec2 at = Flat(car.gameObject().Position());
     const float reach = lookAhead + car.length;
     const Box* near[16];
@@ -346,7 +354,10 @@ float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead) cons
     for (float d = 0.0f; d <= lookAhead; d += 1.0f) {
         const glm::vec2 p = PointAhead(car, 0.5f * car.length + d);
         for (int i = 0; i < boxes; ++i)
-            if (near[i]->Contains(p, side)) return d;
+            if (near[i]->Contains(p, side)) {
+                if (truck) *truck = true;
+                return d;
+            }
         for (int i = 0; i < persons; ++i)
             if (glm::length(*people[i] - p) < side + kPersonRadius) return d;
     }
@@ -386,7 +397,9 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
     float accel = DriverAccel(v, desired, gap, v - leaderSpeed);
     if (gap < kNone) limit = std::min(limit, gap - 0.5f);
 
-    const float obstacle = GapToObstacle(car, std::min(kLookAhead, 8.0f + 3.0f * v));
+    bool truckAhead = false;
+    const float obstacle = GapToObstacle(car, std::min(kLookAhead, 8.0f + 3.0f * v), &truckAhead);
+    car.yielding_ = truckAhead && obstacle < 6.0f + v * v / (2.0f * kComfortBrake);
     if (obstacle < kNone) {
         accel = std::min(accel, DriverAccel(v, desired, obstacle, v));
         limit = std::min(limit, obstacle - 0.3f);
@@ -406,9 +419,17 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
             const float toBox = std::max(0.0f, seg.length - front);
             desired = std::min(desired, std::sqrt(turnSpeed * turnSpeed + 2.0f * kComfortBrake * toBox));
             accel = std::min(accel, DriverAccel(v, desired, kNone, 0.0f));
-            if (car.junction_ < 0 && toLine <= v * v / (2.0f * kComfortBrake) + 3.0f &&
-                MayEnter(car, car.nextTurn_, toLine))
-                Admit(car, car.nextTurn_);
+            if (car.junction_ < 0 && toLine <= v * v / (2.0f * kComfortBrake) + 3.0f) {
+                // A car waiting at the line goes before cars let in that are still coming
+                // and can stop: otherwise a stream of oncoming cars would hold a left turn
+                // (and the queue behind it) for the whole green.
+                std::vector<TrafficCar*> yieldable;
+                const bool waiting = toLine < 1.0f && v < 0.5f;
+                if (MayEnter(car, car.nextTurn_, toLine, waiting ? &yieldable : nullptr)) {
+                    for (TrafficCar* other : yieldable) Release(*other);
+                    Admit(car, car.nextTurn_);
+                }
+            }
             if (car.junction_ < 0) {
                 accel = std::min(accel, DriverAccel(v, desired, std::max(0.0f, toLine) + kMinGap, v));
                 limit = std::min(limit, std::max(0.0f, toLine));
@@ -449,7 +470,9 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
         if (Net().segments[size_t(next)].kind == Segment::Kind::Lane) PickNextTurn(car);
     }
     const Segment& now = Net().segments[size_t(car.segment_)];
-    if (car.junction_ >= 0 && now.kind == Segment::Kind::Lane && car.along_ - 0.5f * car.length > traffic::kCrossingFar)
+    // Clear of the junction once its rear is past the crossing on the lane leaving it.
+    if (car.junction_ >= 0 && now.kind == Segment::Kind::Lane && now.fromNode == car.junction_ &&
+        car.along_ - 0.5f * car.length > traffic::kCrossingFar)
         Release(car);
     PlaceCar(car);
 }
@@ -786,23 +809,48 @@ const TrafficSignal* TrafficSpawner::SignalAt(int node) const {
     return junctions_[size_t(node)].signal.get();
 }
 
-bool TrafficSpawner::Blocked(const glm::vec2& p, float clearance) const {
-    for (const CarSlot& s : cars_)
-        if (const TrafficCar* c = s.alive ? s.car.get() : nullptr)
-            if (glm::length(Flat(c->gameObject().Position()) - p) < clearance + 0.5f * c->length &&
-                CarBox(*c).Contains(p, clearance))
-                return true;
+bool TrafficSpawner::Blocked(const glm::vec2& p, float clearance, const glm::vec2& front, const glm::vec2& forward,
+                             float* speed) const {
+    if (speed) *speed = 0.0f;
+    for (const CarSlot& s : cars_) {
+        const TrafficCar* c = s.alive ? s.car.get() : nullptr;
+        if (!c) continue;
+        const glm::vec2 at = Flat(c->gameObject().Position());
+        if (glm::length(at - p) > clearance + 0.5f * c->length + 0.5f * c->width) continue;
+        if (c->YieldingToTruck() && glm::dot(at - front, forward) < 1.0f) continue;
+        const Box box = CarBox(*c);
+        if (box.Contains(p, clearance)) {
+            if (speed) *speed = std::max(0.0f, c->speed_ * glm::dot(box.axisZ, forward));
+            return true;
+        }
+    }
     for (const glm::vec2& q : roadPeople_)
         if (glm::length(q - p) < clearance + kPersonRadius) return true;
     return false;
 }
 
-bool TrafficSpawner::RequestJunction(int node) {
+bool TrafficSpawner::RequestJunction(int node, int fromNode) {
     if (node < 0 || size_t(node) >= junctions_.size()) return true;
     if (!started_) Start();
     JunctionState& js = junctions_[size_t(node)];
     js.truckAskedFrame = engine().clock.frameCount;
-    return js.cars.empty();
+    // Cars let in that can still stop comfortably before their line wait after all; cars
+    // ahead of the truck on its own lane are leaving in front of it.
+    for (size_t i = 0; i < js.cars.size();) {
+        TrafficCar* c = cars_[size_t(js.cars[i])].car.get();
+        if (c && CanStillStop(*c)) {
+            Release(*c);  // erases js.cars[i]
+            continue;
+        }
+        ++i;
+    }
+    for (int slot : js.cars) {
+        const TrafficCar* c = cars_[size_t(slot)].car.get();
+        if (!c || c->turnIndex_ < 0) continue;
+        const Segment& t = Net().segments[size_t(Net().junctions[size_t(node)].turns[size_t(c->turnIndex_)])];
+        if (t.fromNode != fromNode) return false;
+    }
+    return true;
 }
 
 }  // namespace hh

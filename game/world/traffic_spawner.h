@@ -48,7 +48,7 @@ public:
     float radius = 170.0f;       // m: traffic lives within this distance of the spawner
     float spawnGap = 95.0f;      // m: after the first fill, nothing appears nearer than this
     float removeMargin = 30.0f;  // m beyond the radius before traffic is taken away
-    int carCount = 34;           // cars kept alive
+    int carCount = 20;           // cars kept alive
     int pedestrianCount = 44;    // people kept alive
     int spawnsPerFrame = 3;
     uint32_t seed = 7;
@@ -75,10 +75,15 @@ public:
 
     // ---- for the truck's driver ----------------------------------------------------------
     // Whether a car, or a person off the pavement, covers a circle of `clearance` round `p`.
-    bool Blocked(const glm::vec2& p, float clearance) const;
-    // The truck wants to cross junction `node`: while it keeps asking (every frame) no
-    // car is let in and no one steps onto its crossings. True once no car is in it.
-    bool RequestJunction(int node);
+    // Cars that wait for the truck and stand behind its front (`front`, facing
+    // `forward`) do not count: the truck goes first.
+    // `speed`, when given, gets the speed of what covers it along `forward` (m/s).
+    bool Blocked(const glm::vec2& p, float clearance, const glm::vec2& front, const glm::vec2& forward,
+                 float* speed = nullptr) const;
+    // The truck, arriving from node `fromNode`, wants to cross junction `node`: while it
+    // keeps asking (every frame) no car is let in and no one steps onto its crossings.
+    // True once the cars in it are gone (those leaving ahead of the truck aside).
+    bool RequestJunction(int node, int fromNode = -1);
 
 private:
     struct CarSlot {
@@ -110,7 +115,10 @@ private:
     Box CarBox(const TrafficCar& car) const;
     // junctions
     bool TruckHolds(int node) const;
-    bool MayEnter(const TrafficCar& car, int turn, float toLine) const;
+    // `yieldable`, when given, takes the conflicting cars let in that can still stop
+    // comfortably: they do not count against entering (the caller sends them back).
+    bool MayEnter(const TrafficCar& car, int turn, float toLine, std::vector<TrafficCar*>* yieldable = nullptr) const;
+    bool CanStillStop(const TrafficCar& car) const;
     void Admit(TrafficCar& car, int turn);
     void Release(TrafficCar& car);
     bool CrossingInUse(int crossing) const;
@@ -119,7 +127,7 @@ private:
     void DriveCar(TrafficCar& car, float dt);
     glm::vec2 PointAhead(const TrafficCar& car, float ahead, glm::vec2* dir = nullptr) const;
     float GapToCarAhead(const TrafficCar& car, float lookAhead, float& leaderSpeed) const;
-    float GapToObstacle(const TrafficCar& car, float lookAhead) const;
+    float GapToObstacle(const TrafficCar& car, float lookAhead, bool* truck = nullptr) const;
     void PlaceCar(TrafficCar& car);
     void PickNextTurn(TrafficCar& car);
     // people
