@@ -6,6 +6,7 @@
 
 #include "app/app_options.h"
 #include "app/command_line.h"
+#include "engine/core/asset_dir.h"
 #include "game/autopilot/autopilot_session.h"
 
 int main(int argc, char** argv) {
@@ -17,10 +18,14 @@ int main(int argc, char** argv) {
     }
     const hh::AppOptions& options = line.options;
     if (options.version) {
-        std::puts("hitchhaul");
+        std::puts("hitchhaul " HH_VERSION);
         return 0;
     }
     try {
+        // The data folder is checked before anything opens, so a broken install says
+        // what it looked for and where, and nothing else.
+        hh::SetAssetDirOverride(options.assetsDir);
+        hh::AssetDir();
         if (options.demo) return hh::RunDemo(options.dataDir);
         if (options.autopilot) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
         return hh::RunWindowed(options);

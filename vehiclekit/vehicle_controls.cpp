@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controller.h"
@@ -25,10 +26,11 @@ Handle<VehicleController> gRegistered;
 enum class SteeringStyle { Buttons, Wheel, Tilt };
 
 // The accelerometer flag wins over the wheel, as the settings panel shows it. Tilt on
-// a device without an accelerometer falls back to the buttons.
-SteeringStyle CurrentStyle(const Input* input) {
+// a device without an accelerometer (a desktop) leaves the steering to the keys and
+// the gamepad stick, which always count.
+SteeringStyle CurrentStyle() {
     const KitSettings& s = KitSettings::Instance();
-    if (s.useAccelerometer) return (input && input->HasAccelerometer()) ? SteeringStyle::Tilt : SteeringStyle::Buttons;
+    if (s.useAccelerometer) return SteeringStyle::Tilt;
     if (s.useSteeringWheel) return SteeringStyle::Wheel;
     return SteeringStyle::Buttons;
 }
@@ -125,7 +127,7 @@ void VehicleControls::Update() {
     // Real seconds: the controls answer the player at the same speed whatever the game
     // clock does.
     const float dt = float(engine().clock.unscaledDeltaTime);
-    const SteeringStyle style = CurrentStyle(in);
+    const SteeringStyle style = CurrentStyle();
     ShowSteeringStyle();
 
     // Held controls, from calls and widgets; the steering buttons only in their style.
@@ -176,7 +178,8 @@ void VehicleControls::Update() {
         wheelAngle_ = std::abs(wheelAngle_) <= back ? 0.0f : wheelAngle_ - std::copysign(back, wheelAngle_);
     }
     const float wheelSteer = style == SteeringStyle::Wheel ? wheelAngle_ / wheelFullLock : 0.0f;
-    const float tiltSteer = style == SteeringStyle::Tilt ? TiltSteer(in->TiltAngle(), tiltFullLock, tiltDeadZone) : 0.0f;
+    const bool tilting = style == SteeringStyle::Tilt && in && in->HasAccelerometer();
+    const float tiltSteer = tilting ? TiltSteer(in->TiltAngle(), tiltFullLock, tiltDeadZone) : 0.0f;
     float steer = buttonSteer_;
     for (float s : {wheelSteer, tiltSteer, stickSteer})
         if (std::abs(s) > std::abs(steer)) steer = s;
@@ -193,6 +196,15 @@ void VehicleControls::Update() {
     // The wheel widget shows its turn as a rotation about the screen axis.
     if (GameObject* w = widgets_.wheelObject.get())
         w->localRotation = glm::angleAxis(glm::radians(-wheelAngle_), glm::vec3(0.0f, 0.0f, 1.0f));
+    // The tilt gauge leans as far as the truck steers, whatever steers it.
+    if (GameObject* device = widgets_.tiltDevice.get(); device && device->ActiveInHierarchy())
+        device->localRotation =
+            glm::angleAxis(glm::radians(-output_.steer * tiltFullLock), glm::vec3(0.0f, 0.0f, 1.0f));
+    if (GameObject* note = widgets_.tiltNote.get()) {
+        const bool noSensor = !(in && in->HasAccelerometer()) && !noTiltSensorText.empty();
+        if (note->ActiveSelf() != noSensor) note->SetActive(noSensor);
+        if (Text* t = note->GetComponent<Text>(); noSensor && t->text != noTiltSensorText) t->text = noTiltSensorText;
+    }
 
     if (VehicleController* c = Registered(); c && c->acceptsPlayerInput) {
         c->input = output_;
@@ -285,17 +297,79 @@ void VehicleControls::BuildWidgets() {
         self->Detach();
     };
     widgets_.detach = Handle<Button>(detach);
+    BuildTiltIndicator(canvasObject);
     ShowSteeringStyle();
 }
 
 void VehicleControls::ShowSteeringStyle() {
-    const SteeringStyle style = CurrentStyle(engine().GetSystem<Input>());
+    const SteeringStyle style = CurrentStyle();
     auto show = [](const Handle<GameObject>& go, bool on) {
         if (GameObject* g = go.get(); g && g->ActiveSelf() != on) g->SetActive(on);
     };
     show(widgets_.left, style == SteeringStyle::Buttons);
     show(widgets_.right, style == SteeringStyle::Buttons);
     show(widgets_.wheelObject, style == SteeringStyle::Wheel);
+    show(widgets_.tiltObject, style == SteeringStyle::Tilt);
+}
+
+void VehicleControls::BuildTiltIndicator(GameObject& canvas) {
+    // Where the wheel sits: a round plate, a device leaning with the steering between
+    // two arrows, and a note above when the device has no accelerometer.
+    GameObject& gauge = canvas.CreateChild("TiltIndicator");
+    gauge.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = r.anchorMax = kWheel.anchor;
+        r.anchoredPosition = kWheel.position - glm::vec2(0.0f, 40.0f);
+        r.sizeDelta = glm::vec2(220.0f);
+    });
+    gauge.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.1f, 0.1f, 0.12f, 0.45f);
+        i.cornerRadius = 110.0f;
+        i.raycastTarget = false;
+    });
+    auto box = [](GameObject& parent, const char* name, glm::vec2 pos, glm::vec2 size) -> GameObject& {
+        GameObject& go = parent.CreateChild(name);
+        go.AddComponent<RectTransform>([&](RectTransform& r) {
+            r.anchoredPosition = pos;
+            r.sizeDelta = size;
+        });
+        return go;
+    };
+    for (const auto& [name, x] : {std::pair{"left", -78.0f}, std::pair{"right", 78.0f}}) {
+        GameObject& arrow = box(gauge, name, glm::vec2(x, -10.0f), glm::vec2(40.0f));
+        arrow.AddComponent<Image>([&](Image& i) {
+            i.color = glm::vec4(0.0f);
+            i.icon = name;
+            i.iconColor = glm::vec4(1.0f, 0.85f, 0.3f, 0.9f);
+            i.raycastTarget = false;
+        });
+    }
+    GameObject& device = box(gauge, "Device", glm::vec2(0.0f, 6.0f), glm::vec2(74.0f, 128.0f));
+    device.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.95f, 0.96f, 1.0f, 0.9f);
+        i.cornerRadius = 14.0f;
+        i.raycastTarget = false;
+    });
+    GameObject& screen = box(device, "Screen", glm::vec2(0.0f, 4.0f), glm::vec2(60.0f, 100.0f));
+    screen.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.12f, 0.2f, 0.36f, 1.0f);
+        i.cornerRadius = 6.0f;
+        i.raycastTarget = false;
+    });
+    GameObject& note = box(gauge, "Note", glm::vec2(110.0f, 160.0f), glm::vec2(440.0f, 76.0f));
+    note.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.05f, 0.06f, 0.1f, 0.7f);
+        i.cornerRadius = 16.0f;
+        i.raycastTarget = false;
+    });
+    note.AddComponent<Text>([&](Text& t) {
+        t.text = noTiltSensorText;
+        t.fontSize = 22.0f;
+        t.raycastTarget = false;
+    });
+    note.SetActive(false);
+    widgets_.tiltObject = Handle<GameObject>(gauge);
+    widgets_.tiltDevice = Handle<GameObject>(device);
+    widgets_.tiltNote = Handle<GameObject>(note);
 }
 
 }  // namespace hh

@@ -15,13 +15,17 @@
 //
 // With `buildWidgets` the controls make their own interface on a child canvas
 // "VehicleControlsCanvas" (1280×720 canvas units): buttons "Accelerator", "Brake",
-// "Left", "Right", "HandBrake", "CameraChange", "Detach" and "SteeringWheel". A finger
-// holds a pedal or steering button while it stays down (PointerDispatch); camera change
-// and detach act when tapped.
+// "Left", "Right", "HandBrake", "CameraChange", "Detach" and "SteeringWheel", and the
+// gauge "TiltIndicator". A finger holds a pedal or steering button while it stays down
+// (PointerDispatch); camera change and detach act when tapped. Of the steering widgets
+// only the style's own shows: the left/right buttons, the wheel, or the tilt gauge (a
+// device drawn leaning as far as the truck steers; on a device without an accelerometer
+// it says so with `noTiltSensorText`, and the keys or the gamepad stick steer).
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -46,6 +50,7 @@ public:
     float tiltFullLock = 50.0f;       // degrees of tilt for full lock
     float tiltDeadZone = 3.0f;        // degrees of tilt that steer nothing
     float stickDeadZone = 0.15f;      // of the gamepad stick's travel
+    std::string noTiltSensorText;     // the tilt gauge's note when the device cannot tilt-steer
 
     // ---- the controller driven --------------------------------------------------------
     // The vehicle the on-screen controls drive; one for the process, read as null once
@@ -78,8 +83,9 @@ private:
     struct Widgets {
         std::array<Handle<Button>, size_t(VehicleControl::Count)> held;
         Handle<Button> wheel, camera, detach;
-        Handle<GameObject> left, right, wheelObject;
+        Handle<GameObject> left, right, wheelObject, tiltObject, tiltDevice, tiltNote;
     };
+    void BuildTiltIndicator(GameObject& canvas);
     void BuildWidgets();
     void ShowSteeringStyle();
     void ReadWheelFinger(const Input* input);

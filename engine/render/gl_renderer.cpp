@@ -986,7 +986,10 @@ struct GlRenderer::Impl {
                     if (!img->icon.empty()) {
                         glm::vec4 ic = img->iconColor;
                         ic.a *= groupAlpha;
+                        // The icon turns with its widget, as the rectangle under it does.
+                        painter->SetTurn(angle, pivotPx);
                         DrawIcon(img->icon, mn, mx, ic);
+                        painter->SetTurn(0.0f, pivotPx);
                     }
                 } else if (auto* txt = dynamic_cast<Text*>(comp.get())) {
                     if (txt->text.empty()) continue;
@@ -1089,6 +1092,15 @@ struct GlRenderer::Impl {
             painter->Line(P(0.0f, 0.0f), P(0.0f, 0.45f), t, c);
         } else if (name == "circle") {
             painter->Circle(o, s * 0.48f, c);
+        } else if (name == "tyre") {
+            // A rim with four spokes inside the tyre's colour: the spokes show it turn.
+            const glm::vec4 rubber(glm::vec3(c) * 0.22f, c.a);
+            painter->Circle(o, s * 0.5f, rubber);
+            painter->Circle(o, s * 0.33f, c);
+            painter->Circle(o, s * 0.25f, glm::vec4(glm::vec3(c) * 0.55f, c.a));
+            painter->Line(P(-0.25f, 0.0f), P(0.25f, 0.0f), t * 0.8f, c);
+            painter->Line(P(0.0f, -0.25f), P(0.0f, 0.25f), t * 0.8f, c);
+            painter->Circle(o, s * 0.08f, rubber);
         } else if (name == "hand") {
             painter->Rect(P(-0.12f, -0.5f), P(0.12f, 0.1f), c, t);
             painter->Rect(P(-0.35f, -0.05f), P(0.38f, 0.5f), c, t * 1.5f);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,10 +38,27 @@ SDL_Surface* MakeIcon() {
     return s;
 }
 
+// A remembered position is used only while its title bar is still on a display: a
+// monitor unplugged since the last run must not leave the window out of sight.
+bool OnSomeDisplay(const WindowSettings& s) {
+    if (s.x < 0 && s.y < 0) return false;
+    const SDL_Rect title{s.x, s.y, std::max(1, s.width), 32};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        SDL_Rect overlap;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&title, &bounds, &overlap) &&
+            overlap.w >= 64)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 RenderWindow::RenderWindow(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // The screen may sleep as usual until the game asks to keep it awake (KeepAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot start the video system: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -56,8 +74,9 @@ RenderWindow::RenderWindow(const WindowSettings& settings) {
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!settings.visible) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings.width, settings.height, flags);
+    window_ = SDL_CreateWindow(settings.title.c_str(), OnSomeDisplay(settings) ? settings.x : SDL_WINDOWPOS_CENTERED,
+                               OnSomeDisplay(settings) ? settings.y : SDL_WINDOWPOS_CENTERED, settings.width,
+                               settings.height, flags);
     if (!window_) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -124,6 +143,19 @@ bool RenderWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void RenderWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void RenderWindow::KeepAwake(bool on) {
+    if (on == keptAwake_) return;
+    keptAwake_ = on;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool RenderWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void RenderWindow::Position(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
 
 void RenderWindow::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

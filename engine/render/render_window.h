@@ -16,6 +16,8 @@ struct WindowSettings {
     int width = 1280;  // window points (the drawable may have more pixels on high-DPI)
     int height = 720;
     bool fullscreen = false;  // desktop full screen
+    int x = -1;               // screen position of the top-left corner; -1: centred
+    int y = -1;
     bool vsync = true;
     bool resizable = true;
     bool visible = true;
@@ -49,6 +51,13 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     bool VsyncActive() const { return vsync_; }
     void SetFullscreen(bool on);
+    // Keeps the display from dimming and sleeping (the screen saver off) or lets it
+    // sleep again; calls SDL only when the wish changes.
+    void KeepAwake(bool on);
+    bool KeptAwake() const { return keptAwake_; }
+    bool Fullscreen() const;
+    // Screen position of the window's top-left corner.
+    void Position(int& x, int& y) const;
     SDL_Window* Native() const { return window_; }
 
 private:
@@ -61,6 +70,7 @@ private:
     bool focused_ = true;
     bool closeRequested_ = false;
     bool vsync_ = false;
+    bool keptAwake_ = false;
 };
 
 }  // namespace hh

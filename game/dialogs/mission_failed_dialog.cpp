@@ -2,7 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
+#include "game/dialogs/rewarded_ad_dialog.h"
+#include "game/dialogs/vidoe_ad_not_available.h"
 #include "game/services/ad_manager.h"
+#include "game/state/earnings.h"
 
 namespace hh {
 
@@ -19,7 +22,7 @@ void MissionFailedDialog::Buttons(const std::string& name) {
     if (name == "GoToMenu") {
         engine().LoadScene("MainMenu");
     } else if (name == "WatchVideoAd") {
-        // No behaviour of its own.
+        WatchRewardedVideo(vidoeAdNotAvailableDialog, [] { AddToEarnings(RewardedAdDialog::kFreeCashReward); });
     } else if (name == "Restart") {
         engine().clock.timeScale = 1.0;
         engine().LoadScene(engine().ActiveSceneName());

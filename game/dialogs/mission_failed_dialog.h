@@ -23,10 +23,11 @@ public:
     static constexpr double kPausedTimeScale = 0.001;
 
     Handle<RectTransform> backGroundRectTrans;     // scaled in when the panel shows
-    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice; not used here
+    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice
 
     // "GoToMenu" loads "MainMenu" (the slowed clock stays until the menu resets it);
-    // "WatchVideoAd" does nothing; "Restart" restores normal speed and reloads the
+    // "WatchVideoAd" asks for a video paying the free-cash reward (the notice when no
+    // video can be shown); "Restart" restores normal speed and reloads the
     // active scene. Other names are ignored.
     void Buttons(const std::string& name);
     void GamePause();

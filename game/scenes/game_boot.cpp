@@ -1,5 +1,7 @@
 #include "game/scenes/game_boot.h"
 
+#include <filesystem>
+
 #include "engine/audio/install_audio.h"
 #include "engine/core/engine.h"
 #include "engine/host/desktop_host.h"
@@ -11,6 +13,7 @@
 #include "engine/store/user_settings.h"
 #include "game/gameplay/gameplay_hooks.h"
 #include "game/menu/truck_catalog.h"
+#include "game/notices/desktop_notice_answers.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/mission_layout.h"
@@ -24,7 +27,10 @@ namespace hh {
 void BootGame(Engine& engine, const BootOptions& options) {
     if (options.openStore) {
         ProgressStore::Open(options.dataDir);
-        UserSettings::Open(options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir);
+        const std::string dir = options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir;
+        // A window run opened them already, to place its window.
+        if (dir.empty() || UserSettings::Current().Path() != (std::filesystem::path(dir) / UserSettings::kFileName).string())
+            UserSettings::Open(dir);
     }
     LoadGameTexts(Localization::Instance());
 
@@ -36,7 +42,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
         else
             engine.AddSystem<SdlInput>();
     }
-    engine.AddSystem<DesktopHost>(options.simulateAds);
+    InstallDesktopNoticeAnswers(engine.AddSystem<DesktopHost>(options.simulateAds));
     engine.AddSystem<PhysicsWorld>();
     InstallAudio(engine, !options.headless && !options.mute);
 

@@ -17,11 +17,13 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/dialogs/time_game.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
 #include "game/world/city_map.h"
+#include "game/menu/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/traffic_layout.h"
 #include "game/scenes/world_models.h"
@@ -448,7 +450,9 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     AddTrafficSpawner(traffic);
     traffic.SetActive(false);
 
-    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>();
+    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
+        c.noTiltSensorText = MenuText("tilt_no_sensor");
+    });
 
     GameObject& handlerObj = scene.CreateObject(GameHandler::kObjectName);
     AudioSource& voices = handlerObj.AddComponent<AudioSource>();
@@ -465,6 +469,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     const GameplayHud hud = BuildGameplayHud(scene);
     ConnectGameplayHud(hud, handler);
     BuildRadarMinimap(scene);
+    PlaceTimeGame(scene);
 }
 
 void RegisterGamePlayScene(Engine& engine) {

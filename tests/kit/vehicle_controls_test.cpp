@@ -251,27 +251,48 @@ TEST_F(VehicleControlsTest, WidgetsShowTheChosenSteering) {
     EXPECT_TRUE(shown("Left"));
     EXPECT_TRUE(shown("Right"));
     EXPECT_FALSE(shown("SteeringWheel"));
+    EXPECT_FALSE(shown("TiltIndicator"));
     KitSettings::Instance().useSteeringWheel = true;
     Frame();
     EXPECT_FALSE(shown("Left"));
     EXPECT_TRUE(shown("SteeringWheel"));
+    EXPECT_FALSE(shown("TiltIndicator"));
     KitSettings::Instance().useSteeringWheel = false;
     KitSettings::Instance().useAccelerometer = true;
     input.SetTilt(0.0f);
     Frame();
     EXPECT_FALSE(shown("Left"));
     EXPECT_FALSE(shown("SteeringWheel"));
+    EXPECT_TRUE(shown("TiltIndicator"));
     for (const char* always : {"Accelerator", "Brake", "HandBrake", "CameraChange", "Detach"})
         EXPECT_TRUE(shown(always)) << always;
 }
 
-TEST_F(VehicleControlsTest, TiltWithoutAnAccelerometerFallsBackToButtons) {
-    KitSettings::Instance().useAccelerometer = true;  // chosen, but this device cannot tilt
+// A desktop has no accelerometer: tilt chosen there shows the gauge with its note, and
+// the keys and the gamepad stick steer, the gauge leaning with them.
+TEST_F(VehicleControlsTest, TiltWithoutAnAccelerometerSteersByKeysAndStick) {
+    controls->noTiltSensorText = "no sensor";
+    KitSettings::Instance().useAccelerometer = true;
     Frame();
-    EXPECT_NE(engine.Find("Left"), nullptr);
-    controls->Press(VehicleControl::Right);
+    EXPECT_EQ(engine.Find("Left"), nullptr);
+    ASSERT_NE(engine.Find("TiltIndicator"), nullptr);
+    EXPECT_NE(engine.Find("Note"), nullptr);
+    GameObject& device = *engine.Find("Device");
+
+    input.PressKey(Key::Right);
     Frames(1.0);
     EXPECT_FLOAT_EQ(Out().steer, 1.0f);
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(device.localRotation).z), -controls->tiltFullLock, 0.1f)
+        << "leans right as far as full lock tilts";
+    input.ReleaseKey(Key::Right);
+    input.ConnectGamepad();
+    input.SetLeftStick({-1.0f, 0.0f});
+    Frames(0.2);
+    EXPECT_FLOAT_EQ(Out().steer, -1.0f);
+
+    input.SetTilt(0.0f);  // a device that can tilt: no note
+    Frame();
+    EXPECT_EQ(engine.Find("Note"), nullptr);
 }
 
 TEST_F(VehicleControlsTest, DraggedWheelTurnsWithTheFingerAndReturnsToCentre) {
