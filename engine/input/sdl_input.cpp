@@ -96,6 +96,10 @@ Key SdlInput::MapKey(SDL_Keycode code) {
     case SDLK_t: return Key::T;
     case SDLK_F3: return Key::F3;
     case SDLK_F12: return Key::F12;
+    case SDLK_r: return Key::R;
+    case SDLK_v: return Key::V;
+    case SDLK_h: return Key::H;
+    case SDLK_F1: return Key::F1;
     default: return Key::Other;
     }
 }

@@ -1,7 +1,9 @@
 #include "game/dialogs/mission_failed_dialog.h"
 
 #include "engine/core/engine.h"
+#include "engine/store/localization.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
 #include "game/dialogs/vidoe_ad_not_available.h"
 #include "game/services/ad_manager.h"
@@ -9,7 +11,17 @@
 
 namespace hh {
 
+void MissionFailedDialog::ShowFor(GameObject* panel, const std::string& reasonKey) {
+    if (!panel || panel->ActiveSelf()) return;
+    if (auto* dialog = panel->GetComponent<MissionFailedDialog>()) dialog->reason = reasonKey;
+    panel->SetActive(true);
+}
+
 void MissionFailedDialog::OnEnable() {
+    if (Text* t = reasonText.get()) {
+        const Localization& texts = Localization::Instance();
+        t->text = texts.HasTables() ? texts.Get(reason.empty() ? "objective" : reason) : reason;
+    }
     ADManager::Instance().ShowYS();
     if (RectTransform* background = backGroundRectTrans.get())
         engine().tweens.Scale(background->gameObject(), glm::vec3(1.0f), kScaleSeconds);

@@ -15,6 +15,7 @@
 namespace hh {
 
 class RectTransform;
+class Text;
 
 class MissionFailedDialog : public Component {
 public:
@@ -24,6 +25,14 @@ public:
 
     Handle<RectTransform> backGroundRectTrans;     // scaled in when the panel shows
     Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice
+    Handle<Text> reasonText;  // says why the mission failed, in the interface language
+    // Text key of why: "failed_time_up", "failed_water", "failed_left_road"; set by whoever
+    // shows the panel (ShowFor). Empty: the objective is shown instead.
+    std::string reason;
+
+    // Shows `panel` (a failed panel's root) saying why, unless it already shows: the
+    // first cause is the one the player reads.
+    static void ShowFor(GameObject* panel, const std::string& reasonKey);
 
     // "GoToMenu" loads "MainMenu" (the slowed clock stays until the menu resets it);
     // "WatchVideoAd" asks for a video paying the free-cash reward (the notice when no

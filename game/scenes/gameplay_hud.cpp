@@ -224,7 +224,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     Paint(header, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), 28.0f, false);
     Write(Fill(header, "Title"), MenuText("mission_failed"), 54.0f, kWhite, true).outline = true;
     GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(560.0f, 70.0f), glm::vec2(0.0f, 20.0f));
-    Write(hint, MenuText("objective"), 32.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f));
+    Text& reason = Write(hint, MenuText("objective"), 34.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f), true);
 
     Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-205.0f, -120.0f), glm::vec2(200.0f, 84.0f), kBlue,
                               "home", MenuText("menu"));
@@ -235,6 +235,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
 
     MissionFailedDialog& dialog = root.AddComponent<MissionFailedDialog>([&](MissionFailedDialog& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
+        d.reasonText = Handle<Text>(reason);
     });
     for (Button* b : {&menu, &video, &restart}) BindToDialog(*b, dialog);
     root.SetActive(false);

@@ -22,11 +22,14 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
+#include "game/scenes/driving_aids_layout.h"
 #include "game/world/city_map.h"
 #include "game/menu/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
+#include "game/scenes/town_edge.h"
 #include "game/scenes/traffic_layout.h"
 #include "game/scenes/world_models.h"
+#include "game/menu/localized_label.h"
 #include "game/state/sound_assets.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controls.h"
@@ -432,6 +435,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     BuildTown(scene, shapes);
     shapes.AddTo(scene, "TownColliders");
     BuildPedestrians(scene);
+    BuildTownEdge(scene);
     BuildTrafficLights(scene);
     BuildBusStops(scene);
 
@@ -451,6 +455,8 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     traffic.SetActive(false);
 
     scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
+        c.cameraModeNames = {MenuText("camera_behind"), MenuText("camera_hood"), MenuText("camera_wheel"),
+                             MenuText("camera_fixed")};
         c.noTiltSensorText = MenuText("tilt_no_sensor");
     });
 
@@ -469,6 +475,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     const GameplayHud hud = BuildGameplayHud(scene);
     ConnectGameplayHud(hud, handler);
     BuildRadarMinimap(scene);
+    BuildDrivingAids(scene);
     PlaceTimeGame(scene);
 }
 

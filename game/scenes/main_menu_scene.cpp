@@ -369,7 +369,7 @@ void BuildMainMenuScene(Scene& s) {
 
     // ---- erase progress: the confirmation ----
     GameObject& eraseGo = Veil(canvas, "EraseDialog", {0.0f, 0.0f, 0.0f, 0.6f});
-    GameObject& ebox = Panel(eraseGo, "BackGround", {0.5f, 0.5f}, {680, 340}, {0, 0}, kPanelColor, 26.0f);
+    GameObject& ebox = Panel(eraseGo, "BackGround", {0.5f, 0.5f}, {680, 340}, {0, 0}, {0.07f, 0.10f, 0.18f, 1.0f}, 26.0f);
     Label(ebox, "Message", {0.5f, 1.0f}, {600, 170}, {0, -110}, "", 32.0f, "erase_question");
     EraseProgressDialog& eraseDialog = eraseGo.AddComponent<EraseProgressDialog>();
     Handle<EraseProgressDialog> edh(eraseDialog);
@@ -380,7 +380,7 @@ void BuildMainMenuScene(Scene& s) {
     };
     GameObject& eraseYes = ButtonBox(ebox, "EraseYes", {0.5f, 0.0f}, {220, 72}, {-130, 70}, kRed, "yes", erasePress("EraseYes"));
     GameObject& eraseNo = ButtonBox(ebox, "EraseNo", {0.5f, 0.0f}, {220, 72}, {130, 70}, kGreen, "no", erasePress("EraseNo"));
-    GameObject& eraseOk = ButtonBox(ebox, "EraseOk", {0.5f, 0.0f}, {220, 72}, {0, 70}, kGreen, "close", erasePress("EraseOk"));
+    GameObject& eraseOk = ButtonBox(ebox, "EraseOk", {0.5f, 0.0f}, {220, 72}, {0, 70}, kGreen, "ok", erasePress("EraseOk"));
     Focusable(eraseGo, &eraseNo);  // the keys start on the safe answer
     eraseDialog.message = Handle<LocalizedLabel>(ebox.FindChild("Message")->GetComponent<LocalizedLabel>());
     eraseDialog.yesButton = Handle<GameObject>(eraseYes);

@@ -14,6 +14,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_window.h"
+#include "engine/input/headless_input.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
 #include "engine/store/user_settings.h"
@@ -147,6 +148,13 @@ TEST_F(MenuPictureTest, EveryPanelInEnglishAndInChinese) {
         ASSERT_TRUE(Press(language));  // the main screen's language control
         Wait(0.3);
         const PngImage main = Picture("main" + tag);
+        // A key brings the focus ring up on "Play".
+        auto* keys = engine_->GetSystem<HeadlessInput>();
+        ASSERT_NE(keys, nullptr);
+        keys->TapKey(Key::Return);
+        Wait(0.1);
+        EXPECT_GT(Change(main, Picture("main_focus" + tag), 0.35f, 0.65f, 0.65f, 0.86f), 1.0);
+        keys->Focus().Clear();
 
         ASSERT_TRUE(Press("Play"));
         Wait(1.5);
