@@ -55,7 +55,7 @@ public:
     float towTimeMargin = 28.0f;    // s kept in hand when choosing a trailer (pulling in, parking, 3 s hold)
     int trailerChoice = -1;         // start point 0..2 to take; -1: the best-paying one it can tow in time
     bool obeySignals = true;        // stops at red and amber (towing, only with time in hand)
-    float hurryMargin = 40.0f;      // s in hand below which a tow goes on through red, yielding to cars
+    float hurryMargin = 60.0f;      // s in hand below which a tow goes on through red, yielding to cars
     float signalWaitAllowance = 9.0f;  // s expected at each junction with lights, for choosing a trailer
     float trafficTowSpeed = 8.5f;   // m/s expected over a tow through the town's traffic
 

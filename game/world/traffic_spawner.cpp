@@ -19,8 +19,8 @@ namespace {
 using traffic::Segment;
 
 constexpr float kNone = std::numeric_limits<float>::max();
-// Car following (the intelligent driver model): standstill gap, time gap, comfortable
-// acceleration and braking; hard braking is capped so a car never stops in an instant.
+// Car following: standstill gap, time gap, comfortable acceleration and braking; hard
+// braking is capped so a car never stops in an instant.
 constexpr float kMinGap = 2.0f;        // m bumper to bumper when stopped
 constexpr float kTimeGap = 1.0f;       // s
 constexpr float kAccel = 2.5f;         // m/s2
@@ -50,18 +50,6 @@ float TurnSpeed(Segment::Turn t, float cruise) {
         case Segment::Turn::Straight: break;
     }
     return cruise;
-}
-
-// The intelligent driver model's acceleration towards `desired` with a standing or
-// moving obstacle `gap` metres ahead closing at `closing` m/s.
-float DriverAccel(float v, float desired, float gap, float closing) {
-    float a = kAccel * (1.0f - std::pow(v / std::max(desired, 0.1f), 4.0f));
-    if (gap < kNone) {
-        const float want = kMinGap + std::max(0.0f, v * kTimeGap + v * closing / (2.0f * std::sqrt(kAccel * kComfortBrake)));
-        const float r = want / std::max(gap, 0.05f);
-        a -= kAccel * r * r;
-    }
-    return a;
 }
 
 }  // namespace
@@ -389,25 +377,34 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
 
     const Segment& seg = Net().segments[size_t(car.segment_)];
     const float v = car.speed_;
-    float desired = car.cruiseSpeed;
+    // The speed to be at now: the cruise or turning speed, and for everything ahead the
+    // speed from which comfortable braking stops the car in time.
+    float target = car.cruiseSpeed;
     float limit = kNone;  // metres the front may still move this frame
+    float nearest = kNone;  // the closest stop point
+    auto stopWithin = [&](float d) {
+        target = std::min(target, std::sqrt(2.0f * kComfortBrake * std::max(0.0f, d)));
+        nearest = std::min(nearest, d);
+    };
 
     float leaderSpeed = 0.0f;
     const float gap = GapToCarAhead(car, kLookAhead, leaderSpeed);
-    float accel = DriverAccel(v, desired, gap, v - leaderSpeed);
-    if (gap < kNone) limit = std::min(limit, gap - 0.5f);
+    if (gap < kNone) {
+        // Room to stop behind the car ahead were it to brake as hard as this one may.
+        stopWithin(gap - kMinGap - kTimeGap * v * 0.5f + leaderSpeed * leaderSpeed / (2.0f * kComfortBrake));
+        limit = std::min(limit, gap - 0.5f);
+    }
 
     bool truckAhead = false;
     const float obstacle = GapToObstacle(car, std::min(kLookAhead, 8.0f + 3.0f * v), &truckAhead);
     car.yielding_ = truckAhead && obstacle < 6.0f + v * v / (2.0f * kComfortBrake);
     if (obstacle < kNone) {
-        accel = std::min(accel, DriverAccel(v, desired, obstacle, v));
+        stopWithin(obstacle - kMinGap);
         limit = std::min(limit, obstacle - 0.3f);
     }
 
     if (seg.kind == Segment::Kind::Turn) {
-        desired = std::min(desired, TurnSpeed(seg.turn, car.cruiseSpeed));
-        accel = std::min(accel, DriverAccel(v, desired, kNone, 0.0f));
+        target = std::min(target, TurnSpeed(seg.turn, car.cruiseSpeed));
     } else {
         if (car.nextTurn_ < 0) PickNextTurn(car);
         const float front = car.along_ + 0.5f * car.length;
@@ -417,8 +414,7 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
             float turnSpeed = TurnSpeed(t.turn, car.cruiseSpeed);
             if (!junctions_[size_t(t.junction)].signal) turnSpeed = std::min(turnSpeed, kNoSignalSpeed);
             const float toBox = std::max(0.0f, seg.length - front);
-            desired = std::min(desired, std::sqrt(turnSpeed * turnSpeed + 2.0f * kComfortBrake * toBox));
-            accel = std::min(accel, DriverAccel(v, desired, kNone, 0.0f));
+            target = std::min(target, std::sqrt(turnSpeed * turnSpeed + 2.0f * kComfortBrake * toBox));
             if (car.junction_ < 0 && toLine <= v * v / (2.0f * kComfortBrake) + 3.0f) {
                 // A car waiting at the line goes before cars let in that are still coming
                 // and can stop: otherwise a stream of oncoming cars would hold a left turn
@@ -431,14 +427,15 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
                 }
             }
             if (car.junction_ < 0) {
-                accel = std::min(accel, DriverAccel(v, desired, std::max(0.0f, toLine) + kMinGap, v));
+                stopWithin(toLine);
                 limit = std::min(limit, std::max(0.0f, toLine));
             }
         }
     }
 
-    accel = std::max(accel, -kMaxBrake);
+    const float accel = std::clamp(2.0f * (target - v), -kMaxBrake, kAccel);
     float vNew = std::max(0.0f, v + accel * dt);
+    if (nearest < 0.3f && vNew < 0.6f && accel <= 0.0f) vNew = 0.0f;  // at the stop point: stand, do not creep
     float step = vNew * dt;
     if (step > std::max(0.0f, limit)) {
         step = std::max(0.0f, limit);
