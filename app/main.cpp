@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         hh::SetAssetDirOverride(options.assetsDir);
         hh::AssetDir();
         if (options.demo) return hh::RunDemo(options.dataDir);
-        if (options.autopilot) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
+        if (options.autopilot && options.headless) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
         return hh::RunWindowed(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitchhaul: %s\n", e.what());

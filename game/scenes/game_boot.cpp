@@ -14,6 +14,7 @@
 #include "game/gameplay/gameplay_hooks.h"
 #include "game/menu/truck_catalog.h"
 #include "game/notices/desktop_notice_answers.h"
+#include "game/scenes/ambience_layout.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/mission_layout.h"
@@ -57,6 +58,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
     RegisterTrafficTemplates(engine.templates);
     RegisterGamePlayScene(engine);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    engine.RegisterScene(kWaterShowcaseSceneName, BuildWaterShowcaseScene);
 }
 
 }  // namespace hh

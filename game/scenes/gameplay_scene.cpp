@@ -22,6 +22,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
+#include "game/scenes/ambience_layout.h"
 #include "game/scenes/driving_aids_layout.h"
 #include "game/world/city_map.h"
 #include "game/menu/localized_label.h"
@@ -31,6 +32,8 @@
 #include "game/scenes/world_models.h"
 #include "game/menu/localized_label.h"
 #include "game/state/sound_assets.h"
+#include "game/world/large_map.h"
+#include "game/world/town_plan.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controls.h"
 
@@ -207,14 +210,7 @@ void BuildGroundAndLake(Scene& scene) {
         BuildWindTurbine(turbine, 38.0f + 4.0f * float(i));
     }
 
-    // Square surface tiles across the lake.
-    const float tile = size.x;
-    const int tiles = std::max(1, int(std::round(size.y / tile)));
-    for (int i = 0; i < tiles; ++i) {
-        GameObject& surface = water.CreateChild("Surface" + std::to_string(i));
-        surface.localPosition = {0.0f, city::kWaterSurfaceY, -0.5f * size.y + tile * (float(i) + 0.5f)};
-        BuildWaterSurface(surface, tile);
-    }
+    BuildLakeWater(water);
 }
 
 // ---- roads --------------------------------------------------------------------------
@@ -447,6 +443,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     camObj.localPosition = table.missions.front().truckSpawn.position + glm::vec3(0.0f, 5.0f, -10.0f);
     FollowCamera& rigCam = camObj.AddComponent<FollowCamera>();
     camObj.AddComponent<Camera>();
+    if (GameObject* turbines = scene.Find("WindTurbines")) AddTownAmbience(sky, *turbines, camObj);
 
     // The town's AI traffic lives around this object; the game handler shows it and
     // carries it along with the truck from the scene's start.
@@ -474,8 +471,9 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
 
     const GameplayHud hud = BuildGameplayHud(scene);
     ConnectGameplayHud(hud, handler);
-    BuildRadarMinimap(scene);
+    RadarMinimap& radar = BuildRadarMinimap(scene);
     BuildDrivingAids(scene);
+    BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject());
     PlaceTimeGame(scene);
 }
 

@@ -1,3 +1,4 @@
+#include "game/scenes/ambience_layout.h"
 #include "game/scenes/main_menu_scene.h"
 
 #include <string>
@@ -60,7 +61,9 @@ void BuildShowroom(Scene& s) {
     sun.localRotation = glm::quat(glm::vec3(glm::radians(48.0f), glm::radians(-30.0f), 0.0f));
     sun.AddComponent<Light>([](Light& l) { l.shadowDistance = 60.0f; });
 
-    BuildSkyDome(s.CreateObject("Sky"));
+    GameObject& sky = s.CreateObject("Sky");
+    BuildSkyDome(sky);
+    DriftClouds(sky);
     BuildGround(s.CreateObject("Ground"), {500.0f, 500.0f});
     GameObject& plaza = Place(s, "Plaza", {0.0f, 0.02f, 0.0f});
     BuildGround(plaza, {40.0f, 40.0f}, "asphalt");
@@ -97,7 +100,9 @@ void BuildShowroom(Scene& s) {
     }
     BuildStreetLamp(Place(s, "LampLeft", {-9.0f, 0.0f, 8.0f}, 90.0f));
     BuildStreetLamp(Place(s, "LampRight", {9.0f, 0.0f, 8.0f}, -90.0f));
-    BuildWindTurbine(Place(s, "Turbine", {70.0f, 0.0f, 160.0f}, 200.0f), 40.0f);
+    GameObject& turbine = Place(s, "Turbine", {70.0f, 0.0f, 160.0f}, 200.0f);
+    BuildWindTurbine(turbine, 40.0f);
+    SpinRotors(turbine);
 }
 
 // ---- the interface ---------------------------------------------------------------------
