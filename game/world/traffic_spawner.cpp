@@ -773,6 +773,31 @@ TrafficPedestrian* TrafficSpawner::SpawnPedestrian(int walkway, float along, int
     return &p;
 }
 
+TrafficPedestrian* TrafficSpawner::SpawnCrossing(int crossing, float along, int fromEnd, int kind) {
+    if (crossing < 0 || size_t(crossing) >= Net().crossings.size()) return nullptr;
+    const traffic::Crossing& c = Net().crossings[size_t(crossing)];
+    // The walkway that ends where the crossing starts.
+    const glm::vec2 start = c.ends[fromEnd ? 1 : 0];
+    const auto& walks = Net().walkways;
+    for (size_t w = 0; w < walks.size(); ++w)
+        for (int e = 0; e < 2; ++e) {
+            if (walks[w].crossing[e] != crossing || glm::length(walks[w].ends[e] - start) > 0.1f) continue;
+            TrafficPedestrian* p = SpawnPedestrian(int(w), e == 1 ? 0.0f : 1e6f, e, kind);
+            if (!p) return nullptr;
+            p->state_ = TrafficPedestrian::State::Crossing;
+            p->crossing_ = crossing;
+            p->crossFrom_ = fromEnd ? 1 : 0;
+            StartStretch(*p, c.ends[p->crossFrom_], c.ends[1 - p->crossFrom_]);
+            p->walked_ = along;
+            ++crossingUse_[size_t(crossing)];
+            const glm::vec2 at = glm::mix(p->from_, p->to_, along / glm::length(p->to_ - p->from_));
+            p->placed_ = {at.x, 0.0f, at.y};
+            p->gameObject().SetPosition(p->placed_);
+            return p;
+        }
+    return nullptr;
+}
+
 // ---- queries ---------------------------------------------------------------------------------------
 
 int TrafficSpawner::CarsAlive() const {

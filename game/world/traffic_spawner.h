@@ -70,6 +70,8 @@ public:
     TrafficCar* SpawnCar(int lane, float along, int kind = 0);
     // A person on `walkway`, `along` metres from end 0, walking towards `towardsEnd`.
     TrafficPedestrian* SpawnPedestrian(int walkway, float along, int towardsEnd, int kind = 0);
+    // A person already on `crossing`, `along` metres from its end `fromEnd`.
+    TrafficPedestrian* SpawnCrossing(int crossing, float along, int fromEnd, int kind = 0);
     // The next way a car takes at the end of its lane (a turn of the lane's `next` list).
     void ChooseTurn(TrafficCar& car, int turn);
 
