@@ -48,7 +48,7 @@ public:
     float radius = 170.0f;       // m: traffic lives within this distance of the spawner
     float spawnGap = 95.0f;      // m: after the first fill, nothing appears nearer than this
     float removeMargin = 30.0f;  // m beyond the radius before traffic is taken away
-    int carCount = 20;           // cars kept alive
+    int carCount = 18;           // cars kept alive
     int pedestrianCount = 44;    // people kept alive
     int spawnsPerFrame = 3;
     uint32_t seed = 7;
