@@ -14,6 +14,10 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/state/game_manager.h"
+#include "game/world/city_map.h"
+#include "game/world/traffic_lanes.h"
+#include "game/world/traffic_signal.h"
+#include "game/world/traffic_spawner.h"
 #include "vehiclekit/vehicle_controller.h"
 
 namespace hh {
@@ -78,7 +82,21 @@ bool Autopilot::Bind() {
                 wheelbase_ = front - rearAxleZ_;
             }
             if (GameObject* conn = truck_->FindChild("Connector")) connector_ = conn->localPosition;
+            // The front bumper: the furthest forward of the truck's solid boxes.
+            std::vector<BoxCollider*> boxes;
+            truck_->GetComponentsInChildren<BoxCollider>(boxes);
+            float nose = rearAxleZ_ + 3.0f;
+            for (BoxCollider* b : boxes) {
+                if (b->isTrigger) continue;
+                const glm::vec3 tip = b->gameObject().TransformPoint(b->center + glm::vec3(0.0f, 0.0f, 0.5f * b->size.z));
+                nose = std::max(nose, truck_->InverseTransformPoint(tip).z);
+            }
+            frontAhead_ = nose - rearAxleZ_;
         }
+    }
+    if (!trafficLooked_) {
+        trafficLooked_ = true;
+        traffic_ = Handle<TrafficSpawner>(engine().FindObjectOfType<TrafficSpawner>());
     }
     return controller_.get() != nullptr;
 }
@@ -130,6 +148,7 @@ void Autopilot::StartMission() {
     struct Choice {
         int index = -1;
         bool inTime = false;
+        float towTime = 0.0f;  // s expected
         int32_t reward = 0;
         float approach = std::numeric_limits<float>::max();
         autopilot::PlannedPath plan;
@@ -146,11 +165,18 @@ void Autopilot::StartMission() {
         if (trailerChoice >= 0 && int(i) != trailerChoice) continue;
         Choice c;
         c.index = int(i);
-        c.inTime = tow->roadLength / towAverageSpeed + towTimeMargin <= limit;
+        int signalled = 0;
+        if (traffic_ && obeySignals)
+            for (int node : tow->nodes) signalled += traffic_->SignalAt(node) ? 1 : 0;
+        const float average = traffic_ ? std::min(towAverageSpeed, trafficTowSpeed) : towAverageSpeed;
+        c.towTime = tow->roadLength / average + signalWaitAllowance * float(signalled);
+        c.inTime = c.towTime + towTimeMargin <= limit;
         c.reward = i < mh->trailerRewards.size() ? mh->trailerRewards[i] : 0;
         c.approach = approach->roadLength;
         c.plan = *approach;
+        // In time first, then the best pay; when none looks in time, the quickest tow.
         const bool better = best.index < 0 || (c.inTime != best.inTime ? c.inTime
+                                                : !c.inTime              ? c.towTime < best.towTime
                                                 : c.reward != best.reward ? c.reward > best.reward
                                                                           : c.approach < best.approach);
         if (better) best = c;
@@ -245,6 +271,18 @@ bool Autopilot::FollowForward(const Frame& f, float topSpeed, float bend) {
     }
     target = std::min(target, std::max(0.8f, std::sqrt(2.0f * brakeDecel * 0.8f * (remain - 0.3f))));
 
+    // Traffic ahead: a car or a person on the way, a red light, a junction still busy.
+    const float wait = TrafficStop(f) - progress_;
+    waitingForTraffic_ = wait < remain;
+    if (waitingForTraffic_) {
+        if (wait <= 0.3f) {
+            Hold();
+            stuckTime_ = 0.0f;
+            return false;
+        }
+        target = std::min(target, std::max(0.5f, std::sqrt(2.0f * brakeDecel * 0.8f * (wait - 0.3f))));
+    }
+
     const float err = target - v;
     if (err > 0.0f) {
         in.throttle = std::clamp(0.15f + 0.4f * err, 0.0f, 1.0f);
@@ -256,7 +294,9 @@ bool Autopilot::FollowForward(const Frame& f, float topSpeed, float bend) {
         in.throttle = 0.0f;
         in.brake = std::clamp(-0.35f * err, 0.0f, 1.0f);
     }
-    stuckTime_ = (target > 1.0f && std::abs(v) < 0.2f) ? stuckTime_ + float(engine().clock.deltaTime) : 0.0f;
+    stuckTime_ = (target > 1.0f && std::abs(v) < 0.2f && !waitingForTraffic_)
+                     ? stuckTime_ + float(engine().clock.deltaTime)
+                     : 0.0f;
     if (stuckTime_ > 10.0f) GiveUp(std::string("stuck while ") + PhaseName());
     return false;
 }
@@ -294,6 +334,111 @@ void Autopilot::Hold() {
 void Autopilot::GiveUp(const std::string& why) {
     if (trouble_.empty()) trouble_ = why;
     phase_ = Phase::Done;
+}
+
+// ---- traffic --------------------------------------------------------------------------
+
+void Autopilot::FindJunctionsOnPath() {
+    junctions_.clear();
+    committed_ = -1;
+    junctionsPathLength_ = path_.Length();
+    junctionsPathStart_ = path_.At(0.0f);
+    const float reach = traffic::kBoxHalf + traffic::kStopLine;
+    int inside = -1;
+    for (float s = 0.0f; s <= path_.Length(); s += DrivePath::kStep) {
+        const glm::vec2 p = path_.At(s);
+        const int ix = int(std::lround((p.x - city::kGridOrigin) / city::kSpacing));
+        const int iz = int(std::lround((p.y - city::kGridOrigin) / city::kSpacing));
+        int node = -1;
+        if (ix >= 0 && iz >= 0 && ix < city::kGridSize && iz < city::kGridSize) {
+            const glm::vec2 c = city::NodePosition(city::NodeIndex(ix, iz));
+            if (std::abs(p.x - c.x) < reach && std::abs(p.y - c.y) < reach) node = city::NodeIndex(ix, iz);
+        }
+        if (node != inside && node >= 0) {
+            // The node the path arrives from: one grid step back against its direction.
+            const glm::vec2 d = path_.Direction(s);
+            const glm::vec2 back = city::NodePosition(node) - d * city::kSpacing;
+            const int bx = int(std::lround((back.x - city::kGridOrigin) / city::kSpacing));
+            const int bz = int(std::lround((back.y - city::kGridOrigin) / city::kSpacing));
+            const bool onGrid = bx >= 0 && bz >= 0 && bx < city::kGridSize && bz < city::kGridSize;
+            junctions_.push_back({node, s, s, d, onGrid ? city::NodeIndex(bx, bz) : -1});
+        }
+        if (node >= 0) junctions_.back().exit = s;
+        inside = node;
+    }
+}
+
+float Autopilot::TrafficStop(const Frame& f) {
+    constexpr float kFar = 1e9f;
+    TrafficSpawner* traffic = traffic_.get();
+    if (!traffic) return kFar;
+    if (junctionsPathLength_ != path_.Length() || glm::length(junctionsPathStart_ - path_.At(0.0f)) > 1e-3f)
+        FindJunctionsOnPath();
+    const float v = std::max(0.0f, f.speed);
+    float stop = kFar;
+
+    // Something on the way: stop 3 m short of it.
+    const float look = std::clamp(12.0f + v * v / (2.0f * brakeDecel), 15.0f, 60.0f);
+    for (float d = 0.0f; d <= look; d += 1.0f) {
+        const float s = progress_ + frontAhead_ + d;
+        if (s > path_.Length()) break;
+        float speed = 0.0f;
+        if (traffic->Blocked(path_.At(s), 1.6f, f.rear + f.forward * frontAhead_, f.forward, &speed)) {
+            // A car moving away leaves room: where it will be when the truck has braked
+            // to its speed, less the gap a driver keeps.
+            const float gap = 3.0f + 1.0f * speed;
+            stop = progress_ + d - gap + (speed > 0.5f ? speed * speed / (2.0f * brakeDecel) : 0.0f);
+            break;
+        }
+    }
+
+    // The next junction: wait at its edge for the light and for the cars inside.
+    const float trailerLength = GameManager::Instance().isTrailerAttach ? 14.0f : 0.0f;
+    for (const PathJunction& j : junctions_) {
+        if (j.exit + trailerLength < progress_) {
+            if (committed_ == j.node) committed_ = -1;
+            continue;
+        }
+        const float line = j.enter - frontAhead_ - 0.5f;
+        const float toLine = line - progress_;
+        if (stop < line && toLine > -0.5f) {
+            // Something stands between the truck and the junction (a car waiting at the
+            // line): let it go first rather than holding the junction against it.
+            committed_ = -1;
+            break;
+        }
+        if (committed_ == j.node || toLine < -0.5f) {  // in it (or past stopping): hold it until clear
+            traffic->RequestJunction(j.node, j.from);
+            committed_ = j.node;
+            continue;
+        }
+        if (toLine > 80.0f) break;
+        // Towing against the clock, the truck stops at red only while it has time in hand;
+        // otherwise it goes on as soon as the junction is clear, the cars holding back.
+        bool obey = obeySignals;
+        if (obey && phase_ == Phase::Towing) {
+            const float left = towLimit_ - float(engine().clock.time - towStart_);
+            const float needed = (stopAt_ - progress_) / trafficTowSpeed + 12.0f;
+            obey = left - needed > hurryMargin;
+        }
+        bool go = true;
+        if (const TrafficSignal* signal = obey ? traffic->SignalAt(j.node) : nullptr) {
+            const auto axis = std::abs(j.direction.y) >= std::abs(j.direction.x) ? signal_plan::Axis::NorthSouth
+                                                                                  : signal_plan::Axis::EastWest;
+            const signal_plan::Lamp lamp = signal->CarLamp(axis);
+            if (lamp == signal_plan::Lamp::Red) go = false;
+            if (lamp == signal_plan::Lamp::Amber && toLine > v * v / (2.0f * 3.0f)) go = false;
+        }
+        if (go && toLine <= v * v / (2.0f * brakeDecel) + 6.0f) {
+            if (traffic->RequestJunction(j.node, j.from))
+                committed_ = j.node;
+            else
+                go = false;
+        }
+        if (!go) stop = std::min(stop, line);
+        break;
+    }
+    return stop;
 }
 
 // ---- the phases -----------------------------------------------------------------------
@@ -341,6 +486,8 @@ void Autopilot::Update() {
             if (gm.isTrailerAttach) {
                 if (!PlanTow(f)) return GiveUp("no road from the trailer to the delivery place");
                 stuckTime_ = 0.0f;
+                towStart_ = engine().clock.time;
+                if (const MissionHandler* mh = h.missionHandler.get()) towLimit_ = float(59 * mh->minutes + mh->seconds);
                 phase_ = Phase::Towing;
                 return;
             }

@@ -17,7 +17,10 @@
 //   Done           waits, braked, for the next mission to become active
 //
 // Paths follow the rear axle (the truck's unsteered reference point) with pure pursuit;
-// speed comes from the bends ahead, a braking distance and the stop point.
+// speed comes from the bends ahead, a braking distance and the stop point. Driving
+// forwards it waits for the town's traffic as a driver would: it stops behind a car or
+// a person on its way, at red and amber lights, and at a junction until the cars let
+// in have left it (asking the traffic to hold the junction for it meanwhile).
 //
 // Runs in Update, after the frame's physics; the input it sets is read by the next
 // physics steps. Put it on any object of the gameplay scene.
@@ -25,6 +28,7 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -33,6 +37,7 @@
 namespace hh {
 
 class GameHandler;
+class TrafficSpawner;
 class VehicleController;
 
 class Autopilot : public Component {
@@ -49,6 +54,10 @@ public:
     float towAverageSpeed = 10.5f;  // m/s expected over a tow, for choosing a trailer
     float towTimeMargin = 28.0f;    // s kept in hand when choosing a trailer (pulling in, parking, 3 s hold)
     int trailerChoice = -1;         // start point 0..2 to take; -1: the best-paying one it can tow in time
+    bool obeySignals = true;        // stops at red and amber (towing, only with time in hand)
+    float hurryMargin = 60.0f;      // s in hand below which a tow goes on through red, yielding to cars
+    float signalWaitAllowance = 9.0f;  // s expected at each junction with lights, for choosing a trailer
+    float trafficTowSpeed = 8.5f;   // m/s expected over a tow through the town's traffic
 
     Phase CurrentPhase() const { return phase_; }
     const char* PhaseName() const;
@@ -59,6 +68,8 @@ public:
     int MissedApproaches() const { return attempts_; }
     // Why the autopilot gave up, or empty.
     const std::string& Trouble() const { return trouble_; }
+    // Stopped or slowing for traffic or lights this frame.
+    bool WaitingForTraffic() const { return waitingForTraffic_; }
 
     void Update() override;
 
@@ -83,6 +94,17 @@ private:
     float SteerFor(const Frame& f, const glm::vec2& target) const;
     void Hold();
     void GiveUp(const std::string& why);
+    // Arc length on path_ where the truck must stop for traffic, or a huge value.
+    float TrafficStop(const Frame& f);
+    void FindJunctionsOnPath();
+
+    struct PathJunction {
+        int node = -1;
+        float enter = 0.0f;  // arc length of the rear axle where the path enters the junction
+        float exit = 0.0f;   // and leaves it
+        glm::vec2 direction{0.0f, 1.0f};  // of the path where it enters
+        int from = -1;  // the node it arrives from
+    };
 
     Phase phase_ = Phase::ChooseTrailer;
     Handle<GameHandler> handler_;
@@ -102,6 +124,16 @@ private:
     float stuckTime_ = 0.0f;
     float holdTime_ = 0.0f;
     std::string trouble_;
+    Handle<TrafficSpawner> traffic_;
+    bool trafficLooked_ = false;
+    float frontAhead_ = 5.5f;  // m the front bumper is ahead of the rear axle
+    std::vector<PathJunction> junctions_;
+    glm::vec2 junctionsPathStart_{1e9f};
+    float junctionsPathLength_ = -1.0f;
+    int committed_ = -1;  // the junction it has been let into
+    double towStart_ = 0.0;  // game time of the hitch
+    float towLimit_ = 0.0f;  // s the countdown gave at the hitch
+    bool waitingForTraffic_ = false;
 };
 
 }  // namespace hh

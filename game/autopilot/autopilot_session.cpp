@@ -19,6 +19,8 @@
 #include "game/state/game_manager.h"
 #include "game/state/progress_keys.h"
 #include "game/state/progress_startup.h"
+#include "game/world/traffic_light_system.h"
+#include "game/world/traffic_spawner.h"
 
 namespace hh {
 
@@ -269,6 +271,16 @@ int RunDemo(const std::string& dataDir) {
     for (int i = 0; i < keys::kTruckCount; ++i)
         std::printf("%s%s=%d", i ? " " : "trucks ", keys::TruckLockKey(i).c_str(), store.GetInt(keys::TruckLockKey(i)));
     std::printf("\n");
+
+    // The town lives on around the parked truck for half a minute.
+    const double until = engine.clock.time + 30.0;
+    while (engine.clock.time < until) session.Step();
+    const TrafficSpawner* traffic = engine.FindObjectOfType<TrafficSpawner>();
+    int cycling = 0;
+    for (const TrafficLightSystem* t : engine.ActiveScene().FindObjectsOfType<TrafficLightSystem>())
+        cycling += t->Stopped() ? 0 : 1;
+    std::printf("traffic cars=%d pedestrians=%d junctions=%d\n", traffic ? traffic->CarsAlive() : 0,
+                traffic ? traffic->PedestriansAlive() : 0, cycling);
     return 0;
 }
 

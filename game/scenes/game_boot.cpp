@@ -19,6 +19,7 @@
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/mission_layout.h"
 #include "game/scenes/rig_templates.h"
+#include "game/scenes/traffic_layout.h"
 #include "game/services/game_kit_behaviours.h"
 #include "game/state/game_texts.h"
 
@@ -54,6 +55,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
     InstallGameplayHooks();  // before any truck is copied: every truck gets its hitch
     InstallGameKitBehaviours();
     RegisterRigTemplates(engine.templates);
+    RegisterTrafficTemplates(engine.templates);
     RegisterGamePlayScene(engine);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene(kWaterShowcaseSceneName, BuildWaterShowcaseScene);

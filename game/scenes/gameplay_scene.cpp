@@ -28,6 +28,7 @@
 #include "game/menu/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/town_edge.h"
+#include "game/scenes/traffic_layout.h"
 #include "game/scenes/world_models.h"
 #include "game/menu/localized_label.h"
 #include "game/state/sound_assets.h"
@@ -214,6 +215,18 @@ void BuildGroundAndLake(Scene& scene) {
 
 // ---- roads --------------------------------------------------------------------------
 
+// The roads leaving node `n`, as BuildJunction's leg bits (1 north, 2 east, 4 south, 8 west).
+int JunctionLegs(int n) {
+    int legs = 0;
+    const glm::vec2 c = city::NodePosition(n);
+    for (const city::RoadLink& link : city::RoadLinks()) {
+        if (link.a != n && link.b != n) continue;
+        const glm::vec2 d = city::NodePosition(link.a == n ? link.b : link.a) - c;
+        legs |= std::abs(d.y) > std::abs(d.x) ? (d.y > 0.0f ? 1 : 4) : (d.x > 0.0f ? 2 : 8);
+    }
+    return legs;
+}
+
 void BuildRoads(Scene& scene, TownShapes& shapes) {
     GameObject& roads = scene.CreateObject("Roads");
     const float half = city::kRoadHalfWidth;
@@ -221,7 +234,7 @@ void BuildRoads(Scene& scene, TownShapes& shapes) {
         GameObject& j = roads.CreateChild("Junction" + std::to_string(n));
         const glm::vec2 p = city::NodePosition(n);
         j.localPosition = {p.x, 0.0f, p.y};
-        BuildJunction(j, 2.0f * half);
+        BuildJunction(j, 2.0f * half, JunctionLegs(n));
     }
     int k = 0;
     for (const city::RoadLink& link : city::RoadLinks()) {
@@ -419,6 +432,8 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     shapes.AddTo(scene, "TownColliders");
     BuildPedestrians(scene);
     BuildTownEdge(scene);
+    BuildTrafficLights(scene);
+    BuildBusStops(scene);
 
     BuildDeliveryZone(scene, table);
     const std::vector<Handle<GameObject>> missions = BuildMissions(scene, table);
@@ -430,9 +445,10 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     camObj.AddComponent<Camera>();
     if (GameObject* turbines = scene.Find("WindTurbines")) AddTownAmbience(sky, *turbines, camObj);
 
-    // An empty object, shown and carried along with the truck by the game handler at
-    // scene start; no traffic cars are made from it.
+    // The town's AI traffic lives around this object; the game handler shows it and
+    // carries it along with the truck from the scene's start.
     GameObject& traffic = scene.CreateObject("TrafficSpawner");
+    AddTrafficSpawner(traffic);
     traffic.SetActive(false);
 
     scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {

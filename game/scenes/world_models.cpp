@@ -221,7 +221,7 @@ void BuildRoad(GameObject& root, float length, float width, float pavement) {
 
     MeshBuilder marks;
     const float y = 0.045f;
-    for (float z = 1.0f; z + 3.0f <= length; z += 7.0f) marks.Box({0, y, z + 1.5f}, {0.16f, 0.01f, 3.0f}, kWhite);
+    for (float z = 4.0f; z + 7.0f <= length; z += 7.0f) marks.Box({0, y, z + 1.5f}, {0.16f, 0.01f, 3.0f}, kWhite);
     for (float side : {-1.0f, 1.0f}) {
         marks.Box({side * (hw - 0.35f), y, length * 0.5f}, {0.14f, 0.01f, length}, kWhite);
         // Kerb and pavement.
@@ -233,7 +233,7 @@ void BuildRoad(GameObject& root, float length, float width, float pavement) {
     Unshadowed(AttachMesh(root, "Markings", marks.Build()));
 }
 
-void BuildJunction(GameObject& root, float width) {
+void BuildJunction(GameObject& root, float width, int legs) {
     RegisterWorldTextures();
     const float hw = width * 0.5f;
     MeshBuilder asphalt;
@@ -243,9 +243,13 @@ void BuildJunction(GameObject& root, float width) {
     MeshBuilder marks;
     const float y = 0.045f;
     for (int side = 0; side < 4; ++side) {
+        // Sides in turn: north (+z), east, south, west.
+        if (!(legs & (1 << side))) continue;
         marks.Push(glm::vec3(0.0f), glm::angleAxis(side * 1.5707963f, glm::vec3(0, 1, 0)));
-        // Zebra crossing just inside the junction edge, then the stop line before it.
-        for (float x = -hw + 0.8f; x < hw - 0.6f; x += 1.1f) marks.Box({x + 0.3f, y, hw - 1.6f}, {0.55f, 0.01f, 2.4f}, kWhite);
+        // Zebra crossing on the road just outside the junction, then the stop line of
+        // the arriving lane (the left half, seen from the junction).
+        for (float x = -hw + 0.8f; x < hw - 0.6f; x += 1.1f) marks.Box({x + 0.3f, y, hw + 1.6f}, {0.55f, 0.01f, 2.4f}, kWhite);
+        marks.Box({-hw * 0.5f, y, hw + 3.1f}, {hw - 0.3f, 0.01f, 0.3f}, kWhite);
         marks.Pop();
     }
     Unshadowed(AttachMesh(root, "Markings", marks.Build()));

@@ -46,9 +46,10 @@ MeshRenderer& BuildGround(GameObject& root, glm::vec2 size, const std::string& t
 // A straight road along +z from z = 0 to z = length, `width` wide (two lanes), with a
 // dashed centre line, edge lines, kerbs and pavements of `pavement` metres each side.
 void BuildRoad(GameObject& root, float length, float width = 9.0f, float pavement = 2.5f);
-// A square junction of roads `width` wide, centred on the root, with stop lines and
-// zebra crossings on its four sides.
-void BuildJunction(GameObject& root, float width = 9.0f);
+// A square junction of roads `width` wide, centred on the root. Each road leaving it
+// (`legs`: 1 north, 2 east, 4 south, 8 west) gets a zebra crossing just outside the
+// square and a stop line before it.
+void BuildJunction(GameObject& root, float width = 9.0f, int legs = 15);
 
 // A building of `size` (x wide, y high, z deep) standing on the root, front facing +z.
 // `style` 0..5 picks colours and roof.

@@ -38,6 +38,8 @@
 #include "vehiclekit/follow_camera.h"
 #include "game/scenes/rig_models.h"
 #include "game/scenes/world_models.h"
+#include "game/world/traffic_car.h"
+#include "game/world/traffic_pedestrian.h"
 #include "pictures/picture_fixture.h"
 
 namespace hh {
@@ -154,6 +156,11 @@ TEST_F(GameplayPictureTest, RewardLabelFloatsAboveItsTrailer) {
                                   glm::quatLookAtLH(glm::normalize(-side * 16.0f + glm::vec3(0, 0.5f, 0)), glm::vec3(0, 1, 0)));
     // Nearly stopped time: walkers and fading banners then stay put between the shots.
     engine_->clock.timeScale = 1e-6;
+    // The town's traffic passing behind the trailer would show up in the differences.
+    if (GameObject* spawner = engine_->Find("TrafficSpawner")) spawner->SetActive(false);
+    for (TrafficCar* c : engine_->ActiveScene().FindObjectsOfType<TrafficCar>()) c->gameObject().SetActive(false);
+    for (TrafficPedestrian* p : engine_->ActiveScene().FindObjectsOfType<TrafficPedestrian>())
+        p->gameObject().SetActive(false);
     const PngImage with = Frame("picture_label.png", 2);
     GameObject* label = trailer->Child(0);
     label->SetActive(false);

@@ -1,0 +1,45 @@
+#pragma once
+// An AI car of the town's traffic. The TrafficSpawner drives it along the lanes
+// (game/world/traffic_lanes.h): it keeps its gap to the car ahead, stops at red and for
+// the truck, and takes a random way at every junction. Its object carries a kinematic
+// rigid body and a box collider, so the truck bumps into it as into something solid;
+// a bumped car stops until the truck is clear of it.
+
+#include "engine/core/component.h"
+
+namespace hh {
+
+class TrafficCar : public Component {
+public:
+    float length = 4.2f;        // m, bumper to bumper
+    float width = 1.8f;         // m
+    float cruiseSpeed = 13.5f;  // m/s on a clear road
+
+    // Where it is: a segment of the town's lane network and the distance of its centre
+    // along it; its speed in m/s.
+    int Segment() const { return segment_; }
+    float Along() const { return along_; }
+    float Speed() const { return speed_; }
+    // The junction it has been let into (it holds its way across until it is clear of
+    // the far crossing), or -1.
+    int Junction() const { return junction_; }
+    // Stopped because the truck touched it.
+    bool Bumped() const { return bumpedFor_ > 0.0f; }
+    // Held up by the truck or a trailer on its way (or by a bump).
+    bool YieldingToTruck() const { return yielding_ || Bumped(); }
+
+private:
+    friend class TrafficSpawner;
+    int slot_ = -1;
+    int segment_ = -1;
+    float along_ = 0.0f;
+    float speed_ = 0.0f;
+    int nextTurn_ = -1;  // on a lane: the way it will take at the lane's end
+    int junction_ = -1;
+    int turnIndex_ = -1;  // position of its way in the junction's list
+    float bumpedFor_ = 0.0f;  // s left to wait after a bump
+    float stillFor_ = 0.0f;   // s stood still
+    bool yielding_ = false;
+};
+
+}  // namespace hh

@@ -1,0 +1,256 @@
+// The town's AI traffic through real physics, headless: cars at lights, behind each
+// other and behind the truck; people on crossings; spawning around the truck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "game/autopilot/autopilot_session.h"
+#include "game/scenes/traffic_layout.h"
+#include "game/world/traffic_car.h"
+#include "game/world/traffic_lanes.h"
+#include "game/world/traffic_pedestrian.h"
+#include "game/world/traffic_signal.h"
+#include "game/world/traffic_spawner.h"
+#include "tests/physics/physics_scene.h"
+
+namespace hh::test {
+namespace {
+
+using traffic::TownLanes;
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+// Whether two upright boxes seen from above overlap (separating axes).
+bool Overlap(const GameObject& a, glm::vec2 halfA, const GameObject& b, glm::vec2 halfB) {
+    const glm::vec2 ca = Flat(a.Position()), cb = Flat(b.Position());
+    const glm::vec2 az = glm::normalize(Flat(a.Forward())), bz = glm::normalize(Flat(b.Forward()));
+    const glm::vec2 axes[4] = {az, {az.y, -az.x}, bz, {bz.y, -bz.x}};
+    for (const glm::vec2& n : axes) {
+        auto reach = [&](glm::vec2 z, glm::vec2 h) {
+            return std::abs(glm::dot(n, z)) * h.y + std::abs(glm::dot(n, glm::vec2(z.y, -z.x))) * h.x;
+        };
+        if (std::abs(glm::dot(cb - ca, n)) > reach(az, halfA) + reach(bz, halfB)) return false;
+    }
+    return true;
+}
+
+glm::vec2 Half(const TrafficCar& c) { return {0.5f * c.width, 0.5f * c.length}; }
+
+// A small town piece: the lanes and a spawner that places nothing by itself, the AI
+// lights of the centre junction, the physics world.
+class TrafficScene : public PhysicsScene {
+protected:
+    static constexpr int kCentre = 12;  // node (2, 2) at (0, 0)
+
+    void SetUp() override {
+        RegisterTrafficTemplates(engine.templates);
+        Ground(400.0f);
+        GameObject& sig = scene().CreateObject("Signal");
+        signal = &sig.AddComponent<TrafficSignal>([](TrafficSignal& s) { s.junction = kCentre; });
+        GameObject& sp = scene().CreateObject("TrafficSpawner");
+        AddTrafficSpawner(sp);
+        spawner = sp.GetComponent<TrafficSpawner>();
+        spawner->carCount = 0;
+        spawner->pedestrianCount = 0;
+        StepFrames(1);
+    }
+    // The lane into the centre from node `from`, and a car whose front is `before`
+    // metres short of that lane's stop line, going straight on.
+    TrafficCar& CarBefore(int from, float before) {
+        const int lane = TownLanes().LaneBetween(from, kCentre);
+        const auto& seg = TownLanes().segments[size_t(lane)];
+        TrafficCar* car = spawner->SpawnCar(lane, seg.length - traffic::kStopLine - before - 2.1f);
+        EXPECT_NE(car, nullptr);
+        for (int t : seg.next)
+            if (TownLanes().segments[size_t(t)].turn == traffic::Segment::Turn::Straight) spawner->ChooseTurn(*car, t);
+        return *car;
+    }
+    float FrontToLine(const TrafficCar& car) const {
+        const auto& seg = TownLanes().segments[size_t(car.Segment())];
+        return seg.length - traffic::kStopLine - car.Along() - 0.5f * car.length;
+    }
+
+    TrafficSignal* signal = nullptr;
+    TrafficSpawner* spawner = nullptr;
+};
+
+TEST_F(TrafficScene, ACarStopsAtRedAndGoesAtGreen) {
+    // From the west: the east-west road is red for the first 12 s.
+    TrafficCar& car = CarBefore(11, 40.0f);
+    StepSeconds(9.0);
+    EXPECT_EQ(car.Speed(), 0.0f);
+    EXPECT_GE(FrontToLine(car), -0.05f);
+    EXPECT_LT(FrontToLine(car), 1.5f);
+    StepSeconds(2.5);  // still red (north-south amber)
+    EXPECT_EQ(car.Speed(), 0.0f);
+    StepSeconds(1.0);  // green since 12 s
+    EXPECT_EQ(car.Junction(), kCentre);
+    EXPECT_GT(car.Speed(), 0.5f);
+    StepSeconds(6.0);
+    EXPECT_EQ(TownLanes().segments[size_t(car.Segment())].fromNode, kCentre);  // across and away
+    EXPECT_GT(car.Speed(), 5.0f);
+}
+
+TEST_F(TrafficScene, ACarKeepsItsGapBehindAStoppedCar) {
+    TrafficCar& first = CarBefore(11, 1.0f);
+    TrafficCar& second = CarBefore(11, 45.0f);
+    float closest = 1e9f;
+    for (int i = 0; i < 12 * 120; ++i) {
+        StepFrames(1);
+        const float gap = second.Along() > 0 ? (first.Along() - second.Along()) - 0.5f * (first.length + second.length)
+                                             : 0.0f;
+        closest = std::min(closest, gap);
+    }
+    EXPECT_EQ(second.Speed(), 0.0f);
+    EXPECT_GT(closest, 1.5f);
+    EXPECT_LT(closest, 3.5f);  // and it closed up, a queue rather than a gap of its own
+}
+
+TEST_F(TrafficScene, ACarStopsForTheTruckAcrossItsLaneAndBumpedWaitsTillItIsClear) {
+    // A heavy body tagged "Truck" standing across the lane from the south, 30 m ahead.
+    TrafficCar& car = CarBefore(7, 60.0f);
+    const auto& lane = TownLanes().segments[size_t(car.Segment())];
+    const glm::vec2 at = lane.At(car.Along() + 30.0f);
+    GameObject& truck = scene().CreateObject("Truck");
+    truck.tag = "Truck";
+    truck.localPosition = {at.x, 0.0f, at.y};
+    truck.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
+    truck.AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.size = {2.5f, 3.0f, 7.0f};
+        b.center = {0.0f, 1.5f, 0.0f};
+    });
+    StepSeconds(8.0);
+    EXPECT_EQ(car.Speed(), 0.0f);
+    EXPECT_TRUE(car.YieldingToTruck());
+    EXPECT_FALSE(Overlap(car.gameObject(), Half(car) + 0.3f, truck, {1.25f, 3.5f}));
+    // The truck pulls away: the car drives on.
+    truck.SetPosition({at.x + 40.0f, 0.0f, at.y});
+    StepSeconds(3.0);
+    EXPECT_GT(car.Speed(), 2.0f);
+
+    // The truck backs into the car from behind: it stops and only goes once clear.
+    const glm::vec2 behind = Flat(car.gameObject().Position()) - lane.Direction(0.0f) * 3.5f;
+    truck.SetPositionAndRotation({behind.x, 0.0f, behind.y}, car.gameObject().Rotation());
+    truck.GetComponent<BoxCollider>()->size = {2.5f, 3.0f, 3.0f};
+    truck.GetComponent<BoxCollider>()->Rebuild();
+    StepSeconds(0.5);
+    EXPECT_TRUE(car.Bumped());
+    EXPECT_EQ(car.Speed(), 0.0f);
+    truck.SetPosition({behind.x + 60.0f, 0.0f, behind.y});
+    StepSeconds(3.0);
+    EXPECT_FALSE(car.Bumped());
+    EXPECT_GT(car.Speed(), 1.0f);
+}
+
+TEST_F(TrafficScene, SpawningKeepsTheCountBoundedWhileTheTruckCrossesTheTown) {
+    spawner->carCount = 30;
+    spawner->pedestrianCount = 40;
+    GameObject& carrier = spawner->gameObject();
+    const float reach = spawner->radius + spawner->removeMargin;
+    int fewest = 1000;
+    // Across the town corner to corner at 15 m/s and back along the edge.
+    const glm::vec2 route[] = {{-240, -240}, {240, 240}, {240, -240}};
+    for (int leg = 0; leg < 2; ++leg) {
+        const glm::vec2 a = route[leg], b = route[leg + 1];
+        const int frames = int(glm::length(b - a) / 15.0f * 60.0f);
+        for (int i = 0; i <= frames; ++i) {
+            const glm::vec2 p = glm::mix(a, b, float(i) / float(frames));
+            carrier.SetPosition({p.x, 0.0f, p.y});
+            engine.Step(1.0 / 60.0);
+            ASSERT_LE(spawner->CarsAlive(), 30);
+            ASSERT_LE(spawner->PedestriansAlive(), 40);
+            for (TrafficCar* c : spawner->Cars())
+                ASSERT_LT(glm::length(Flat(c->gameObject().Position()) - p), reach + 1.0f);
+            if (engine.clock.time > 5.0) fewest = std::min(fewest, spawner->CarsAlive());
+        }
+    }
+    EXPECT_GT(fewest, 10);  // the town does not empty behind the truck
+    int objects = 0;
+    scene().ForEachObject([&](GameObject& go) { objects += go.GetComponent<TrafficCar>() ? 1 : 0; });
+    EXPECT_LT(objects, 60);  // cars taken away are reused, not piled up
+}
+
+// The whole gameplay scene with the truck parked at its spawn point, the town busy.
+TEST(TownTraffic, TenMinutesWithoutTwoCarsOverlappingOrACarThroughAPerson) {
+    AutopilotSession session("");
+    session.LoadMission(0);
+    Engine& engine = session.GetEngine();
+    TrafficSpawner* spawner = engine.FindObjectOfType<TrafficSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    spawner->carCount = 34;  // denser than the game's own
+    const double until = engine.clock.time + 600.0;
+    int overlaps = 0, throughPeople = 0, crossingsOnRed = 0, checks = 0, crossed = 0;
+    std::map<const TrafficPedestrian*, TrafficPedestrian::State> before;
+    while (engine.clock.time < until) {
+        session.Step();
+        const std::vector<TrafficCar*> cars = spawner->Cars();
+        for (size_t i = 0; i < cars.size(); ++i)
+            for (size_t j = i + 1; j < cars.size(); ++j)
+                overlaps += Overlap(cars[i]->gameObject(), Half(*cars[i]), cars[j]->gameObject(), Half(*cars[j]));
+        const std::vector<TrafficPedestrian*> people = spawner->Pedestrians();
+        for (TrafficPedestrian* p : people) {
+            if (p->CurrentState() != TrafficPedestrian::State::Crossing) continue;
+            for (TrafficCar* c : cars)
+                throughPeople += Overlap(c->gameObject(), Half(*c), p->gameObject(), {0.3f, 0.25f});
+        }
+        // Someone stepping onto a crossing does it on the walk light.
+        for (TrafficPedestrian* p : people) {
+            auto was = before.find(p);
+            if (was != before.end() && was->second == TrafficPedestrian::State::Waiting &&
+                p->CurrentState() == TrafficPedestrian::State::Crossing) {
+                const auto& c = TownLanes().crossings[size_t(p->Crossing())];
+                crossingsOnRed += spawner->SignalAt(c.junction)->Walk(c.roadAxis) ? 0 : 1;
+                ++crossed;
+            }
+        }
+        before.clear();
+        for (TrafficPedestrian* p : people) before[p] = p->CurrentState();
+        checks += int(cars.size());
+    }
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(throughPeople, 0);
+    EXPECT_EQ(crossingsOnRed, 0);
+    EXPECT_GT(crossed, 10);
+    EXPECT_GT(checks, 36000 * 20);  // the cars were there all along
+}
+
+TEST(TownLanes, EveryRoadHasALaneEachWayAndEveryLaneTurnsOntoTheOtherRoads) {
+    const auto& net = TownLanes();
+    for (const city::RoadLink& link : city::RoadLinks()) {
+        const int ab = net.LaneBetween(link.a, link.b), ba = net.LaneBetween(link.b, link.a);
+        ASSERT_GE(ab, 0);
+        ASSERT_GE(ba, 0);
+        // Driving on the right: the two lanes lie either side of the centre line.
+        const auto& l = net.segments[size_t(ab)];
+        const glm::vec2 mid = 0.5f * (city::NodePosition(link.a) + city::NodePosition(link.b));
+        const glm::vec2 d = l.Direction(0.0f);
+        EXPECT_NEAR(glm::dot(l.At(0.5f * l.length) - mid, glm::vec2(d.y, -d.x)), traffic::kLaneOffset, 1e-3f);
+        EXPECT_EQ(int(l.next.size()), net.junctions[size_t(link.b)].legs - 1);  // all but back
+        for (int t : l.next) EXPECT_NE(net.segments[size_t(t)].toNode, link.a);
+    }
+    // Opposite left turns pass each other; a left turn crosses the oncoming straight.
+    const auto& j = net.junctions[12];
+    auto pos = [&](int from, int to) {
+        const int t = net.TurnBetween(net.LaneBetween(from, 12), net.LaneBetween(12, to));
+        return size_t(std::find(j.turns.begin(), j.turns.end(), t) - j.turns.begin());
+    };
+    EXPECT_FALSE(j.conflict[pos(17, 13)][pos(7, 11)]);  // from the north left to the east, from the south left to the west
+    EXPECT_TRUE(j.conflict[pos(17, 13)][pos(7, 17)]);   // left from the north across straight from the south
+    EXPECT_FALSE(j.conflict[pos(17, 7)][pos(7, 17)]);   // the two straights
+    // The nearest lane point keeps to the way one faces.
+    const auto p = traffic::NearestLanePoint({1.0f, -60.0f}, {0.0f, 1.0f});
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->position.x, traffic::kLaneOffset, 1e-3f);
+    EXPECT_GT(p->direction.y, 0.99f);
+}
+
+}  // namespace
+}  // namespace hh::test
