@@ -171,6 +171,9 @@ bool FocusNavigator::Submit(Engine& engine) {
         Set(First(panel));
         return true;
     }
+    // A press often opens a panel (a confirmation over a settings card): the next
+    // refresh looks for it at once, so the keys land on its buttons straight away.
+    framesSinceCheck_ = kCheckEveryFrames;
     b->Click();
     return true;
 }
