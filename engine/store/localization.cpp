@@ -49,6 +49,12 @@ bool Localization::SetCurrent(const std::string& name) {
     return true;
 }
 
+bool Localization::SetCurrent(const std::string& name, ProgressBatch& batch) {
+    if (!IsOffered(name)) return false;
+    batch.SetSetting(kSettingName, name);
+    return true;
+}
+
 std::string Localization::Current() const {
     auto stored = Store().GetSetting(kSettingName);
     if (stored && IsOffered(*stored)) return *stored;

@@ -17,12 +17,13 @@
 #include "game/scenes/rig_templates.h"
 #include "game/services/game_kit_behaviours.h"
 #include "game/state/game_texts.h"
+#include "game/state/progress_check.h"
 
 namespace hh {
 
 void BootGame(Engine& engine, const BootOptions& options) {
     if (options.openStore) {
-        ProgressStore::Open(options.dataDir);
+        CheckStoredProgress(ProgressStore::Open(options.dataDir));
         UserSettings::Open(options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir);
     }
     LoadGameTexts(Localization::Instance());
