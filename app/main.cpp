@@ -3,10 +3,15 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "app/app_options.h"
 #include "app/command_line.h"
+#include "engine/store/data_folder_lock.h"
+#include "engine/store/progress_store.h"
 #include "game/autopilot/autopilot_session.h"
+#include "game/autopilot/headless_garage.h"
 
 int main(int argc, char** argv) {
     const hh::CommandLine line = hh::ParseCommandLine(argc, argv);
@@ -20,8 +25,27 @@ int main(int argc, char** argv) {
         std::puts("hitchhaul");
         return 0;
     }
+    // The window keeps progress in the default place unless told otherwise; the
+    // headless modes touch a folder only when given one.
+    const std::string dataDir =
+        options.headless ? options.dataDir
+                         : (options.dataDir.empty() ? hh::ProgressStore::DefaultDataDir() : options.dataDir);
+    std::unique_ptr<hh::DataFolderLock> lock;
+    if (!dataDir.empty()) {
+        lock = std::make_unique<hh::DataFolderLock>(dataDir);
+        if (lock->HeldByAnother()) {
+            const std::string who = lock->Holder() ? " (process " + std::to_string(lock->Holder()) + ")" : "";
+            std::fprintf(stderr,
+                         "hitchhaul: the game is already running with the data folder %s%s; "
+                         "close that copy first, or give this one another --data-dir\n",
+                         dataDir.c_str(), who.c_str());
+            return 1;
+        }
+    }
     try {
         if (options.demo) return hh::RunDemo(options.dataDir);
+        if (options.buyTruck || options.selectTruck)
+            return hh::RunGarage(options.buyTruck, options.selectTruck, options.dataDir);
         if (options.autopilot) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
         return hh::RunWindowed(options);
     } catch (const std::exception& e) {

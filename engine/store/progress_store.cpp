@@ -294,12 +294,16 @@ ProgressStore::OpenResult ProgressStore::OpenFile(const std::string& path, std::
     std::string mode;
     rc = RunSql(db_, "PRAGMA journal_mode=WAL", &mode);
     if (rc == SQLITE_OK) rc = RunSql(db_, "PRAGMA synchronous=FULL");
+    // Both tables in one transaction: a new save has both or neither.
+    if (rc == SQLITE_OK) rc = RunSql(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK)
         rc = RunSql(db_, "CREATE TABLE IF NOT EXISTS progress ("
                          "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
     if (rc == SQLITE_OK)
         rc = RunSql(db_, "CREATE TABLE IF NOT EXISTS settings ("
                          "name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+    if (rc == SQLITE_OK) rc = RunSql(db_, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) RunSql(db_, "ROLLBACK");
     if (rc != SQLITE_OK) {
         *why = Describe(db_, rc);
         return IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Unwritable;
