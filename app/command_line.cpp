@@ -148,7 +148,7 @@ CommandLine CheckCombination(CommandLine result) {
 }  // namespace
 
 std::string UsageText() {
-    std::string text = "usage: hitchhaul [options]\n";
+    std::string text = "usage: hitchhaul [options]\nHitch & Haul " HH_VERSION ", a 3D truck-and-trailer delivery game\n";
     for (const Option& option : kOptions) {
         std::string left = "  ";
         std::string_view help = option.help;

@@ -8,6 +8,7 @@
 
 #include "app/app_options.h"
 #include "app/command_line.h"
+#include "engine/core/asset_dir.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/progress_store.h"
 #include "game/autopilot/autopilot_session.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     }
     const hh::AppOptions& options = line.options;
     if (options.version) {
-        std::puts("hitchhaul");
+        std::puts("hitchhaul " HH_VERSION);
         return 0;
     }
     // The window keeps progress in the default place unless told otherwise; the
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
         }
     }
     try {
+        // The data folder is checked before anything opens, so a broken install says
+        // what it looked for and where, and nothing else.
+        hh::SetAssetDirOverride(options.assetsDir);
+        hh::AssetDir();
         if (options.demo) return hh::RunDemo(options.dataDir);
         if (options.buyTruck || options.selectTruck)
             return hh::RunGarage(options.buyTruck, options.selectTruck, options.dataDir);

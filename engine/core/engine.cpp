@@ -388,7 +388,8 @@ void Engine::RunInvokes() {
         if (!e.cancelled && e.life->alive && clock.time + kTimeEpsilon >= e.due) due.emplace_back(e.due, e.order);
     if (!due.empty()) {
         std::sort(due.begin(), due.end());
-        for (const auto& [when, order] : due) {
+        for (const auto& entry : due) {
+            const uint64_t order = entry.second;
             auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](auto& e) { return e.order == order; });
             if (it == invokes_.end() || it->cancelled || !it->life->alive) continue;
             it->cancelled = true;  // runs once

@@ -41,6 +41,61 @@ void Input::BeginFrame(Engine& engine) {
 
     Fire(fired);
     if (dispatchUiPresses) pointer_.Dispatch(engine, *this);
+    if (dispatchUiFocus) DispatchFocus(engine);
+}
+
+void Input::DispatchFocus(Engine& engine) {
+    // The player is on the mouse or a touch screen again: no focus ring.
+    for (const Finger& f : fingers_)
+        if (f.down) focus_.Clear();
+    focus_.Refresh(engine);
+
+    // A key the navigator used reads as not pressed for the rest of the frame (held
+    // stays), so a press that closes a panel does not also act behind it.
+    auto used = [](Button& b) { b.pressed = false; };
+    auto key = [&](Key k) -> Button* { return keys_[Index(k)].pressed ? &keys_[Index(k)] : nullptr; };
+    auto pad = [&](GamepadButton g) -> Button* {
+        return buttons_[Index(g)].pressed ? &buttons_[Index(g)] : nullptr;
+    };
+    // The stick counts as a d-pad when pushed past half way, once per push.
+    const float kStickPush = 0.6f;
+    const glm::vec2 stick = pad_.connected ? pad_.leftStick : glm::vec2(0.0f);
+    const bool stickUp = stick.y > kStickPush && lastNavStick_.y <= kStickPush;
+    const bool stickDown = stick.y < -kStickPush && lastNavStick_.y >= -kStickPush;
+    const bool stickLeft = stick.x < -kStickPush && lastNavStick_.x >= -kStickPush;
+    const bool stickRight = stick.x > kStickPush && lastNavStick_.x <= kStickPush;
+    lastNavStick_ = stick;
+
+    struct MoveKeys {
+        ui::FocusMove move;
+        Key key;
+        GamepadButton pad;
+        bool stick;
+    };
+    const MoveKeys moves[] = {{ui::FocusMove::Up, Key::Up, GamepadButton::DPadUp, stickUp},
+                              {ui::FocusMove::Down, Key::Down, GamepadButton::DPadDown, stickDown},
+                              {ui::FocusMove::Left, Key::Left, GamepadButton::DPadLeft, stickLeft},
+                              {ui::FocusMove::Right, Key::Right, GamepadButton::DPadRight, stickRight}};
+    for (const MoveKeys& m : moves) {
+        Button* k = key(m.key);
+        Button* p = pad(m.pad);
+        if (!k && !p && !m.stick) continue;
+        if (!focus_.Move(engine, m.move)) break;  // no panel: the keys are the game's
+        if (k) used(*k);
+        if (p) used(*p);
+    }
+    Button* enter = key(Key::Return);
+    Button* south = pad(GamepadButton::South);
+    if ((enter || south) && focus_.Submit(engine)) {
+        if (enter) used(*enter);
+        if (south) used(*south);
+    }
+    Button* escape = key(Key::Escape);
+    Button* east = pad(GamepadButton::East);
+    if ((escape || east) && focus_.Back(engine)) {
+        if (escape) used(*escape);
+        if (east) used(*east);
+    }
 }
 
 bool Input::AnyKey() const {

@@ -21,6 +21,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/pointer_dispatch.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace hh {
 
@@ -57,6 +58,10 @@ public:
     // PointerDispatch). Off: fingers reach no button.
     bool dispatchUiPresses = true;
     const PointerDispatch& Pointer() const { return pointer_; }
+    // Keyboard and gamepad focus among the top panel's buttons, fed at the end of every
+    // BeginFrame (see FocusNavigator for the keys). Off: keys reach no button.
+    bool dispatchUiFocus = true;
+    ui::FocusNavigator& Focus() { return focus_; }
 
     // ---- keys ---------------------------------------------------------------------
     bool GetKey(Key key) const { return keys_[Index(key)].held; }
@@ -143,6 +148,7 @@ private:
     Finger* FindFinger(int index);
     void Apply(const Event& e, std::vector<std::pair<bool, Finger>>& fired);
     void Fire(const std::vector<std::pair<bool, Finger>>& fired);
+    void DispatchFocus(Engine& engine);
 
     std::array<Button, static_cast<size_t>(Key::Count)> keys_{};
     std::array<Button, static_cast<size_t>(GamepadButton::Count)> buttons_{};
@@ -153,6 +159,8 @@ private:
     PadAxes pad_;
     Tilt tilt_;
     PointerDispatch pointer_;
+    ui::FocusNavigator focus_;
+    glm::vec2 lastNavStick_{0.0f};
 };
 
 }  // namespace hh

@@ -976,6 +976,13 @@ struct GlRenderer::Impl {
                         if (!b->interactable) c = glm::vec4(glm::vec3(c) * 0.6f + 0.2f, c.a * 0.7f);
                     }
                     painter->Rect(mn, mx, c, img->cornerRadius * unit, 0.0f, angle, pivotPx);
+                    if (const Button* b = go.GetComponent<Button>(); b && b->IsFocused()) {
+                        // Keyboard / gamepad focus: a bright ring just outside the face.
+                        const float gap = 5.0f * unit, ring = 4.0f * unit;
+                        const glm::vec2 out(gap + ring);
+                        painter->Rect(mn - out, mx + out, glm::vec4(1.0f, 0.93f, 0.45f, groupAlpha),
+                                      img->cornerRadius * unit + gap + ring, ring, angle, pivotPx);
+                    }
                     if (!img->icon.empty()) {
                         glm::vec4 ic = img->iconColor;
                         ic.a *= groupAlpha;
@@ -1155,6 +1162,7 @@ struct GlRenderer::Impl {
                     f.Add(txt->outline);
                 } else if (auto* b = dynamic_cast<Button*>(comp.get())) {
                     f.Add(b->IsPressed());
+                    f.Add(b->IsFocused());
                     f.Add(b->interactable);
                 }
             }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,6 +38,21 @@ SDL_Surface* MakeIcon() {
     return s;
 }
 
+// A remembered position is used only while its title bar is still on a display: a
+// monitor unplugged since the last run must not leave the window out of sight.
+bool OnSomeDisplay(const WindowSettings& s) {
+    if (s.x < 0 && s.y < 0) return false;
+    const SDL_Rect title{s.x, s.y, std::max(1, s.width), 32};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        SDL_Rect overlap;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&title, &bounds, &overlap) &&
+            overlap.w >= 64)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 RenderWindow::RenderWindow(const WindowSettings& settings) {
@@ -56,8 +72,9 @@ RenderWindow::RenderWindow(const WindowSettings& settings) {
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!settings.visible) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings.width, settings.height, flags);
+    window_ = SDL_CreateWindow(settings.title.c_str(), OnSomeDisplay(settings) ? settings.x : SDL_WINDOWPOS_CENTERED,
+                               OnSomeDisplay(settings) ? settings.y : SDL_WINDOWPOS_CENTERED, settings.width,
+                               settings.height, flags);
     if (!window_) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -124,6 +141,12 @@ bool RenderWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void RenderWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+bool RenderWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void RenderWindow::Position(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
 
 void RenderWindow::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -16,6 +16,8 @@ struct WindowSettings {
     int width = 1280;  // window points (the drawable may have more pixels on high-DPI)
     int height = 720;
     bool fullscreen = false;  // desktop full screen
+    int x = -1;               // screen position of the top-left corner; -1: centred
+    int y = -1;
     bool vsync = true;
     bool resizable = true;
     bool visible = true;
@@ -49,6 +51,9 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     bool VsyncActive() const { return vsync_; }
     void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    // Screen position of the window's top-left corner.
+    void Position(int& x, int& y) const;
     SDL_Window* Native() const { return window_; }
 
 private:

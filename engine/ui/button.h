@@ -15,12 +15,16 @@ public:
     // Visual state for drawing: the finger is down on it.
     bool IsPressed() const { return pressed_; }
     void SetPressed(bool p) { pressed_ = p; }
+    // Visual state for drawing: keyboard / gamepad focus is on it (FocusNavigator).
+    bool IsFocused() const { return focused_; }
+    void SetFocused(bool f) { focused_ = f; }
     void Click() {
         if (interactable && onClick) onClick();
     }
 
 private:
     bool pressed_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace hh

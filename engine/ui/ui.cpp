@@ -40,7 +40,10 @@ std::vector<DrawItem> DrawOrder(Engine& engine, const glm::vec2& screenPixels) {
 }
 
 Button* HitTest(Engine& engine, const glm::vec2& canvasPoint, const glm::vec2& screenPixels) {
-    auto items = DrawOrder(engine, screenPixels);
+    return HitTest(DrawOrder(engine, screenPixels), canvasPoint);
+}
+
+Button* HitTest(const std::vector<DrawItem>& items, const glm::vec2& canvasPoint) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         GameObject& go = *it->object;
         if (!it->rect.Contains(canvasPoint) || !BlocksPresses(go)) continue;

@@ -28,6 +28,8 @@ std::vector<DrawItem> DrawOrder(Engine& engine, const glm::vec2& screenPixels);
 // button whose rectangle contains it, unless a later-drawn graphic that catches
 // presses covers it. nullptr when nothing is hit.
 Button* HitTest(Engine& engine, const glm::vec2& canvasPoint, const glm::vec2& screenPixels);
+// The same over a drawing order already at hand (several tests in one frame).
+Button* HitTest(const std::vector<DrawItem>& order, const glm::vec2& canvasPoint);
 
 // A press and release at a window pixel (origin top left), as the mouse and touch do.
 bool ClickAt(Engine& engine, const glm::vec2& pixel, const glm::vec2& screenPixels);

@@ -12,7 +12,7 @@
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/trailer_connector.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 #include "game/scenes/game_boot.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/mission_layout.h"

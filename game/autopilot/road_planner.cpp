@@ -5,7 +5,7 @@
 #include <limits>
 #include <queue>
 
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 
 namespace hh::autopilot {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Routes on the town's roads (game/scenes/city_map.h). The planner keeps to the right-hand
+// Routes on the town's roads (game/world/city_map.h). The planner keeps to the right-hand
 // driving lane, turns at crossings on arcs a rig can follow, never turns back on a road
 // (it goes round a block instead), and at the end moves across to the goal's line — a
 // trailer's axis or a delivery place on the shoulder — to run straight into the goal.

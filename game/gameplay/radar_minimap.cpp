@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/gameplay/parking_point.h"
 // The town's roads and lake: the radar draws the same map the scene is built from.
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 
 namespace hh {
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "engine/core/asset_dir.h"
 #include "game/state/data_file.h"
 #include "game/state/progress_keys.h"
 
@@ -72,7 +73,7 @@ std::vector<std::string> TruckCatalog::Names() const {
     return out;
 }
 
-std::string TruckCatalogPath() { return HH_ASSET_DIR "/trucks.json"; }
+std::string TruckCatalogPath() { return AssetPath("trucks.json"); }
 
 TruckCatalog ParseTruckCatalog(const std::string& jsonText, const std::string& fileName) {
     const json trucks = data_file::ParseListOr<TruckCatalogError>(jsonText, fileName, "trucks");

@@ -41,7 +41,7 @@ struct TruckCatalog {
 
 inline constexpr int32_t kMaxTruckPrice = 100000000;
 
-// The shipped file (HH_ASSET_DIR/trucks.json).
+// The shipped file (trucks.json in the data folder).
 std::string TruckCatalogPath();
 // Reads and checks a truck file. Throws TruckCatalogError.
 TruckCatalog LoadTruckCatalog(const std::string& path);

@@ -1,5 +1,7 @@
 #include "game/scenes/game_boot.h"
 
+#include <filesystem>
+
 #include "engine/audio/install_audio.h"
 #include "engine/core/engine.h"
 #include "engine/host/desktop_host.h"
@@ -24,7 +26,10 @@ namespace hh {
 void BootGame(Engine& engine, const BootOptions& options) {
     if (options.openStore) {
         CheckStoredProgress(ProgressStore::Open(options.dataDir));
-        UserSettings::Open(options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir);
+        const std::string dir = options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir;
+        // A window run opened them already, to place its window.
+        if (dir.empty() || UserSettings::Current().Path() != (std::filesystem::path(dir) / UserSettings::kFileName).string())
+            UserSettings::Open(dir);
     }
     LoadGameTexts(Localization::Instance());
 

@@ -21,7 +21,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/world_models.h"
 #include "game/state/sound_assets.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The "GamePlay" scene: the town (game/scenes/city_map.h) with its ground, roads, kerbs,
+// The "GamePlay" scene: the town (game/world/city_map.h) with its ground, roads, kerbs,
 // buildings, trees and lake as static colliders; pedestrians on the pavements; the
 // delivery zone "ParkingPoint"; the fifteen missions from assets/missions.json; the
 // truck spawn points; the follow camera; the traffic spawner; the sun; the interface;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/asset_dir.h"
 #include "game/state/data_file.h"
 
 namespace hh {
@@ -136,7 +137,7 @@ glm::vec3 PlacePoint::Forward() const {
     return {std::sin(a), 0.0f, std::cos(a)};
 }
 
-std::string MissionLayoutPath() { return HH_ASSET_DIR "/missions.json"; }
+std::string MissionLayoutPath() { return AssetPath("missions.json"); }
 
 MissionTable ParseMissionLayouts(const std::string& jsonText, const std::string& fileName) {
     const json missions = data_file::ParseListOr<MissionDataError>(jsonText, fileName, "missions");

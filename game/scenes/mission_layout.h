@@ -63,7 +63,7 @@ struct MissionTable {
     std::vector<MissionLayout> missions;  // kMissionCount entries
 };
 
-// The shipped file (HH_ASSET_DIR/missions.json).
+// The shipped file (missions.json in the data folder).
 std::string MissionLayoutPath();
 // Reads and checks a mission file. Throws MissionDataError.
 MissionTable LoadMissionLayouts(const std::string& path);

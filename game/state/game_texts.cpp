@@ -1,10 +1,11 @@
 #include "game/state/game_texts.h"
 
+#include "engine/core/asset_dir.h"
 #include "engine/store/localization.h"
 
 namespace hh {
 
-const char* GameTextDir() { return HH_ASSET_DIR "/lang"; }
+std::string GameTextDir() { return AssetPath("lang"); }
 
 void LoadGameTexts(Localization& localization) { localization.LoadTables(GameTextDir()); }
 

@@ -1,12 +1,14 @@
 #include "game/state/sound_assets.h"
 
+#include "engine/core/asset_dir.h"
+
 namespace hh {
 
 namespace {
 const char* const kShouts[] = {"hey", "ow", "watch_out", "whoa"};
 }
 
-std::string SoundPath(const std::string& file) { return std::string(HH_ASSET_DIR) + "/sounds/" + file; }
+std::string SoundPath(const std::string& file) { return AssetPath("sounds/" + file); }
 
 AudioClipRef LoadSound(const std::string& file) { return AudioClip::LoadCached(SoundPath(file)); }
 

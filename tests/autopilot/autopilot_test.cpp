@@ -19,7 +19,7 @@
 #include "game/autopilot/autopilot_session.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/mission_layout.h"
 #include "game/scenes/rig_models.h"

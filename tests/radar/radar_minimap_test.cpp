@@ -18,7 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/autopilot/autopilot_session.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 
 namespace hh {
 namespace {

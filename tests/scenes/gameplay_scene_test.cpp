@@ -18,7 +18,7 @@
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 #include "game/scenes/rig_models.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"

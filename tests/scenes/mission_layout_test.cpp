@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/autopilot/road_planner.h"
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 #include "game/scenes/rig_models.h"
 
 namespace hh {

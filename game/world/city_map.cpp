@@ -1,4 +1,4 @@
-#include "game/scenes/city_map.h"
+#include "game/world/city_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,42 @@
+#pragma once
+// Where the game's data (missions, trucks, texts, sounds) is found at run time. Nothing
+// of the source tree is compiled in, so a built game can be moved, installed or packaged.
+//
+// The folder is, in this order:
+//   1. the one given with `--assets DIR` (`SetAssetDirOverride`);
+//   2. $HITCHHAUL_ASSETS;
+//   3. `../share/hitchhaul` next to the running program: the installed layout, and the
+//      build tree's too (the build links `build/share/hitchhaul` to the source assets).
+// The first folder given decides: a wrong --assets is an error, not a reason to look
+// elsewhere. A folder that lacks one of the files the game cannot start without is
+// reported with everything it looked for.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hh {
+
+class AssetDirError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Files (relative to the folder) whose absence means the folder is not the game's data.
+const std::vector<std::string>& RequiredAssetFiles();
+
+// Fixes the folder for the rest of the process (empty: forget any override).
+void SetAssetDirOverride(const std::string& dir);
+
+// The data folder, found on first use. Throws AssetDirError naming every place tried
+// and what was missing there.
+const std::string& AssetDir();
+
+// AssetDir() + "/" + relative.
+std::string AssetPath(const std::string& relative);
+
+// The lookup itself, for tests: `override` and `environment` may be empty; `exe` is the
+// running program's path.
+std::string FindAssetDir(const std::string& override, const std::string& environment, const std::string& exe);
+
+}  // namespace hh

@@ -1,0 +1,209 @@
+#include "engine/ui/focus_navigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/focus_scope.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui.h"
+
+namespace hh::ui {
+
+namespace {
+
+struct Candidate {
+    Button* button;
+    glm::vec2 centre;  // canvas units
+};
+
+struct TopPanel {
+    GameObject* scope = nullptr;
+    std::vector<Candidate> buttons;
+};
+
+bool IsUnder(const GameObject& go, const GameObject& root) {
+    for (const GameObject* o = &go; o; o = o->Parent())
+        if (o == &root) return true;
+    return false;
+}
+
+bool IsModalShade(const DrawItem& item, const glm::vec2& canvasSize) {
+    const auto* g = item.object->GetComponent<Graphic>();
+    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) return false;
+    constexpr float kSlack = 1.0f;  // canvas units
+    return item.rect.min.x <= kSlack && item.rect.min.y <= kSlack && item.rect.max.x >= canvasSize.x - kSlack &&
+           item.rect.max.y >= canvasSize.y - kSlack;
+}
+
+TopPanel FindTopPanel(Engine& engine) {
+    const glm::vec2 pixels = Canvas::ScreenPixels();
+    const std::vector<DrawItem> items = DrawOrder(engine, pixels);
+    // The reachable buttons first, in drawing order: a press at the centre lands on them.
+    std::vector<Candidate> reachable;
+    for (const DrawItem& item : items) {
+        Button* b = item.object->GetComponent<Button>();
+        if (!b || !b->IsActiveAndEnabled() || !b->interactable) continue;
+        const glm::vec2 c = item.rect.Center();
+        if (HitTest(items, c) == b) reachable.push_back({b, c});
+    }
+    TopPanel top;
+    if (reachable.empty()) return top;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        GameObject& go = *it->object;
+        const FocusScope* scope = go.GetComponent<FocusScope>();
+        const bool isScope = (scope && scope->IsActiveAndEnabled()) ||
+                             IsModalShade(*it, it->canvas->CanvasSize(pixels));
+        if (!isScope) continue;
+        for (const Candidate& c : reachable)
+            if (IsUnder(c.button->gameObject(), go)) top.buttons.push_back(c);
+        if (!top.buttons.empty()) {
+            top.scope = &go;
+            return top;
+        }
+    }
+    return top;
+}
+
+bool Contains(const TopPanel& panel, const Button* b) {
+    return std::any_of(panel.buttons.begin(), panel.buttons.end(),
+                       [b](const Candidate& c) { return c.button == b; });
+}
+
+// The panel's first focus: its FocusScope's choice, else the top-left button.
+Button* First(const TopPanel& panel) {
+    if (const FocusScope* s = panel.scope ? panel.scope->GetComponent<FocusScope>() : nullptr)
+        if (Button* b = s->firstFocus.get(); b && Contains(panel, b)) return b;
+    const Candidate* best = nullptr;
+    for (const Candidate& c : panel.buttons) {
+        // Rows first (within a few units), then left to right.
+        if (!best || c.centre.y > best->centre.y + 4.0f ||
+            (std::abs(c.centre.y - best->centre.y) <= 4.0f && c.centre.x < best->centre.x))
+            best = &c;
+    }
+    return best ? best->button : nullptr;
+}
+
+glm::vec2 Direction(FocusMove move) {
+    switch (move) {
+        case FocusMove::Up: return {0.0f, 1.0f};
+        case FocusMove::Down: return {0.0f, -1.0f};
+        case FocusMove::Left: return {-1.0f, 0.0f};
+        case FocusMove::Right: return {1.0f, 0.0f};
+    }
+    return {0.0f, 0.0f};
+}
+
+}  // namespace
+
+std::vector<Button*> FocusNavigator::Candidates(Engine& engine) {
+    std::vector<Button*> out;
+    for (const Candidate& c : FindTopPanel(engine).buttons) out.push_back(c.button);
+    return out;
+}
+
+void FocusNavigator::Set(Button* button) {
+    Button* old = focused_.get();
+    if (old == button) return;
+    if (old) old->SetFocused(false);
+    focused_ = Handle<Button>(button);
+    if (!button) return;
+    button->SetFocused(true);
+    std::erase_if(history_, [button](const Handle<Button>& h) { return !h || h.get() == button; });
+    history_.push_back(Handle<Button>(button));
+    constexpr size_t kHistory = 8;  // panels stack a few deep at most
+    if (history_.size() > kHistory) history_.erase(history_.begin());
+}
+
+void FocusNavigator::Focus(Button& button) { Set(&button); }
+
+void FocusNavigator::Clear() { Set(nullptr); }
+
+bool FocusNavigator::Move(Engine& engine, FocusMove move) {
+    const TopPanel panel = FindTopPanel(engine);
+    if (panel.buttons.empty()) {
+        Clear();
+        return false;
+    }
+    const Candidate* from = nullptr;
+    for (const Candidate& c : panel.buttons)
+        if (c.button == focused_.get()) from = &c;
+    if (!from) {
+        Set(First(panel));
+        return true;
+    }
+    const glm::vec2 d = Direction(move);
+    const glm::vec2 side(d.y, -d.x);
+    // The nearest button ahead, sideways offsets counting double; with none ahead, the
+    // farthest one behind (wrapping round), the best lined up first.
+    const Candidate* ahead = nullptr;
+    const Candidate* wrap = nullptr;
+    float bestAhead = std::numeric_limits<float>::max();
+    float bestWrap = std::numeric_limits<float>::max();
+    for (const Candidate& c : panel.buttons) {
+        if (c.button == from->button) continue;
+        const glm::vec2 v = c.centre - from->centre;
+        const float along = glm::dot(v, d);
+        const float across = std::abs(glm::dot(v, side));
+        if (along > 1.0f) {
+            const float score = along + 2.0f * across;
+            if (score < bestAhead) bestAhead = score, ahead = &c;
+        } else if (along < -1.0f) {
+            const float score = along + 2.0f * across;  // most negative along wins
+            if (score < bestWrap) bestWrap = score, wrap = &c;
+        }
+    }
+    if (const Candidate* to = ahead ? ahead : wrap) Set(to->button);
+    return true;
+}
+
+bool FocusNavigator::Submit(Engine& engine) {
+    const TopPanel panel = FindTopPanel(engine);
+    if (panel.buttons.empty()) {
+        Clear();
+        return false;
+    }
+    Button* b = focused_.get();
+    if (!b || !Contains(panel, b)) {
+        Set(First(panel));
+        return true;
+    }
+    b->Click();
+    return true;
+}
+
+bool FocusNavigator::Back(Engine& engine) {
+    const TopPanel panel = FindTopPanel(engine);
+    const FocusScope* scope = panel.scope ? panel.scope->GetComponent<FocusScope>() : nullptr;
+    if (!scope || !scope->onBack) return false;
+    // Copied: the handler may hide or destroy the panel.
+    const auto back = scope->onBack;
+    back();
+    return true;
+}
+
+void FocusNavigator::Refresh(Engine& engine) {
+    Button* b = focused_.get();
+    if (!b) {
+        if (!history_.empty()) history_.clear();
+        return;
+    }
+    const TopPanel panel = FindTopPanel(engine);
+    if (Contains(panel, b)) return;
+    if (panel.buttons.empty()) {
+        Clear();
+        return;
+    }
+    for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+        if (Button* h = it->get(); h && Contains(panel, h)) {
+            Set(h);
+            return;
+        }
+    }
+    Set(First(panel));
+}
+
+}  // namespace hh::ui

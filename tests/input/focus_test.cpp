@@ -1,0 +1,198 @@
+#include "engine/ui/focus_navigator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/headless_input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/focus_scope.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace hh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A screen with two buttons of its own ("Hud1", "Hud2", no panel: the keys belong to
+// the game) and a hidden modal panel: a full-screen shade holding a 2×2 grid
+//   A B
+//   C D
+// plus a hidden button "Hidden" and one under a non-interactable flag, "Off".
+class FocusTest : public ::testing::Test {
+protected:
+    FocusTest() : input(engine.AddSystem<HeadlessInput>()) {
+        canvas = &engine.ActiveScene().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        Stretch(*canvas);
+        MakeButton(*canvas, "Hud1", {100, 650});
+        MakeButton(*canvas, "Hud2", {300, 650});
+        panel = &canvas->CreateChild("Panel");
+        Stretch(*panel);
+        panel->AddComponent<Image>([](Image& i) { i.color = glm::vec4(0, 0, 0, 0.5f); });
+        MakeButton(*panel, "A", {500, 450});
+        MakeButton(*panel, "B", {780, 450});
+        MakeButton(*panel, "C", {500, 270});
+        MakeButton(*panel, "D", {780, 270});
+        MakeButton(*panel, "Hidden", {640, 600}).gameObject().SetActive(false);
+        MakeButton(*panel, "Off", {640, 100}).interactable = false;
+        panel->SetActive(false);
+    }
+    static void Stretch(GameObject& go) {
+        go.AddComponent<RectTransform>([](RectTransform& r) {
+            r.anchorMin = glm::vec2(0.0f);
+            r.anchorMax = glm::vec2(1.0f);
+            r.sizeDelta = glm::vec2(0.0f);
+        });
+    }
+    Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 centre) {
+        GameObject& go = parent.CreateChild(name);
+        go.AddComponent<RectTransform>([&](RectTransform& r) {
+            r.anchorMin = r.anchorMax = glm::vec2(0.0f);
+            r.anchoredPosition = centre;
+            r.sizeDelta = {160, 80};
+        });
+        go.AddComponent<Image>();
+        Button& b = go.AddComponent<Button>();
+        b.onClick = [this, name] { clicked.push_back(name); };
+        return b;
+    }
+    void Tap(Key k) {
+        input.TapKey(k);
+        engine.Step(kFrame);
+    }
+    void Tap(GamepadButton b) {
+        input.PressButton(b);
+        input.ReleaseButton(b);
+        engine.Step(kFrame);
+    }
+    std::string Focused() const {
+        Button* b = input.Focus().Focused();
+        return b ? b->gameObject().name : "";
+    }
+
+    Engine engine;
+    HeadlessInput& input;
+    GameObject* canvas = nullptr;
+    GameObject* panel = nullptr;
+    std::vector<std::string> clicked;
+};
+
+TEST_F(FocusTest, WithoutAPanelTheKeysStayTheGames) {
+    input.PressKey(Key::Left);
+    engine.Step(kFrame);
+    EXPECT_EQ(Focused(), "");
+    EXPECT_TRUE(input.GetKeyDown(Key::Left)) << "still steers";
+    input.ReleaseKey(Key::Left);
+    Tap(Key::Return);
+    EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(FocusTest, ArrowsWalkThePanelAndWrapEnterPresses) {
+    panel->SetActive(true);
+    input.PressKey(Key::Down);
+    engine.Step(kFrame);
+    EXPECT_EQ(Focused(), "A") << "the first key shows the focus on the top-left button";
+    EXPECT_FALSE(input.GetKeyDown(Key::Down)) << "a key the focus used is not the game's";
+    EXPECT_TRUE(input.GetKey(Key::Down));
+    input.ReleaseKey(Key::Down);
+    engine.Step(kFrame);
+
+    struct Case {
+        Key key;
+        const char* to;
+    };
+    // Hidden and non-interactable buttons are never visited; the edges wrap round.
+    const Case walk[] = {{Key::Right, "B"}, {Key::Down, "D"}, {Key::Down, "B"}, {Key::Left, "A"},
+                         {Key::Left, "B"},  {Key::Up, "D"},   {Key::Left, "C"}};
+    for (const Case& c : walk) {
+        Tap(c.key);
+        EXPECT_EQ(Focused(), c.to);
+    }
+    EXPECT_TRUE(input.Focus().Focused()->IsFocused());
+    Tap(Key::Return);
+    EXPECT_EQ(clicked, std::vector<std::string>{"C"});
+}
+
+TEST_F(FocusTest, GamepadDPadStickAndSouthDoTheSame) {
+    panel->SetActive(true);
+    input.ConnectGamepad();
+    Tap(GamepadButton::DPadRight);  // shows the focus
+    EXPECT_EQ(Focused(), "A");
+    Tap(GamepadButton::DPadRight);
+    EXPECT_EQ(Focused(), "B");
+    input.SetLeftStick({0.0f, -1.0f});
+    engine.Step(kFrame);
+    engine.Step(kFrame);  // held over: one push moves once
+    EXPECT_EQ(Focused(), "D");
+    input.SetLeftStick({0.0f, 0.0f});
+    engine.Step(kFrame);
+    Tap(GamepadButton::South);
+    EXPECT_EQ(clicked, std::vector<std::string>{"D"});
+}
+
+TEST_F(FocusTest, APanelOnTopTakesTheFocusAndClosingItGivesItBack) {
+    // The focus starts in a panel of its own (a FocusScope, not a shade) ...
+    GameObject& menu = canvas->CreateChild("Menu");
+    Stretch(menu);
+    FocusScope& scope = menu.AddComponent<FocusScope>();
+    MakeButton(menu, "Left", {200, 100});
+    Button& right = MakeButton(menu, "Right", {1000, 100});
+    scope.firstFocus = Handle<Button>(right);
+    Tap(Key::Up);
+    EXPECT_EQ(Focused(), "Right") << "the scope's first focus";
+    Tap(Key::Left);
+    EXPECT_EQ(Focused(), "Left");
+
+    // ... a modal panel opens over it: its buttons cover the others.
+    GameObject& popup = canvas->CreateChild("Popup");
+    Stretch(popup);
+    popup.AddComponent<Image>();
+    MakeButton(popup, "Yes", {500, 360});
+    MakeButton(popup, "No", {780, 360});
+    engine.Step(kFrame);
+    EXPECT_EQ(Focused(), "Yes");
+    EXPECT_FALSE(menu.GetComponentInChildren<Button>()->IsFocused());
+    Tap(Key::Right);
+    EXPECT_EQ(Focused(), "No");
+    popup.SetActive(false);
+    engine.Step(kFrame);
+    EXPECT_EQ(Focused(), "Left") << "back where it was";
+
+    // The mouse going down drops the ring.
+    input.FingerDown(0, {5, 5});
+    engine.Step(kFrame);
+    EXPECT_EQ(Focused(), "");
+}
+
+TEST_F(FocusTest, EscapeAndBClosePanelsThatAskForIt) {
+    panel->SetActive(true);
+    Tap(Key::Escape);
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape)) << "a shade without a scope leaves Escape to its owner";
+
+    int backs = 0;
+    FocusScope& scope = panel->AddComponent<FocusScope>();
+    scope.onBack = [&] {
+        ++backs;
+        panel->SetActive(false);
+    };
+    Tap(Key::Escape);
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(input.GetKeyDown(Key::Escape)) << "used by the panel";
+    EXPECT_FALSE(panel->ActiveSelf());
+    Tap(Key::Escape);
+    EXPECT_EQ(backs, 1) << "no panel left";
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+
+    panel->SetActive(true);
+    input.ConnectGamepad();
+    Tap(GamepadButton::East);
+    EXPECT_EQ(backs, 2);
+}
+
+}  // namespace
+}  // namespace hh
