@@ -180,6 +180,7 @@ int RunWindowed(const AppOptions& options) {
 
             const double cpu0 = ThreadCpuMs();
             engine.Step(dt);
+            window.KeepAwake(engine.ScreenKeptAwake());
             renderer.Stats().frameCpuMs = ThreadCpuMs() - cpu0;
             frameCpuSum += renderer.Stats().frameCpuMs;
             // An unchanged frame was not drawn; the picture on screen is still right.

@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "vehiclekit/trailer_physics.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
@@ -88,6 +89,16 @@ void FollowCamera::CycleMode() {
     case CameraMode::Wheel: SetMode(CameraMode::Fixed); break;
     case CameraMode::Fixed: SetMode(CameraMode::ThirdPerson); break;
     }
+}
+
+void FollowCamera::ToggleLookBack() {
+    if (mode_ != CameraMode::ThirdPerson) {
+        SetMode(CameraMode::ThirdPerson);
+        lookBackAsked_ = true;
+        return;
+    }
+    lookBackAsked_ = !hitchWanted_;
+    if (!lookBackAsked_) hitchWanted_ = false;
 }
 
 void FollowCamera::AdjustCameraForTrailer() {
@@ -173,6 +184,10 @@ void FollowCamera::LateUpdate() {
     case CameraMode::Wheel: UpdateWheel(pose); break;
     case CameraMode::Fixed: UpdateFixed(pose); break;
     }
+    if (mode_ != CameraMode::ThirdPerson && baseFieldOfView_ >= 0.0f) {
+        hitchBlend_ = 0.0f;  // the other views keep the camera's own field of view
+        if (auto* cam = gameObject().GetComponent<Camera>()) cam->fieldOfView = baseFieldOfView_;
+    }
     lastTargetPosition_ = pose.position;
     snap_ = false;
 }
@@ -214,6 +229,34 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     glm::vec3 position = pose.position + behind * shownDistance_ +
                          kUp * (shownHeight_ + reverseBlend_ * reverseRise);
     position.y = std::max(position.y, pose.position.y + 1.0f);
+
+    // The hitch view: wanted from the moment the truck backs (in reverse gear with the
+    // pedal down, or rolling backwards) until it drives forwards again; only without a
+    // trailer, whose own reversing view watches the trailer instead.
+    const auto* vehicle = target->GetComponent<VehicleController>();
+    const bool towing = vehicle && vehicle->Trailer();
+    const bool backing = speed < -reverseSpeed || (vehicle && vehicle->Gear() < 0 && vehicle->input.throttle < -0.01f);
+    const bool forwards = speed > reverseSpeed || (vehicle && vehicle->Gear() > 0 && vehicle->input.throttle > 0.01f);
+    if (forwards) lookBackAsked_ = false;
+    if (!hitchView || towing) {
+        hitchWanted_ = false;
+    } else if (backing || lookBackAsked_) {
+        hitchWanted_ = true;
+    } else if (forwards) {
+        hitchWanted_ = false;
+    }
+    const float blendTarget = hitchWanted_ ? 1.0f : 0.0f;
+    hitchBlend_ = snap_ ? blendTarget : hitchBlend_ + (blendTarget - hitchBlend_) * Damp(hitchViewDamping, dt);
+    if (hitchBlend_ < 1e-3f) hitchBlend_ = 0.0f;
+    // Fixed to the truck's heading (a rear view, not a chase view).
+    const glm::quat flatTurn = glm::angleAxis(truckYaw, kUp);
+    const glm::vec3 hitchPos = pose.position + flatTurn * hitchViewOffset;
+    const glm::vec3 hitchLook = pose.position + flatTurn * hitchViewLookAt;
+    position = glm::mix(position, hitchPos, hitchBlend_);
+    if (auto* cam = gameObject().GetComponent<Camera>()) {
+        if (baseFieldOfView_ < 0.0f) baseFieldOfView_ = cam->fieldOfView;
+        cam->fieldOfView = baseFieldOfView_ + (hitchViewFieldOfView - baseFieldOfView_) * hitchBlend_;
+    }
     if (avoidObstacles) {
         // In at once in front of an obstacle, back out gently once it is passed.
         const glm::vec3 pivot = pose.position + kUp * (lookHeight + 1.0f);
@@ -230,7 +273,7 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     const float aim = lookHeight + std::max(0.0f, shownHeight_ - defaultHeight);
     // Ahead along the truck; backwards along the view, which follows the trailer.
     const glm::vec3 lookDir = lookAhead_ >= 0.0f ? flatFacing : -behind;
-    const glm::vec3 look = pose.position + kUp * aim + lookDir * lookAhead_;
+    const glm::vec3 look = glm::mix(pose.position + kUp * aim + lookDir * lookAhead_, hitchLook, hitchBlend_);
     gameObject().SetPositionAndRotation(position, LookRotation(look - position, gameObject().Rotation()));
 }
 

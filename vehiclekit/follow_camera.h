@@ -12,6 +12,11 @@
 // The third-person view comes in front of walls and buildings that would hide the rig,
 // and eases back out once they are passed.
 //
+// The hitch view: with no trailer hitched, reversing in the third-person view (or the
+// player asking, ToggleLookBack) moves the view behind and above the cab, looking back
+// along the truck, so the fifth wheel and a trailer's kingpin behind it are seen
+// together; driving forwards brings the usual view back. Both glide.
+//
 // With a trailer hitched the third-person view pulls back and up (distance 13, height
 // 5) and the wheel view moves to the anchor's first child; AdjustCameraForTrailer and
 // every mode change apply these rules. The hitch state comes from
@@ -59,6 +64,11 @@ public:
     float trailerReverseShare = 0.7f;   // reversing: watch where the trailer goes
     bool avoidObstacles = true;      // third-person: come in front of walls between rig and view
     float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface
+    bool hitchView = true;           // reversing without a trailer brings the hitch view
+    glm::vec3 hitchViewOffset{0.0f, 4.8f, 0.9f};   // m in the target's space: above the cab's back
+    glm::vec3 hitchViewLookAt{0.0f, 0.5f, -4.0f};  // m in the target's space: behind the truck
+    float hitchViewDamping = 2.5f;   // 1/s: how fast the view moves between the two
+    float hitchViewFieldOfView = 75.0f;  // degrees, vertical: the fifth wheel and a kingpin 10 m back
     float fixedStandOff = 25.0f;     // m ahead of the truck a fixed view is placed
     float fixedMaxDistance = 45.0f;  // m: a fixed view further away than this moves on
 
@@ -72,6 +82,13 @@ public:
     void AdjustCameraForTrailer();
     // Where the wheel view sits now: the anchor or its first child (null: no anchor).
     GameObject* WheelViewPoint() const { return wheelViewPoint_.get(); }
+    // The player asks for the hitch view (or, in it, for the usual view back). Asking
+    // switches to the third-person view first.
+    void ToggleLookBack();
+    // The third-person view is showing the hitch view (or mostly moved into it).
+    bool InHitchView() const { return mode_ == CameraMode::ThirdPerson && hitchBlend_ > 0.5f; }
+    // The hitch view is wanted now (reversing, or asked for); the view glides after it.
+    bool HitchViewWanted() const { return hitchWanted_; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -112,6 +129,10 @@ private:
     float reverseBlend_ = 0.0f;         // 0 driving forwards .. 1 reversing
     float lookAhead_ = 0.0f;            // m, smoothed
     float clearance_ = 1e9f;            // m from the pivot the view may sit, smoothed outwards
+    bool hitchWanted_ = false;          // reversing (or asked) since the last forward drive
+    bool lookBackAsked_ = false;
+    float hitchBlend_ = 0.0f;           // 0 usual view .. 1 hitch view
+    float baseFieldOfView_ = -1.0f;     // the camera's own, before the hitch view widened it
     glm::vec3 lastTargetPosition_{0.0f};
     glm::vec3 fixedPosition_{0.0f};
 };

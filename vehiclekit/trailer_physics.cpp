@@ -83,7 +83,9 @@ struct TrailerPhysics::Impl : StepListener {
             const float grip = wc ? wc->frictionSlip : 1.2f;
             w.m_engineForce = 0.0f;
             w.m_steering = 0.0f;
-            w.m_brake = (rolls ? self.rollingResistance : self.parkedBrakeGrip * grip) * load * dt;
+            const float towedBrake = std::max(self.rollingResistance, std::clamp(self.serviceBrake, 0.0f, 1.0f) *
+                                                                           self.brakeGrip * grip);
+            w.m_brake = (rolls ? towedBrake : self.parkedBrakeGrip * grip) * load * dt;
         }
         rig.Update(dtd);
 

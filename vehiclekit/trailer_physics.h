@@ -27,6 +27,10 @@ public:
     float settleSpeed = 0.05f;         // m/s
     float settleTime = 0.5f;           // s below settleSpeed before freezing
     bool freezeWhenSettled = true;
+    // Towed: the truck's service brake, 0..1, applied to the trailer's wheels too (as an
+    // air-braked semi-trailer does), so a loaded rig stops about as short as a solo truck.
+    float serviceBrake = 0.0f;
+    float brakeGrip = 0.6f;            // full service brake as a fraction of tyre grip
 
     // Towed right now: enabled, and the joint has a connected body.
     bool IsTowed() const;

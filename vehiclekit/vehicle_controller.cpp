@@ -202,6 +202,11 @@ struct VehicleController::Impl : StepListener {
             if (self.gear_ < 0) driveForce = -driveForce;
         }
 
+        // The trailer's brakes follow the truck's pedal (and its hand brake).
+        if (joint)
+            if (auto* towed = joint->gameObject().GetComponent<TrailerPhysics>())
+                towed->serviceBrake = self.input.handbrake ? 1.0f : brake;
+
         // Steering: the driver's aim, limited by speed, or the reversing assist.
         const float speedAbs = std::abs(v);
         const float lateralLimit =

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controller.h"
@@ -25,10 +26,11 @@ Handle<VehicleController> gRegistered;
 enum class SteeringStyle { Buttons, Wheel, Tilt };
 
 // The accelerometer flag wins over the wheel, as the settings panel shows it. Tilt on
-// a device without an accelerometer falls back to the buttons.
-SteeringStyle CurrentStyle(const Input* input) {
+// a device without an accelerometer (a desktop) leaves the steering to the keys and
+// the gamepad stick, which always count.
+SteeringStyle CurrentStyle() {
     const KitSettings& s = KitSettings::Instance();
-    if (s.useAccelerometer) return (input && input->HasAccelerometer()) ? SteeringStyle::Tilt : SteeringStyle::Buttons;
+    if (s.useAccelerometer) return SteeringStyle::Tilt;
     if (s.useSteeringWheel) return SteeringStyle::Wheel;
     return SteeringStyle::Buttons;
 }
@@ -74,7 +76,37 @@ void VehicleControls::Release(VehicleControl control) { pressed_[size_t(control)
 bool VehicleControls::IsHeld(VehicleControl control) const { return held_[size_t(control)]; }
 
 void VehicleControls::ChangeCamera() {
-    if (FollowCamera* camera = engine().FindObjectOfType<FollowCamera>()) camera->CycleMode();
+    FollowCamera* camera = engine().FindObjectOfType<FollowCamera>();
+    if (!camera) return;
+    camera->CycleMode();
+    cameraNameLeft_ = cameraNameTime;
+    if (GameObject* label = widgets_.cameraName.get()) {
+        if (GameObject* text = label->FindChild("Text"))
+            if (Text* t = text->GetComponent<Text>()) t->text = cameraModeNames[size_t(camera->Mode())];
+        label->SetActive(true);
+    }
+}
+
+std::string VehicleControls::CameraNameShown() const {
+    const GameObject* label = widgets_.cameraName.get();
+    if (!label || !label->ActiveSelf()) return {};
+    const GameObject* text = label->FindChild("Text");
+    const Text* t = text ? text->GetComponent<Text>() : nullptr;
+    return t ? t->text : std::string();
+}
+
+void VehicleControls::ShowWidgets(bool shown) {
+    widgetsShown_ = shown;
+    if (GameObject* c = widgets_.canvas.get(); c && c->ActiveSelf() != shown) c->SetActive(shown);
+}
+
+// A held control's widget lights up, whichever device holds it.
+void VehicleControls::LightHeldWidgets() {
+    static const glm::vec4 kIdle{0.1f, 0.1f, 0.12f, 0.45f};
+    static const glm::vec4 kLit{0.98f, 0.62f, 0.12f, 0.85f};
+    for (size_t i = 0; i < held_.size(); ++i)
+        if (Button* b = widgets_.held[i].get())
+            if (Image* img = b->gameObject().GetComponent<Image>()) img->color = held_[i] ? kLit : kIdle;
 }
 
 void VehicleControls::Detach() {
@@ -125,7 +157,7 @@ void VehicleControls::Update() {
     // Real seconds: the controls answer the player at the same speed whatever the game
     // clock does.
     const float dt = float(engine().clock.unscaledDeltaTime);
-    const SteeringStyle style = CurrentStyle(in);
+    const SteeringStyle style = CurrentStyle();
     ShowSteeringStyle();
 
     // Held controls, from calls and widgets; the steering buttons only in their style.
@@ -140,8 +172,12 @@ void VehicleControls::Update() {
 
     float keySteer = 0.0f;
     float accelerator = 0.0f, brakePedal = 0.0f, stickSteer = 0.0f;
-    bool cameraPressed = false, detachPressed = false;
+    bool cameraPressed = false, detachPressed = false, lookBackPressed = false;
+    bool keyDriving = false, touched = false;
     if (in) {
+        for (const Finger& f : in->Fingers()) touched = touched || f.down;
+        keyDriving = in->AnyKey();
+        lookBackPressed = in->GetKeyDown(Key::V);
         auto key = [&](Key a, Key b) { return in->GetKey(a) || in->GetKey(b); };
         if (key(Key::Up, Key::W)) held_[size_t(VehicleControl::Accelerator)] = true;
         if (key(Key::Down, Key::S)) held_[size_t(VehicleControl::Brake)] = true;
@@ -150,6 +186,9 @@ void VehicleControls::Update() {
         cameraPressed = in->GetKeyDown(Key::C);
         detachPressed = in->GetKeyDown(Key::T);
         if (in->HasGamepad()) {
+            keyDriving = keyDriving || in->RightTrigger() > 0.05f || in->LeftTrigger() > 0.05f ||
+                         std::abs(in->LeftStick().x) > stickDeadZone;
+            for (int b = 0; b < int(GamepadButton::Count); ++b) keyDriving = keyDriving || in->GetButton(GamepadButton(b));
             accelerator = in->RightTrigger();
             brakePedal = in->LeftTrigger();
             stickSteer = Dead(in->LeftStick().x, stickDeadZone);
@@ -159,10 +198,34 @@ void VehicleControls::Update() {
             detachPressed = detachPressed || in->GetButtonDown(GamepadButton::West);
         }
     }
-    if (held_[size_t(VehicleControl::Accelerator)]) accelerator = 1.0f;
-    if (held_[size_t(VehicleControl::Brake)]) brakePedal = 1.0f;
+    // Pressed pedals ramp; a let-go pedal is off at once. Braking a truck that is still
+    // rolling forwards is full at once: only reversing from a standstill ramps.
+    const VehicleController* driven = Registered();
+    const bool rollingOn = driven && driven->Speed() > 0.5f;
+    acceleratorPedal_ = held_[size_t(VehicleControl::Accelerator)] ? std::min(1.0f, acceleratorPedal_ + pedalRate * dt) : 0.0f;
+    brakePedal_ = !held_[size_t(VehicleControl::Brake)] ? 0.0f
+                  : rollingOn || !driven            ? 1.0f
+                                                    : std::min(1.0f, brakePedal_ + pedalRate * dt);
+    accelerator = std::max(accelerator, acceleratorPedal_);
+    brakePedal = std::max(brakePedal, brakePedal_);
     if (cameraPressed) ChangeCamera();
     if (detachPressed) Detach();
+    if (lookBackPressed)
+        if (FollowCamera* camera = engine().FindObjectOfType<FollowCamera>()) camera->ToggleLookBack();
+
+    // The widgets come with a touch and go after a while of driving by keys or pad.
+    if (touched) {
+        keyDriving_ = 0.0f;
+        ShowWidgets(true);
+    } else if (keyDriving) {
+        keyDriving_ += dt;
+        if (keyDriving_ >= touchHideAfter) ShowWidgets(false);
+    }
+    if (cameraNameLeft_ > 0.0f) {
+        cameraNameLeft_ -= dt;
+        if (cameraNameLeft_ <= 0.0f)
+            if (GameObject* label = widgets_.cameraName.get()) label->SetActive(false);
+    }
 
     // Steering: keys and buttons ramp like a real wheel turned by hand; the on-screen
     // wheel and tilt are absolute.
@@ -176,7 +239,8 @@ void VehicleControls::Update() {
         wheelAngle_ = std::abs(wheelAngle_) <= back ? 0.0f : wheelAngle_ - std::copysign(back, wheelAngle_);
     }
     const float wheelSteer = style == SteeringStyle::Wheel ? wheelAngle_ / wheelFullLock : 0.0f;
-    const float tiltSteer = style == SteeringStyle::Tilt ? TiltSteer(in->TiltAngle(), tiltFullLock, tiltDeadZone) : 0.0f;
+    const bool tilting = style == SteeringStyle::Tilt && in && in->HasAccelerometer();
+    const float tiltSteer = tilting ? TiltSteer(in->TiltAngle(), tiltFullLock, tiltDeadZone) : 0.0f;
     float steer = buttonSteer_;
     for (float s : {wheelSteer, tiltSteer, stickSteer})
         if (std::abs(s) > std::abs(steer)) steer = s;
@@ -189,10 +253,20 @@ void VehicleControls::Update() {
     }
     output_.steer = glm::clamp(steer, -1.0f, 1.0f);
     output_.handbrake = held_[size_t(VehicleControl::HandBrake)];
+    LightHeldWidgets();
 
     // The wheel widget shows its turn as a rotation about the screen axis.
     if (GameObject* w = widgets_.wheelObject.get())
         w->localRotation = glm::angleAxis(glm::radians(-wheelAngle_), glm::vec3(0.0f, 0.0f, 1.0f));
+    // The tilt gauge leans as far as the truck steers, whatever steers it.
+    if (GameObject* device = widgets_.tiltDevice.get(); device && device->ActiveInHierarchy())
+        device->localRotation =
+            glm::angleAxis(glm::radians(-output_.steer * tiltFullLock), glm::vec3(0.0f, 0.0f, 1.0f));
+    if (GameObject* note = widgets_.tiltNote.get()) {
+        const bool noSensor = !(in && in->HasAccelerometer()) && !noTiltSensorText.empty();
+        if (note->ActiveSelf() != noSensor) note->SetActive(noSensor);
+        if (Text* t = note->GetComponent<Text>(); noSensor && t->text != noTiltSensorText) t->text = noTiltSensorText;
+    }
 
     if (VehicleController* c = Registered(); c && c->acceptsPlayerInput) {
         c->input = output_;
@@ -234,7 +308,43 @@ void VehicleControls::ReadWheelFinger(const Input* in) {
 // ---- widgets --------------------------------------------------------------------------
 
 void VehicleControls::BuildWidgets() {
+    // The camera view's name, left of the camera button, on a canvas of its own.
+    GameObject& nameCanvas = gameObject().CreateChild("CameraModeName");
+    nameCanvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = -9; });
+    nameCanvas.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    GameObject& plate = nameCanvas.CreateChild("Plate");
+    plate.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = r.anchorMax = kCamera.anchor;
+        r.anchoredPosition = kCamera.position + glm::vec2(-190.0f, 0.0f);
+        r.sizeDelta = {240.0f, 64.0f};
+    });
+    plate.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.04f, 0.06f, 0.12f, 0.75f);
+        i.cornerRadius = 20.0f;
+        i.raycastTarget = false;
+    });
+    GameObject& nameText = plate.CreateChild("Text");
+    nameText.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    nameText.AddComponent<Text>([](Text& t) {
+        t.fontSize = 32.0f;
+        t.bold = true;
+        t.raycastTarget = false;
+    });
+    // The plate is the object looked up by name; the canvas stays shown.
+    plate.name = "CameraModeNamePlate";
+    widgets_.cameraName = Handle<GameObject>(plate);
+    plate.SetActive(false);
+
     GameObject& canvasObject = gameObject().CreateChild("VehicleControlsCanvas");
+    widgets_.canvas = Handle<GameObject>(canvasObject);
     // Under every panel of the game: a dialog on top takes the presses.
     canvasObject.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = -10; });
     canvasObject.AddComponent<RectTransform>([](RectTransform& r) {
@@ -285,17 +395,79 @@ void VehicleControls::BuildWidgets() {
         self->Detach();
     };
     widgets_.detach = Handle<Button>(detach);
+    BuildTiltIndicator(canvasObject);
     ShowSteeringStyle();
 }
 
 void VehicleControls::ShowSteeringStyle() {
-    const SteeringStyle style = CurrentStyle(engine().GetSystem<Input>());
+    const SteeringStyle style = CurrentStyle();
     auto show = [](const Handle<GameObject>& go, bool on) {
         if (GameObject* g = go.get(); g && g->ActiveSelf() != on) g->SetActive(on);
     };
     show(widgets_.left, style == SteeringStyle::Buttons);
     show(widgets_.right, style == SteeringStyle::Buttons);
     show(widgets_.wheelObject, style == SteeringStyle::Wheel);
+    show(widgets_.tiltObject, style == SteeringStyle::Tilt);
+}
+
+void VehicleControls::BuildTiltIndicator(GameObject& canvas) {
+    // Where the wheel sits: a round plate, a device leaning with the steering between
+    // two arrows, and a note above when the device has no accelerometer.
+    GameObject& gauge = canvas.CreateChild("TiltIndicator");
+    gauge.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = r.anchorMax = kWheel.anchor;
+        r.anchoredPosition = kWheel.position - glm::vec2(0.0f, 40.0f);
+        r.sizeDelta = glm::vec2(220.0f);
+    });
+    gauge.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.1f, 0.1f, 0.12f, 0.45f);
+        i.cornerRadius = 110.0f;
+        i.raycastTarget = false;
+    });
+    auto box = [](GameObject& parent, const char* name, glm::vec2 pos, glm::vec2 size) -> GameObject& {
+        GameObject& go = parent.CreateChild(name);
+        go.AddComponent<RectTransform>([&](RectTransform& r) {
+            r.anchoredPosition = pos;
+            r.sizeDelta = size;
+        });
+        return go;
+    };
+    for (const auto& [name, x] : {std::pair{"left", -78.0f}, std::pair{"right", 78.0f}}) {
+        GameObject& arrow = box(gauge, name, glm::vec2(x, -10.0f), glm::vec2(40.0f));
+        arrow.AddComponent<Image>([&](Image& i) {
+            i.color = glm::vec4(0.0f);
+            i.icon = name;
+            i.iconColor = glm::vec4(1.0f, 0.85f, 0.3f, 0.9f);
+            i.raycastTarget = false;
+        });
+    }
+    GameObject& device = box(gauge, "Device", glm::vec2(0.0f, 6.0f), glm::vec2(74.0f, 128.0f));
+    device.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.95f, 0.96f, 1.0f, 0.9f);
+        i.cornerRadius = 14.0f;
+        i.raycastTarget = false;
+    });
+    GameObject& screen = box(device, "Screen", glm::vec2(0.0f, 4.0f), glm::vec2(60.0f, 100.0f));
+    screen.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.12f, 0.2f, 0.36f, 1.0f);
+        i.cornerRadius = 6.0f;
+        i.raycastTarget = false;
+    });
+    GameObject& note = box(gauge, "Note", glm::vec2(110.0f, 160.0f), glm::vec2(440.0f, 76.0f));
+    note.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.05f, 0.06f, 0.1f, 0.7f);
+        i.cornerRadius = 16.0f;
+        i.raycastTarget = false;
+    });
+    note.AddComponent<Text>([&](Text& t) {
+        t.text = noTiltSensorText;
+        t.fontSize = 22.0f;
+        t.raycastTarget = false;
+    });
+    note.SetActive(false);
+    widgets_.tiltObject = Handle<GameObject>(gauge);
+    widgets_.tiltDevice = Handle<GameObject>(device);
+    widgets_.tiltNote = Handle<GameObject>(note);
 }
 
 }  // namespace hh

@@ -9,19 +9,26 @@
 // left/right buttons, the wheel, or tilt. Keys and the gamepad always count; of all
 // steering sources the one turned furthest wins.
 //
-//   keys      arrows / WASD drive and steer, Space hand brake, C camera, T detach
+//   keys      arrows / WASD drive and steer, Space hand brake, C camera, V look back
+//             (the hitch view), T detach
 //   gamepad   right trigger accelerator, left trigger brake (then reverse), left
 //             stick or d-pad steering, South hand brake, North camera, West detach
 //
 // With `buildWidgets` the controls make their own interface on a child canvas
 // "VehicleControlsCanvas" (1280×720 canvas units): buttons "Accelerator", "Brake",
-// "Left", "Right", "HandBrake", "CameraChange", "Detach" and "SteeringWheel". A finger
-// holds a pedal or steering button while it stays down (PointerDispatch); camera change
-// and detach act when tapped.
+// "Left", "Right", "HandBrake", "CameraChange", "Detach" and "SteeringWheel", and the
+// gauge "TiltIndicator". A finger holds a pedal or steering button while it stays down
+// (PointerDispatch); camera change and detach act when tapped. Of the steering widgets
+// only the style's own shows: the left/right buttons, the wheel, or the tilt gauge (a
+// device drawn leaning as far as the truck steers; on a device without an accelerometer
+// it says so with `noTiltSensorText`, and the keys or the gamepad stick steer).
+// A widget lights while its control is held by any source. The camera's new view is
+// named for a second on "CameraModeName" after a change.
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -39,13 +46,24 @@ class VehicleControls : public Component {
 public:
     bool reversingAssist = true;      // passed on to the controller: hold a trailer straight when reversing
     bool buildWidgets = true;         // make the on-screen widgets when woken
-    float steerRate = 2.5f;           // 1/s: buttons and keys turn the wheel to full lock in 0.4 s
-    float steerReturnRate = 4.0f;     // 1/s back to straight once released
+    // Keys and buttons turn the wheel by hand: about a second from straight to full
+    // lock, so small corrections at walking pace are easy; quicker back to straight.
+    float steerRate = 1.0f;           // 1/s towards full lock
+    float steerReturnRate = 2.5f;     // 1/s back to straight once released
+    // Keys, buttons and calls press the accelerator (and, from a standstill, reverse)
+    // progressively; a pedal let go is off at once, and braking a moving truck is full
+    // at once.
+    float pedalRate = 1.6f;           // 1/s: full throttle about 0.6 s after pressing
+    float touchHideAfter = 10.0f;     // s of keyboard or gamepad driving that hide the widgets
+    float cameraNameTime = 1.0f;      // s the camera's new view is named after a change
+    // The camera views' names, in CameraMode order, shown after a change.
+    std::array<std::string, 4> cameraModeNames{"Behind", "Hood", "Wheel", "Fixed"};
     float wheelFullLock = 270.0f;     // degrees the on-screen wheel turns to full lock
     float wheelReturnSpeed = 600.0f;  // degrees per second back to centre once released
     float tiltFullLock = 50.0f;       // degrees of tilt for full lock
     float tiltDeadZone = 3.0f;        // degrees of tilt that steer nothing
     float stickDeadZone = 0.15f;      // of the gamepad stick's travel
+    std::string noTiltSensorText;     // the tilt gauge's note when the device cannot tilt-steer
 
     // ---- the controller driven --------------------------------------------------------
     // The vehicle the on-screen controls drive; one for the process, read as null once
@@ -69,6 +87,11 @@ public:
 
     // What this frame's sources add up to.
     const DriverInput& Output() const { return output_; }
+    // The on-screen widgets are shown: from the start and after any touch, until the
+    // player has driven touchHideAfter seconds by keyboard or gamepad.
+    bool WidgetsShown() const { return widgetsShown_; }
+    // The camera view's name shown now (empty when none).
+    std::string CameraNameShown() const;
 
     void Awake() override;
     void Update() override;
@@ -78,8 +101,12 @@ private:
     struct Widgets {
         std::array<Handle<Button>, size_t(VehicleControl::Count)> held;
         Handle<Button> wheel, camera, detach;
-        Handle<GameObject> left, right, wheelObject;
+        Handle<GameObject> left, right, wheelObject, tiltObject, tiltDevice, tiltNote, canvas;
+        Handle<GameObject> cameraName;  // its own canvas: named even with the widgets hidden
     };
+    void BuildTiltIndicator(GameObject& canvas);
+    void ShowWidgets(bool shown);
+    void LightHeldWidgets();
     void BuildWidgets();
     void ShowSteeringStyle();
     void ReadWheelFinger(const Input* input);
@@ -93,6 +120,11 @@ private:
     int wheelFinger_ = -1;
     glm::vec2 wheelGrip_{0.0f};    // canvas units: last finger point, from the wheel centre
     float buttonSteer_ = 0.0f;     // ramped steering of keys and buttons
+    float acceleratorPedal_ = 0.0f;  // ramped accelerator of keys and buttons
+    float brakePedal_ = 0.0f;        // ramped reverse of keys and buttons
+    bool widgetsShown_ = true;
+    float keyDriving_ = 0.0f;      // s of keyboard / gamepad driving since the last touch
+    float cameraNameLeft_ = 0.0f;  // s the camera's name stays
     DriverInput output_;
 };
 

@@ -88,6 +88,11 @@ public:
     bool InFrame() const { return inFrame_; }
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Keeping the display from dimming or sleeping while the game runs. The game asks;
+    // a window host (the windowed frame loop) carries it out after each frame, and
+    // headless it is only remembered. Off until asked.
+    void KeepScreenAwake(bool on) { keepScreenAwake_ = on; }
+    bool ScreenKeptAwake() const { return keepScreenAwake_; }
 
     // ---- objects ------------------------------------------------------------------
     // Marks an object for destruction at the end of the frame.
@@ -172,6 +177,7 @@ private:
     int batchDepth_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool keepScreenAwake_ = false;
 };
 
 }  // namespace hh

@@ -76,6 +76,35 @@ void AndroidHost::Call(const std::string& methodName) {
     env->DeleteLocalRef(activity);
 }
 
+std::string AndroidHost::Ask(const std::string& methodName) {
+    if (!IsJavaIdentifier(methodName)) {
+        DebugLog::Write("host: refused method name '" + HostLogText(methodName) + "'");
+        return kNoAnswer;
+    }
+    auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
+    if (!env || !activity) return kNoAnswer;
+    std::string answer = kNoAnswer;
+    jclass cls = env->GetObjectClass(activity);
+    jmethodID method = cls ? env->GetMethodID(cls, methodName.c_str(), "()Ljava/lang/String;") : nullptr;
+    if (ClearException(env) || !method) {
+        DebugLog::Write("host: the activity has no method " + methodName);
+    } else {
+        auto result = static_cast<jstring>(env->CallObjectMethod(activity, method));
+        if (ClearException(env)) {
+            DebugLog::Write("host: " + methodName + " threw");
+        } else if (result) {
+            answer = FromJava(env, result);
+            env->DeleteLocalRef(result);
+        }
+    }
+    if (cls) env->DeleteLocalRef(cls);
+    env->DeleteLocalRef(activity);
+    return answer;
+}
+
+bool AndroidHost::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
 }  // namespace hh
 
 extern "C" JNIEXPORT void JNICALL Java_org_hitchhaul_HostBridge_sendMessage(JNIEnv* env, jclass,

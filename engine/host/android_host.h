@@ -24,6 +24,16 @@ public:
     AndroidHost& operator=(const AndroidHost&) = delete;
 
     void Call(const std::string& methodName) override;
+    // A method of the activity returning a String ("()Ljava/lang/String;"); "-1" when
+    // the activity lacks it, throws, or returns null.
+    std::string Ask(const std::string& methodName) override;
+
+protected:
+    bool OpenUrl(const std::string& url) override;
+
+public:
+    // The activity's ad network decides what a "ShowVideo" brings.
+    bool CanShowRewardedVideo() const override { return true; }
 
     // The instance the Java side's messages go to (null before one is created).
     static AndroidHost* Active();

@@ -1,5 +1,7 @@
 #include "engine/host/desktop_host.h"
 
+#include <SDL.h>  // SDL_OpenURL
+
 #include "engine/core/debug_log.h"
 
 namespace hh {
@@ -21,6 +23,23 @@ void DesktopHost::Tick(Engine& engine) {
             waiting.push_back(due);
     }
     rewardsDue_.swap(waiting);
+}
+
+}  // namespace hh
+
+namespace hh {
+
+std::string DesktopHost::Ask(const std::string& methodName) {
+    if (source_)
+        if (auto answer = source_(methodName)) return *answer;
+    return kNoAnswer;
+}
+
+bool DesktopHost::OpenUrl(const std::string& url) {
+    DebugLog::Write("host: opening " + HostLogText(url));
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    DebugLog::Write(std::string("host: the browser did not start: ") + SDL_GetError());
+    return false;
 }
 
 }  // namespace hh

@@ -1,6 +1,7 @@
 #include "engine/host/host_bridge.h"
 
 #include "engine/core/debug_log.h"
+#include "engine/host/page_address.h"
 
 namespace hh {
 
@@ -15,6 +16,20 @@ std::string HostLogText(const std::string& text) {
         out += (c >= 0x20 && c < 0x7f) ? c : '?';
     }
     return out;
+}
+
+bool HostBridge::OpenPage(const std::string& page) {
+    std::string why;
+    const std::optional<std::string> url = CheckedPageUrl(page, installedFolder_, &why);
+    if (!url) {
+        DebugLog::Write("host: page refused ('" + HostLogText(page) + "'): " + why);
+        return false;
+    }
+    if (!OpenUrl(*url)) {
+        DebugLog::Write("host: could not open " + HostLogText(*url));
+        return false;
+    }
+    return true;
 }
 
 void HostBridge::RegisterReceiver(const std::string& objectName, const Object& owner,

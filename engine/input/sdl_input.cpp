@@ -93,9 +93,14 @@ Key SdlInput::MapKey(SDL_Keycode code) {
     case SDLK_s: return Key::S;
     case SDLK_d: return Key::D;
     case SDLK_c: return Key::C;
+    case SDLK_m: return Key::M;
     case SDLK_t: return Key::T;
     case SDLK_F3: return Key::F3;
     case SDLK_F12: return Key::F12;
+    case SDLK_r: return Key::R;
+    case SDLK_v: return Key::V;
+    case SDLK_h: return Key::H;
+    case SDLK_F1: return Key::F1;
     default: return Key::Other;
     }
 }

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 
 namespace hh {
 
@@ -19,5 +20,13 @@ public:
     int depth = 0;              // higher draws later
     bool isMain = true;         // the main camera of the scene
 };
+
+// The scene's main camera: the first enabled main camera on an active object, or null.
+inline Camera* FindMainCamera(Engine& engine) {
+    for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
+        for (Camera* c : s->FindObjectsOfType<Camera>())
+            if (c->isMain && c->enabled()) return c;
+    return nullptr;
+}
 
 }  // namespace hh

@@ -986,7 +986,10 @@ struct GlRenderer::Impl {
                     if (!img->icon.empty()) {
                         glm::vec4 ic = img->iconColor;
                         ic.a *= groupAlpha;
+                        // The icon turns with its widget, as the rectangle under it does.
+                        painter->SetTurn(angle, pivotPx);
                         DrawIcon(img->icon, mn, mx, ic);
+                        painter->SetTurn(0.0f, pivotPx);
                     }
                 } else if (auto* txt = dynamic_cast<Text*>(comp.get())) {
                     if (txt->text.empty()) continue;
@@ -1030,6 +1033,10 @@ struct GlRenderer::Impl {
             painter->Triangle(P(0.3f, -0.45f), P(0.3f, 0.45f), P(-0.45f, 0.0f), c);
         } else if (name == "up") {
             painter->Triangle(P(-0.45f, 0.3f), P(0.0f, -0.45f), P(0.45f, 0.3f), c);
+        } else if (name == "arrow") {  // a pointer: head up, with a short shaft
+            painter->Triangle(P(-0.45f, 0.05f), P(0.0f, -0.55f), P(0.45f, 0.05f), c);
+            painter->Triangle(P(-0.16f, 0.05f), P(0.16f, 0.05f), P(0.16f, 0.5f), c);
+            painter->Triangle(P(-0.16f, 0.05f), P(0.16f, 0.5f), P(-0.16f, 0.5f), c);
         } else if (name == "down") {
             painter->Triangle(P(-0.45f, -0.3f), P(0.45f, -0.3f), P(0.0f, 0.45f), c);
         } else if (name == "close") {
@@ -1048,8 +1055,23 @@ struct GlRenderer::Impl {
                 painter->Line(P(0.15f, 0.2f), P(0.45f, -0.2f), t, c);
             }
         } else if (name == "restart") {
-            painter->Circle(o, s * 0.4f, c, t);
-            painter->Triangle(P(0.15f, -0.6f), P(0.5f, -0.38f), P(0.15f, -0.18f), c);
+            // A circular arrow: three quarters of a ring, its head at the open end
+            // pointing on round (clockwise on screen).
+            const float r = 0.36f;
+            const int n = 14;
+            glm::vec2 prev = P(r * std::cos(-1.2f), r * std::sin(-1.2f));
+            for (int i = 1; i <= n; ++i) {
+                const float a = -1.2f + 4.7f * float(i) / float(n);
+                const glm::vec2 p = P(r * std::cos(a), r * std::sin(a));
+                painter->Line(prev, p, t * 1.1f, c);
+                prev = p;
+            }
+            // The head at angle -1.2 (upper right), tangent pointing back towards the gap.
+            const float a0 = -1.2f;
+            const glm::vec2 tip = P(r * std::cos(a0) + 0.2f * std::sin(a0), r * std::sin(a0) - 0.2f * std::cos(a0));
+            const glm::vec2 outer = P((r + 0.16f) * std::cos(a0), (r + 0.16f) * std::sin(a0));
+            const glm::vec2 inner = P((r - 0.16f) * std::cos(a0), (r - 0.16f) * std::sin(a0));
+            painter->Triangle(outer, tip, inner, c);
         } else if (name == "home") {
             painter->Triangle(P(-0.5f, 0.0f), P(0.0f, -0.5f), P(0.5f, 0.0f), c);
             painter->Rect(P(-0.32f, 0.0f), P(0.32f, 0.45f), c);
@@ -1089,6 +1111,15 @@ struct GlRenderer::Impl {
             painter->Line(P(0.0f, 0.0f), P(0.0f, 0.45f), t, c);
         } else if (name == "circle") {
             painter->Circle(o, s * 0.48f, c);
+        } else if (name == "tyre") {
+            // A rim with four spokes inside the tyre's colour: the spokes show it turn.
+            const glm::vec4 rubber(glm::vec3(c) * 0.22f, c.a);
+            painter->Circle(o, s * 0.5f, rubber);
+            painter->Circle(o, s * 0.33f, c);
+            painter->Circle(o, s * 0.25f, glm::vec4(glm::vec3(c) * 0.55f, c.a));
+            painter->Line(P(-0.25f, 0.0f), P(0.25f, 0.0f), t * 0.8f, c);
+            painter->Line(P(0.0f, -0.25f), P(0.0f, 0.25f), t * 0.8f, c);
+            painter->Circle(o, s * 0.08f, rubber);
         } else if (name == "hand") {
             painter->Rect(P(-0.12f, -0.5f), P(0.12f, 0.1f), c, t);
             painter->Rect(P(-0.35f, -0.05f), P(0.38f, 0.5f), c, t * 1.5f);

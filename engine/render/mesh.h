@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -30,18 +31,22 @@ public:
 };
 
 inline void Mesh::RecalculateNormals() {
-    normals.assign(vertices.size(), glm::vec3(0.0f));
+    // Runs every frame on moving water: one pass over the triangles, one over the vertices.
+    const size_t n = vertices.size();
+    normals.assign(n, glm::vec3(0.0f));
+    const glm::vec3* v = vertices.data();
+    glm::vec3* out = normals.data();
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         const uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
-        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
-        const glm::vec3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
-        normals[a] += n;
-        normals[b] += n;
-        normals[c] += n;
+        if (a >= n || b >= n || c >= n) continue;
+        const glm::vec3 f = glm::cross(v[b] - v[a], v[c] - v[a]);
+        out[a] += f;
+        out[b] += f;
+        out[c] += f;
     }
-    for (auto& n : normals) {
-        const float len = glm::length(n);
-        n = len > 1e-12f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        const float len2 = glm::dot(out[i], out[i]);
+        out[i] = len2 > 1e-24f ? out[i] * (1.0f / std::sqrt(len2)) : glm::vec3(0.0f, 1.0f, 0.0f);
     }
     MarkChanged();
 }

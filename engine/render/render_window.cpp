@@ -57,6 +57,8 @@ bool OnSomeDisplay(const WindowSettings& s) {
 
 RenderWindow::RenderWindow(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // The screen may sleep as usual until the game asks to keep it awake (KeepAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot start the video system: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -141,6 +143,13 @@ bool RenderWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void RenderWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void RenderWindow::KeepAwake(bool on) {
+    if (on == keptAwake_) return;
+    keptAwake_ = on;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
 
 bool RenderWindow::Fullscreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;

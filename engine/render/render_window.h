@@ -51,6 +51,10 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     bool VsyncActive() const { return vsync_; }
     void SetFullscreen(bool on);
+    // Keeps the display from dimming and sleeping (the screen saver off) or lets it
+    // sleep again; calls SDL only when the wish changes.
+    void KeepAwake(bool on);
+    bool KeptAwake() const { return keptAwake_; }
     bool Fullscreen() const;
     // Screen position of the window's top-left corner.
     void Position(int& x, int& y) const;
@@ -66,6 +70,7 @@ private:
     bool focused_ = true;
     bool closeRequested_ = false;
     bool vsync_ = false;
+    bool keptAwake_ = false;
 };
 
 }  // namespace hh

@@ -103,6 +103,19 @@ void UiPainter::Push(const Vertex (&v)[4]) {
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
 }
 
+void UiPainter::SetTurn(float angle, glm::vec2 pivot) {
+    turned_ = angle != 0.0f;
+    turnCos_ = std::cos(angle);
+    turnSin_ = std::sin(angle);
+    turnPivot_ = pivot;
+}
+
+glm::vec2 UiPainter::Turned(glm::vec2 p) const {
+    if (!turned_) return p;
+    const glm::vec2 d = p - turnPivot_;
+    return turnPivot_ + glm::vec2(d.x * turnCos_ - d.y * turnSin_, d.x * turnSin_ + d.y * turnCos_);
+}
+
 void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4& color, float radius,
                      float stroke, float angle, glm::vec2 pivot) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
@@ -120,7 +133,7 @@ void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4
             const glm::vec2 d = p - pivot;
             p = pivot + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
         }
-        v[i] = Vertex{glm::vec3(p, 0.0f), glm::vec2(0.0f), c, locals[i], half, glm::vec3(radius, stroke, 0.0f)};
+        v[i] = Vertex{glm::vec3(Turned(p), 0.0f), glm::vec2(0.0f), c, locals[i], half, glm::vec3(radius, stroke, 0.0f)};
     }
     Push(v);
 }
@@ -130,7 +143,7 @@ void UiPainter::Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2
     const uint32_t col = PackColor(color);
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (const glm::vec2& p : {a, b, c})
-        vertices_.push_back(Vertex{glm::vec3(p, 0.0f), glm::vec2(0.0f), col, glm::vec2(0.0f), glm::vec2(0.0f),
+        vertices_.push_back(Vertex{glm::vec3(Turned(p), 0.0f), glm::vec2(0.0f), col, glm::vec2(0.0f), glm::vec2(0.0f),
                                    glm::vec3(0.0f)});
     for (uint32_t i : {0u, 1u, 2u}) indices_.push_back(base + i);
 }

@@ -34,6 +34,10 @@ public:
     void Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec4& color);
     // A straight stroke of `width` pixels with square ends.
     void Line(const glm::vec2& a, const glm::vec2& b, float width, const glm::vec4& color);
+    // Turns every rectangle, circle, line and triangle drawn from now on by `angle`
+    // radians about `pivot`, on top of its own angle (an icon turning with its widget);
+    // an angle of 0 turns nothing again.
+    void SetTurn(float angle, glm::vec2 pivot);
     // Laid-out text with its box's top left at `origin`.
     void Text(const TextLayoutResult& text, const glm::vec2& origin, const glm::vec4& color);
 
@@ -57,6 +61,7 @@ private:
         glm::vec3 shape;  // corner radius, stroke, mode (0 shape, 1 glyph)
     };
     void Push(const Vertex (&v)[4]);
+    glm::vec2 Turned(glm::vec2 p) const;
     void UploadAtlas();
 
     GlyphAtlas& atlas_;
@@ -66,6 +71,9 @@ private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTex_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;
     size_t drawCalls_ = 0;
+    bool turned_ = false;
+    float turnCos_ = 1.0f, turnSin_ = 0.0f;
+    glm::vec2 turnPivot_{0.0f};
 };
 
 }  // namespace hh

@@ -46,6 +46,7 @@ bool Localization::IsOffered(const std::string& name) const {
 
 bool Localization::SetCurrent(const std::string& name) {
     if (!IsOffered(name)) return false;
+    if (Current() != name) ++revision_;
     Store().SetSetting(kSettingName, name);
     return true;
 }

@@ -49,6 +49,9 @@ public:
     bool SetCurrent(const std::string& name, ProgressBatch& batch);
     // The stored language, or "English" when none (or an unknown one) is stored.
     std::string Current() const;
+    // Goes up by one each time SetCurrent changes the language: screens compare it with
+    // the revision their texts were written in and write them again when it moved.
+    int Revision() const { return revision_; }
 
     // The text for `key` in the current language. A key no table knows is a layout
     // mistake: it is logged once and the key itself is shown.
@@ -60,6 +63,7 @@ private:
     ProgressStore& Store() const;
 
     ProgressStore* store_;
+    int revision_ = 0;
     std::map<std::string, Table> tables_;
 };
 

@@ -13,7 +13,8 @@ public:
     // A named vector icon drawn inside, or empty: "pause", "play", "next", "right",
     // "left", "back", "up", "down", "close", "sound_on", "sound_off", "restart", "home",
     // "lock", "coin", "fuel", "camera", "settings", "check", "video", "wheel",
-    // "circle", "hand". An unknown name draws nothing.
+    // "circle", "hand", "tyre". An unknown name draws nothing. Icons turn with the
+    // object's rotation about the screen axis, as the rectangle does.
     std::string icon;
     glm::vec4 iconColor{1.0f};
 };

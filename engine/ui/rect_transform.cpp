@@ -3,10 +3,10 @@
 namespace hh {
 
 namespace {
-UiRect ParentRect(const GameObject& go, const glm::vec2& canvasSize) {
+const RectTransform* ParentRectTransform(const GameObject& go) {
     for (GameObject* p = go.Parent(); p; p = p->Parent())
-        if (auto* rt = p->GetComponent<RectTransform>()) return rt->WorldRect(canvasSize);
-    return UiRect{glm::vec2(0.0f), canvasSize};
+        if (auto* rt = p->GetComponent<RectTransform>()) return rt;
+    return nullptr;
 }
 
 UiRect Layout(const RectTransform& rt, const UiRect& parent) {
@@ -21,18 +21,32 @@ UiRect Layout(const RectTransform& rt, const UiRect& parent) {
     r.max = r.min + size;
     return r;
 }
+
+// The rectangle laid out with no scale anywhere up the chain.
+UiRect Unscaled(const RectTransform& rt, const glm::vec2& canvasSize) {
+    const RectTransform* parent = ParentRectTransform(rt.gameObject());
+    return Layout(rt, parent ? Unscaled(*parent, canvasSize) : UiRect{glm::vec2(0.0f), canvasSize});
+}
 }  // namespace
 
 UiRect RectTransform::LocalRect(const glm::vec2& canvasSize) const {
-    return Layout(*this, ParentRect(gameObject(), canvasSize));
+    const RectTransform* parent = ParentRectTransform(gameObject());
+    return Layout(*this, parent ? parent->WorldRect(canvasSize) : UiRect{glm::vec2(0.0f), canvasSize});
 }
 
 UiRect RectTransform::WorldRect(const glm::vec2& canvasSize) const {
-    UiRect r = LocalRect(canvasSize);
-    const glm::vec2 s(gameObject().localScale.x, gameObject().localScale.y);
-    const glm::vec2 pivotPos = r.min + r.Size() * pivot;
-    r.min = pivotPos + (r.min - pivotPos) * s;
-    r.max = pivotPos + (r.max - pivotPos) * s;
+    // Lay the chain out unscaled, then apply each scale about its own pivot, this
+    // rectangle's first and the outermost last: a panel scaled to 0.3 shrinks with
+    // everything on it.
+    UiRect r = Unscaled(*this, canvasSize);
+    for (const RectTransform* rt = this; rt; rt = ParentRectTransform(rt->gameObject())) {
+        const glm::vec2 s(rt->gameObject().localScale.x, rt->gameObject().localScale.y);
+        if (s == glm::vec2(1.0f)) continue;
+        const UiRect own = rt == this ? r : Unscaled(*rt, canvasSize);
+        const glm::vec2 pivotPos = own.min + own.Size() * rt->pivot;
+        r.min = pivotPos + (r.min - pivotPos) * s;
+        r.max = pivotPos + (r.max - pivotPos) * s;
+    }
     if (r.min.x > r.max.x) std::swap(r.min.x, r.max.x);
     if (r.min.y > r.max.y) std::swap(r.min.y, r.max.y);
     return r;

@@ -79,7 +79,7 @@ void AutopilotSession::LoadMission(int mission) {
     Step();  // the scene starts: the truck and the mission's trailers appear
     // Entered from the menu, the help overlay is up; a player closes it to start.
     if (GameHandler* h = engine_->FindObjectOfType<GameHandler>(); h && Shown(h->helpDialog)) {
-        ui::PressButton(*engine_, "Close");
+        ui::PressButton(*engine_, "GotIt");
         Step();
     }
     mission_ = mission;

@@ -4,7 +4,10 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "game/dialogs/rewarded_ad_dialog.h"
+#include "game/dialogs/vidoe_ad_not_available.h"
 #include "game/services/ad_manager.h"
+#include "game/state/earnings.h"
 #include "game/state/game_manager.h"
 
 namespace hh {
@@ -21,7 +24,7 @@ void MissionCompletedDialog::Buttons(const std::string& name) {
     if (name == "GoToMenu") {
         engine().LoadScene("MainMenu");
     } else if (name == "WatchVideoAd") {
-        // No behaviour of its own.
+        WatchRewardedVideo(vidoeAdNotAvailableDialog, [] { AddToEarnings(RewardedAdDialog::kFreeCashReward); });
     } else if (name == "Next") {
         Fade(0.0f);
         Invoke("DisableDialog", kHideDelay, [this] { DisableDialog(); });

@@ -22,9 +22,10 @@ public:
 
     Handle<Text> youEarnedText;                // "<coins>$"
     Handle<Text> timeText;                     // the countdown text at delivery
-    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice; not used here
+    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice
 
-    // "GoToMenu" loads "MainMenu"; "WatchVideoAd" does nothing; "Next" fades the panel
+    // "GoToMenu" loads "MainMenu"; "WatchVideoAd" asks for a video paying the
+    // free-cash reward (the notice when no video can be shown); "Next" fades the panel
     // out and hides it 0.26 s later. Other names are ignored.
     void Buttons(const std::string& name);
     void DisableDialog();

@@ -15,6 +15,7 @@
 namespace hh {
 
 class RectTransform;
+class Text;
 
 class MissionFailedDialog : public Component {
 public:
@@ -23,10 +24,19 @@ public:
     static constexpr double kPausedTimeScale = 0.001;
 
     Handle<RectTransform> backGroundRectTrans;     // scaled in when the panel shows
-    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice; not used here
+    Handle<GameObject> vidoeAdNotAvailableDialog;  // the video-not-available notice
+    Handle<Text> reasonText;  // says why the mission failed, in the interface language
+    // Text key of why: "failed_time_up", "failed_water", "failed_left_road"; set by whoever
+    // shows the panel (ShowFor). Empty: the objective is shown instead.
+    std::string reason;
+
+    // Shows `panel` (a failed panel's root) saying why, unless it already shows: the
+    // first cause is the one the player reads.
+    static void ShowFor(GameObject* panel, const std::string& reasonKey);
 
     // "GoToMenu" loads "MainMenu" (the slowed clock stays until the menu resets it);
-    // "WatchVideoAd" does nothing; "Restart" restores normal speed and reloads the
+    // "WatchVideoAd" asks for a video paying the free-cash reward (the notice when no
+    // video can be shown); "Restart" restores normal speed and reloads the
     // active scene. Other names are ignored.
     void Buttons(const std::string& name);
     void GamePause();

@@ -13,6 +13,7 @@
 #include "engine/store/progress_store.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "game/dialogs/mission_failed_dialog.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/truck_controller.h"
 #include "game/services/ad_manager.h"
@@ -217,9 +218,11 @@ void GameHandler::Timer() {
         return;
     }
 
-    // Time is up. The display keeps its last value (00:01); asking again every frame
-    // for an already shown panel changes nothing.
-    if (!GameManager::Instance().isMissionDone) Show(missionFailedDialog, true);
+    // Time is up: the display reads 00:00 and the failed panel says so. Asking again
+    // every frame for an already shown panel changes nothing.
+    if (GameManager::Instance().isMissionDone) return;
+    if (Text* display = mission_time_text.get()) display->text = "00:00";
+    MissionFailedDialog::ShowFor(missionFailedDialog.get(), "failed_time_up");
 }
 
 // ---- controls ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "engine/store/localization.h"
 #include "engine/ui/text_mesh.h"
 #include "game/gameplay/parking_point.h"
 #include "game/state/game_manager.h"
@@ -44,6 +45,17 @@ constexpr std::array<Row, MissionHandler::kMissionCount> kTrailerTable{{
 
 }  // namespace
 
+std::string MissionHandler::RewardLabel(int32_t reward) {
+    // The hitch reads the reward back by dropping the label's first six bytes: a word in
+    // the interface language is used only when it is six bytes long too ("Reward", or two
+    // Chinese characters).
+    std::string word = "Reward";
+    const Localization& texts = Localization::Instance();
+    if (texts.HasTables())
+        if (std::string local = texts.Get("reward_label"); local.size() == word.size()) word = std::move(local);
+    return word + "\n" + std::to_string(reward) + "$";
+}
+
 std::vector<std::string> MissionHandler::TrailerPaths(int missionNumber) {
     if (missionNumber < 0 || missionNumber >= kMissionCount) return {};
     const Row& row = kTrailerTable[static_cast<size_t>(missionNumber)];
@@ -75,7 +87,7 @@ void MissionHandler::SpwanTrailer(const std::string& path, int32_t index) {
     }
     GameObject* label = copy->ChildCount() > 0 ? copy->Child(0) : nullptr;
     if (TextMesh* text = label ? label->GetComponent<TextMesh>() : nullptr) {
-        text->text = "Reward\n" + std::to_string(reward) + "$";
+        text->text = RewardLabel(reward);
     } else {
         DebugLog::Write(where + path + " has no reward label at child 0");
     }

@@ -34,6 +34,10 @@ public:
     // Empty for any other number.
     static std::vector<std::string> TrailerPaths(int missionNumber);
 
+    // A trailer's label for `reward`: "Reward\n<coins>$", the word in the interface
+    // language ("奖励\n<coins>$" in Chinese).
+    static std::string RewardLabel(int32_t reward);
+
     // Creates the three trailers of the active mission (GameManager's mission_no); a
     // mission number outside 0..14 creates none.
     void ActivateMission();

@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/text_mesh.h"
 #include "game/gameplay/game_handler.h"
+#include "game/gameplay/hitch_window.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/trailer_physics.h"
@@ -59,7 +60,36 @@ std::optional<int32_t> TrailerConnector::ParseRewardLabel(const std::string& lab
 
 void TrailerConnector::OnTriggerEnter(GameObject& other) {
     if (other.tag != "TrailerConnector" || GameManager::Instance().isMissionDone) return;
+    if (!LinedUp(other)) {
+        waiting_ = Handle<GameObject>(other);
+        return;
+    }
     Hitch(other);
+}
+
+void TrailerConnector::OnTriggerExit(GameObject& other) {
+    if (waiting_.get() == &other) waiting_ = Handle<GameObject>();
+}
+
+void TrailerConnector::FixedUpdate() {
+    GameObject* pin = waiting_.get();
+    if (!pin) return;
+    if (GameManager::Instance().isMissionDone || !pin->ActiveInHierarchy()) {
+        waiting_ = Handle<GameObject>();
+        return;
+    }
+    if (!LinedUp(*pin)) return;
+    waiting_ = Handle<GameObject>();
+    Hitch(*pin);
+}
+
+bool TrailerConnector::LinedUp(const GameObject& hitchPoint) const {
+    const GameObject* root = &hitchPoint;
+    while (root->Parent()) root = root->Parent();
+    const GameObject* truck = &gameObject();
+    while (truck->Parent()) truck = truck->Parent();
+    if (root == truck) return true;  // hangs under the truck already: the hitch decides
+    return HeadingDifference(*truck, *root) <= kHitchCatchAngle;
 }
 
 bool TrailerConnector::Hitch(GameObject& hitchPoint) {

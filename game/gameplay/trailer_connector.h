@@ -11,6 +11,11 @@
 // a missing child or component), keeping what was already done. A second trailer
 // entering while one is hitched is hitched too and becomes `trailer`.
 //
+// The hitch forgives a near miss but not a trailer standing across the truck: the
+// trigger catches a kingpin within 0.8 m, and a kingpin that enters with the trailer
+// turned more than 20 degrees from the truck waits inside the trigger until the truck
+// has straightened up (HitchWindow), then hitches.
+//
 // DetachTrailer uncouples `trailer`; it leaves its rigid-body constraints cleared, its
 // "Body" marker shown, the reward and the countdown as they are.
 //
@@ -40,8 +45,13 @@ public:
     static std::optional<int32_t> ParseRewardLabel(const std::string& label);
 
     void OnTriggerEnter(GameObject& other) override;
+    void OnTriggerExit(GameObject& other) override;
+    // Runs before each physics step: a waiting kingpin hitches once lined up.
+    void FixedUpdate() override;
 
 private:
+    Handle<GameObject> waiting_;  // a kingpin inside the trigger, too askew to hitch yet
+    bool LinedUp(const GameObject& hitchPoint) const;
     // Steps 2.. of the hitch; false at the first step that cannot be done.
     bool Hitch(GameObject& hitchPoint);
     void AdjustCamera();

@@ -2,6 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "game/dialogs/mission_failed_dialog.h"
 #include "game/gameplay/game_handler.h"
 
 namespace hh {
@@ -17,8 +18,7 @@ GameHandler* TruckController::Handler() {
 }
 
 void TruckController::ShowFailedPanel() {
-    if (GameHandler* handler = Handler())
-        if (GameObject* panel = handler->missionFailedDialog.get()) panel->SetActive(true);
+    if (GameHandler* handler = Handler()) MissionFailedDialog::ShowFor(handler->missionFailedDialog.get(), "failed_water");
 }
 
 void TruckController::OnCollisionEnter(GameObject& other) {

@@ -51,12 +51,14 @@ void CameraOrbit::OnDisable() {
         if (upHandler_) input->RemoveFingerHandler(upHandler_);
     }
     downHandler_ = upHandler_ = 0;
-    // The finger's lift is no longer heard: forget it, or a later enable would drive
-    // the orbit with a finger that left long ago.
-    draggingFinger = -1;
+    // The dragging finger is kept: shown again while it is still down, the camera goes
+    // on following it. One lifted meanwhile is dropped at the next orbit step.
 }
 
-void CameraOrbit::OnFingerDown(const Finger& finger) { draggingFinger = finger.index; }
+void CameraOrbit::OnFingerDown(const Finger& finger) {
+    draggingFinger = finger.index;
+    fingerStart_ = finger.startPosition;
+}
 
 void CameraOrbit::OnFingerUp(const Finger& finger) {
     if (finger.index == draggingFinger) draggingFinger = -1;
@@ -67,7 +69,12 @@ void CameraOrbit::LateUpdate() {
     if (draggingFinger < 0 || !t) return;
     const Input* input = engine().GetSystem<Input>();
     const Finger* finger = input ? input->GetFinger(draggingFinger) : nullptr;
-    if (!finger) return;
+    // Finger numbers are reused: one that is gone, or a new touch under the same number
+    // that went down while this was hidden, is not the dragging finger.
+    if (!finger || finger->startPosition != fingerStart_) {
+        draggingFinger = -1;
+        return;
+    }
     const float dt = static_cast<float>(engine().clock.deltaTime);
     x += finger->delta.x * dt * Sharpness;
     y -= finger->delta.y * dt * Sharpness;

@@ -4,6 +4,9 @@
 // along its orbit. The finger that went down last drives it; lifting that finger ends
 // the drag. Angles carry over from one drag to the next.
 //
+// Hiding the camera keeps the dragging finger: shown again while that finger is still
+// down, the orbit goes on following it.
+//
 // The angles start from the camera's placed orientation, so the first drag turns the
 // camera from where the scene put it instead of jumping.
 
@@ -54,6 +57,7 @@ private:
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 position{0.0f};
     int draggingFinger = -1;  // the input's finger index, or -1
+    glm::vec2 fingerStart_{0.0f};  // where it went down: tells it from a later touch of that index
     int downHandler_ = 0;
     int upHandler_ = 0;
 };

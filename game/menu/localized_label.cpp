@@ -13,7 +13,16 @@ std::string MenuText(const std::string& key) {
 
 void LocalizedLabel::Start() { Refresh(); }
 
+void LocalizedLabel::OnEnable() {
+    if (revision_ >= 0 && revision_ != Localization::Instance().Revision()) Refresh();
+}
+
+void LocalizedLabel::Update() {
+    if (revision_ != Localization::Instance().Revision()) Refresh();
+}
+
 void LocalizedLabel::Refresh() {
+    revision_ = Localization::Instance().Revision();
     if (Text* t = gameObject().GetComponent<Text>()) t->text = MenuText(key);
 }
 

@@ -1,17 +1,22 @@
 #include "game/menu/main_menu.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "engine/host/host_bridge.h"
 #include "engine/input/input.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_scope.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "game/dialogs/vidoe_ad_not_available.h"
 #include "game/menu/display_truck_rest.h"
+#include "game/menu/localized_label.h"
+#include "game/notices/notice_widget.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
 #include "game/state/game_manager.h"
@@ -41,16 +46,16 @@ void MainMenu::Awake() {
     engine().clock.timeScale = 1.0;
     GameManager::Instance().isGamePlay = false;
 
-    // The layout's prices are checked once, here: a missing or negative price makes
-    // that truck unaffordable rather than free or out of bounds.
+    // The layout's prices are checked once, here: a missing or negative price takes the
+    // truck off sale rather than making it free or out of bounds.
     if (bus_prizes.size() != static_cast<size_t>(kTruckCount))
         DebugLog::Write("MainMenu: bus_prizes holds " + std::to_string(bus_prizes.size()) +
                         " prices, the garage has 6 trucks");
-    bus_prizes.resize(kTruckCount, std::numeric_limits<int32_t>::max());
+    bus_prizes.resize(kTruckCount, kNotForSale);
     for (int i = 0; i < kTruckCount; ++i) {
         if (bus_prizes[i] >= 0) continue;
         DebugLog::Write("MainMenu: truck " + std::to_string(i + 1) + " has a negative price; not for sale");
-        bus_prizes[i] = std::numeric_limits<int32_t>::max();
+        bus_prizes[i] = kNotForSale;
     }
 
     for (int i = 0; i < kTruckCount; ++i) {
@@ -64,13 +69,13 @@ void MainMenu::Awake() {
     CheckStates();
     CreateCopy(bus_index);
     ShowName();
+    RefreshTexts();  // the layout's words were set before a first run chose the language
 }
 
 void MainMenu::CheckStates() {
     // The coin floor and, on a first run, the marker and IsRunningFirstTime's set-up.
     RunMenuProgressStart(&Localization::Instance());
-    // Keeping the screen awake is the window's business on the desktop (SDL keeps the
-    // screen saver off while the game runs).
+    engine().KeepScreenAwake(true);
     ShowBalance();
     ShowUnlockedLevels();
     GameManager& gm = GameManager::Instance();
@@ -94,10 +99,10 @@ void MainMenu::IsLocked() {
     if (v == 0) {
         SetShown(select_bus_button, true);
         SetShown(buy_bus_button, false);
-        if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+        ShowOwned();
         SetShown(locked_label, false);
     } else if (v == 1) {
-        if (Text* t = bus_prize_text.get()) t->text = std::to_string(Price(bus_index)) + "$";
+        ShowPrice(IsForSale(bus_index) ? PriceShown::Price : PriceShown::NotForSale);
         SetShown(buy_bus_button, true);
         SetShown(select_bus_button, false);
         SetShown(locked_label, true);
@@ -119,8 +124,7 @@ void MainMenu::Step(int by) {
             CreateCopy(bus_index);
         ShowName();
     }
-    if (bus_index == 0)
-        if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+    if (bus_index == 0) ShowOwned();
 }
 
 void MainMenu::CreateCopy(int i) {
@@ -144,9 +148,8 @@ void MainMenu::CreateCopy(int i) {
 
 void MainMenu::BuyBusButton() {
     ProgressStore& store = ProgressStore::Instance();
-    const int32_t balance = store.GetInt(keys::kPlayerEarning);
     const int32_t price = Price(bus_index);
-    if (balance < price) {
+    if (!CanAfford(bus_index)) {
         ADManager::Instance().ShowYS();
         SetShown(NoMoneyPanl, true);
         return;
@@ -159,14 +162,21 @@ void MainMenu::BuyBusButton() {
     SetShown(locked_label, false);
     SetShown(select_bus_button, true);
     SetShown(buy_bus_button, false);
-    if (Text* t = bus_prize_text.get()) t->text = kOwnedText;
+    ShowOwned();
+    // Bought from the keys: the select control, in the buy control's place, takes the focus.
+    if (Input* input = engine().GetSystem<Input>()) {
+        ui::FocusNavigator& focus = input->Focus();
+        Button* buy = buy_bus_button ? buy_bus_button->GetComponent<Button>() : nullptr;
+        Button* select = select_bus_button ? select_bus_button->GetComponent<Button>() : nullptr;
+        if (buy && select && focus.Focused() == buy) focus.Focus(*select);
+    }
 }
 
 void MainMenu::MoneyYesBtn() {
     // The reward may come after the menu is gone: the coins are added regardless, the
     // balance text only while it still exists.
     Handle<Text> balanceText = earning_text;
-    ADManager::Instance().SetAction([balanceText] {
+    WatchRewardedVideo(vidoeAdNotAvailableDialog, [balanceText] {
         const int32_t balance = AddToEarnings(kFreeCashReward);
         if (Text* t = balanceText.get()) t->text = std::to_string(balance);
     });
@@ -176,13 +186,19 @@ void MainMenu::MoneyNoBtn() { SetShown(NoMoneyPanl, false); }
 
 void MainMenu::SelectBusButton() {
     ADManager::Instance().ShowYS();
+    // Selecting a truck still for sale buys it, but only as the buy control would: a
+    // truck not for sale, or one the balance does not cover, is refused the same way
+    // (the not-enough-coins panel), and the selection does not happen.
+    const bool forSale = LockValue() == 1;
+    if (forSale && !CanAfford(bus_index)) {
+        SetShown(NoMoneyPanl, true);
+        return;
+    }
     GameManager& gm = GameManager::Instance();
     gm.isToBusUnLock = false;
     ProgressBatch selection;  // a charge, the unlock and the selection together
-    if (LockValue() == 1) {
-        // The select control is hidden on a truck for sale, so this charge is a corner
-        // case; it is taken whatever the balance, but never wraps the balance round.
-        AddToEarnings(selection, -Price(bus_index));
+    if (forSale) {
+        AddToEarnings(selection, -Price(bus_index));  // covered by the balance: never below 0
         selection.SetInt(LockKey(bus_index), 0);
     }
     gm.vehicle_number = bus_index;
@@ -283,6 +299,10 @@ void MainMenu::LevelSelection(int32_t level_number) {
     ADManager::Instance().ShowStartGame();
     GameManager::Instance().mission_no = level_number;
     SetShown(level_selection, false);
+    loadingStart_ = engine().clock.time;
+    loadingLevel_ = level_number;
+    if (Text* t = loading_level_text.get()) t->text = LevelTitle(level_number);
+    ShowLoadingBar();
     if (GameObject* loading = loading_screen.get()) {
         loading->SetActive(true);
         ui::FadeAlpha(engine(), *loading, 1.0f, kLoadingFadeSeconds);
@@ -307,13 +327,56 @@ void MainMenu::ExitGame() {
 
 void MainMenu::FreeCashButton() { SetShown(rewardedAdDialog, true); }
 
+namespace {
+
+void OpenHostPage(Engine& engine, const char* question) {
+    HostBridge* host = engine.GetSystem<HostBridge>();
+    if (!host) return;
+    const std::string page = host->Ask(question);
+    if (page != HostBridge::kNoAnswer) host->OpenPage(page);
+}
+
+}  // namespace
+
+void MainMenu::RateUsButton() { OpenHostPage(engine(), NoticeWidget::Question(NoticeWidget::Kind::RateUs)); }
+void MainMenu::MoreApps() { OpenHostPage(engine(), NoticeWidget::Question(NoticeWidget::Kind::MoreGames)); }
+
+void MainMenu::SettingsButton() {
+    if (!settings_panel) return;
+    SetShown(menu_buttons, false);
+    SetShown(settings_panel, true);
+}
+
+float MainMenu::LoadingProgress() const {
+    if (loadingStart_ < 0.0) return 0.0f;
+    return std::clamp(static_cast<float>((engine().clock.time - loadingStart_) / kLoadGameDelay), 0.0f, 1.0f);
+}
+
+void MainMenu::ShowLoadingBar() const {
+    if (GameObject* bar = loading_bar.get())
+        if (RectTransform* r = bar->GetComponent<RectTransform>()) r->anchorMax.x = LoadingProgress();
+}
+
+std::string MainMenu::LevelTitle(int32_t level_number) const {
+    std::string title = MenuText("level") + " " + std::to_string(level_number + 1);
+    if (level_number >= 0 && level_number < static_cast<int32_t>(level_places.size()))
+        title += " · " + MenuText(level_places[level_number]);
+    return title;
+}
+
 void MainMenu::Update() {
-    const Input* input = engine().GetSystem<Input>();
-    if (!input || !input->GetKeyDown(Key::Escape)) return;
+    if (Localization::Instance().Revision() != languageRevision_) RefreshTexts();
+    if (loadingStart_ >= 0.0) ShowLoadingBar();
+    Input* input = engine().GetSystem<Input>();
+    // Escape, or B on a gamepad, opens the exit dialog on every panel.
+    if (!input || !(input->GetKeyDown(Key::Escape) || input->GetButtonDown(GamepadButton::East))) return;
     SetShown(exitBackground, true);
     if (GameObject* dialog = exit_dialog.get()) {
         dialog->SetActive(true);
         engine().tweens.Scale(*dialog, glm::vec3(1.0f), kExitPopSeconds);
+        // Opened from the keys: the focus goes straight to the dialog.
+        if (const FocusScope* scope = dialog->GetComponent<FocusScope>())
+            if (Button* first = scope->firstFocus.get()) input->Focus().Focus(*first);
     }
 }
 
@@ -333,8 +396,35 @@ std::string MainMenu::LockKey(int i) const {
 int32_t MainMenu::LockValue() const { return ProgressStore::Instance().GetInt(LockKey(bus_index)); }
 
 int32_t MainMenu::Price(int i) const {
-    if (i < 0 || i >= static_cast<int>(bus_prizes.size())) return std::numeric_limits<int32_t>::max();
+    if (i < 0 || i >= static_cast<int>(bus_prizes.size())) return kNotForSale;
     return bus_prizes[i];
+}
+
+bool MainMenu::IsForSale(int i) const {
+    const int32_t price = Price(i);
+    return price >= 0 && price != kNotForSale;
+}
+
+bool MainMenu::CanAfford(int i) const {
+    return IsForSale(i) && ProgressStore::Instance().GetInt(keys::kPlayerEarning) >= Price(i);
+}
+
+void MainMenu::ShowPrice(PriceShown what) {
+    priceShown_ = what;
+    Text* t = bus_prize_text.get();
+    if (!t) return;
+    switch (what) {
+        case PriceShown::Owned: t->text = MenuText("owned"); break;
+        case PriceShown::Price: t->text = std::to_string(Price(bus_index)) + "$"; break;
+        case PriceShown::NotForSale: t->text = MenuText("not_for_sale"); break;
+    }
+}
+
+void MainMenu::RefreshTexts() {
+    languageRevision_ = Localization::Instance().Revision();
+    ShowPrice(priceShown_);
+    if (loadingStart_ >= 0.0)
+        if (Text* t = loading_level_text.get()) t->text = LevelTitle(loadingLevel_);
 }
 
 void MainMenu::ShowOnDisplay(bool shown) const {

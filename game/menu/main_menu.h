@@ -35,7 +35,9 @@ class MainMenu : public Component {
 public:
     static constexpr int kTruckCount = 6;
     static constexpr const char* kTruckTemplateStem = "RigAssets/Voltrak";
-    static constexpr const char* kOwnedText = "已拥有";
+    // A truck whose price is missing or negative in the layout is not for sale: it
+    // keeps this price, which no purchase or selection ever charges.
+    static constexpr int32_t kNotForSale = 2147483647;
     static constexpr const char* kGameplayScene = "GamePlay";
     static constexpr int32_t kFreeCashReward = 10000;  // coins a rewarded video pays
 
@@ -53,7 +55,7 @@ public:
     Handle<GameObject> locked_label;       // the locked marker
     Handle<GameObject> select_bus_button;
     Handle<Text> earning_text;             // the balance, a plain number
-    Handle<Text> bus_prize_text;           // "<price>$" or "已拥有"
+    Handle<Text> bus_prize_text;           // "<price>$", or the owned mark of the interface language
     std::vector<int32_t> bus_prizes;       // coins per truck; six entries
     Handle<GameObject> vehicleSpwanPosition;  // the display point; copies stand here
     Handle<GameObject> NoMoneyPanl;        // the not-enough-coins panel
@@ -71,6 +73,11 @@ public:
     Handle<GameObject> exitBackground;     // backdrop shown when Escape opens the exit dialog
     Handle<GameObject> mainBackGround;     // the main screen's background
     Handle<GameObject> rewardedAdDialog;   // the free-cash offer; may be empty
+    Handle<GameObject> settings_panel;     // reached from the main screen; may be empty
+    Handle<GameObject> loading_bar;        // its fill: stretched across the 5 s of loading
+    Handle<Text> loading_level_text;       // "Level <n> · <place>"
+    std::vector<std::string> level_places; // text key of level i's place
+    Handle<GameObject> vidoeAdNotAvailableDialog;  // shown by MoneyYesBtn when no video can be shown
 
     // ---- operations ------------------------------------------------------------------
     // Garage controls.
@@ -90,8 +97,11 @@ public:
     void LevelSelection(int32_t level_number);
     void ExitGame();
     void FreeCashButton();
-    void RateUsButton() {}
-    void MoreApps() {}
+    // The host's game page and more-games page; nothing where the host has none (the
+    // controls are then hidden by their notice widgets).
+    void RateUsButton();
+    void MoreApps();
+    void SettingsButton();  // main screen -> settings panel
 
     // Steps of the moves; public so a layout or a test can run one on its own.
     void CheckStates();
@@ -109,6 +119,10 @@ public:
 
     // ---- read-outs -------------------------------------------------------------------
     int BusIndex() const { return bus_index; }
+    // Share of the loading wait gone by, 0..1 (0 before a level was chosen).
+    float LoadingProgress() const;
+    // "Level <n> · <place>" for mission `level_number`, in the interface language.
+    std::string LevelTitle(int32_t level_number) const;
     // Truck i's displayed copy, or null before it was first shown.
     GameObject* DisplayedCopy(int i) const;
     // The lock key of truck i, from the name of its template or copy.
@@ -116,10 +130,17 @@ public:
 
     // Start-up of the scene: runs when the component wakes.
     void Awake() override;
-    // Watches the Escape key.
+    // Watches the Escape key, and follows a change of the interface language.
     void Update() override;
 
+    // Whether truck i can be bought at all, and whether the balance pays for it.
+    bool IsForSale(int i) const;
+    bool CanAfford(int i) const;
+
 private:
+    // What the price text says, so it can be said again in another language.
+    enum class PriceShown { Owned, Price, NotForSale };
+
     // A truck of the garage: its template until it is first shown, then also its copy.
     struct Vehicle {
         Template source;
@@ -132,6 +153,10 @@ private:
     void ShowOnDisplay(bool shown) const;
     void ShowBalance() const;
     void ShowName() const;
+    void ShowPrice(PriceShown what);
+    void ShowOwned() { ShowPrice(PriceShown::Owned); }
+    void RefreshTexts();
+    void ShowLoadingBar() const;
     void Step(int by);
     void CreateCopy(int i);
     // The black image fades in and `arrival` runs 0.5 s later.
@@ -141,6 +166,10 @@ private:
     std::array<Vehicle, kTruckCount> vehicles;
     std::array<bool, kTruckCount> isInitVehicle{};
     int bus_index = 0;
+    PriceShown priceShown_ = PriceShown::Owned;
+    int languageRevision_ = -1;  // of the texts on screen
+    double loadingStart_ = -1.0;  // game time a level was chosen, or -1
+    int32_t loadingLevel_ = 0;
 };
 
 }  // namespace hh

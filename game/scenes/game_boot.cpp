@@ -13,6 +13,8 @@
 #include "engine/store/user_settings.h"
 #include "game/gameplay/gameplay_hooks.h"
 #include "game/menu/truck_catalog.h"
+#include "game/notices/desktop_notice_answers.h"
+#include "game/scenes/ambience_layout.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/mission_layout.h"
@@ -41,7 +43,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
         else
             engine.AddSystem<SdlInput>();
     }
-    engine.AddSystem<DesktopHost>(options.simulateAds);
+    InstallDesktopNoticeAnswers(engine.AddSystem<DesktopHost>(options.simulateAds));
     engine.AddSystem<PhysicsWorld>();
     InstallAudio(engine, !options.headless && !options.mute);
 
@@ -55,6 +57,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
     RegisterRigTemplates(engine.templates);
     RegisterGamePlayScene(engine);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    engine.RegisterScene(kWaterShowcaseSceneName, BuildWaterShowcaseScene);
 }
 
 }  // namespace hh

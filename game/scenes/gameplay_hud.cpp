@@ -1,6 +1,6 @@
 #include "game/scenes/gameplay_hud.h"
 
-// Sections: colours and helpers · the small pause panel · the builder · wiring
+// Sections: colours and helpers · the builder · wiring
 
 #include <algorithm>
 #include <string>
@@ -15,10 +15,17 @@
 #include "engine/ui/text.h"
 #include "game/dialogs/mission_completed_dialog.h"
 #include "game/dialogs/mission_failed_dialog.h"
+#include "game/dialogs/fuel_dialog_script.h"
 #include "game/dialogs/objective_dialog.h"
+#include "game/dialogs/pause_shortcuts.h"
+#include "game/dialogs/rewarded_ad_dialog.h"
+#include "game/tutorial/how_to_play.h"
 #include "game/gameplay/game_handler.h"
 #include "game/menu/localized_label.h"
 #include "game/menu/menu_widgets.h"
+#include "game/scenes/economy_panels.h"
+#include "game/scenes/how_to_play_panel.h"
+#include "game/scenes/pause_panels.h"
 #include "game/state/game_texts.h"
 
 namespace hh {
@@ -123,26 +130,6 @@ void BindToDialog(Button& button, Dialog& dialog) {
     };
 }
 
-// ---- the small pause panel ----------------------------------------------------------------
-// Slows the game to a near-standstill once it has shown, and "Resume" brings back normal
-// speed and hides it.
-
-class PausePanel : public Component {
-public:
-    static constexpr float kPauseDelay = 0.26f;   // seconds after showing
-    static constexpr double kPausedTimeScale = 0.0001;
-
-    void OnEnable() override {
-        Invoke("PauseGame", kPauseDelay, [this] { engine().clock.timeScale = kPausedTimeScale; });
-    }
-    void Buttons(const std::string& name) {
-        if (name != "Resume") return;
-        CancelInvoke("PauseGame");
-        engine().clock.timeScale = 1.0;
-        gameObject().SetActive(false);
-    }
-};
-
 // ---- the builder ----------------------------------------------------------------------------
 
 void BuildCountdown(GameObject& canvas, GameplayHud& hud) {
@@ -237,7 +224,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     Paint(header, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), 28.0f, false);
     Write(Fill(header, "Title"), MenuText("mission_failed"), 54.0f, kWhite, true).outline = true;
     GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(560.0f, 70.0f), glm::vec2(0.0f, 20.0f));
-    Write(hint, MenuText("objective"), 32.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f));
+    Text& reason = Write(hint, MenuText("objective"), 34.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f), true);
 
     Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-205.0f, -120.0f), glm::vec2(200.0f, 84.0f), kBlue,
                               "home", MenuText("menu"));
@@ -248,6 +235,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
 
     MissionFailedDialog& dialog = root.AddComponent<MissionFailedDialog>([&](MissionFailedDialog& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
+        d.reasonText = Handle<Text>(reason);
     });
     for (Button* b : {&menu, &video, &restart}) BindToDialog(*b, dialog);
     root.SetActive(false);
@@ -256,77 +244,37 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
 }
 
 void BuildPause(GameObject& canvas, GameplayHud& hud) {
-    GameObject& root = ShadedPanelRoot(canvas, "PauseDialog");
-    GameObject& panel = Box(root, "BackGround", glm::vec2(0.5f), glm::vec2(480.0f, 320.0f), glm::vec2(0.0f));
-    Paint(panel, kNavy, 36.0f);
-    Write(Box(panel, "Title", glm::vec2(0.5f, 1.0f), glm::vec2(440.0f, 80.0f), glm::vec2(0.0f, -70.0f)),
-          MenuText("paused"), 50.0f, kGold, true);
-    Button& resume = MakeButton(panel, "Resume", glm::vec2(0.0f, -50.0f), glm::vec2(260.0f, 92.0f), kGreen, "play",
-                                MenuText("resume"));
-    PausePanel& pause = root.AddComponent<PausePanel>();
-    BindToDialog(resume, pause);
-    root.SetActive(false);
-    hud.pausePanel = Handle<GameObject>(root);
+    const PausePanels panels = BuildPausePanels(canvas);
+    hud.pausePanel = panels.pausePanel;
+    hud.pauseDialog = panels.pauseDialog;
+    hud.settingsPanel = panels.settingsPanel;
+    hud.settingsDialog = panels.settingsDialog;
+    // Escape, gamepad Start and the window losing focus open it too.
+    hud.pauseShortcuts = Handle<PauseShortcuts>(canvas.AddComponent<PauseShortcuts>([&](PauseShortcuts& k) {
+        k.pauseDialog = panels.pauseDialog;
+        k.resumeButton = panels.resumeButton;
+    }));
 }
 
-void BuildHelp(GameObject& canvas, GameplayHud& hud) {
-    GameObject& root = ShadedPanelRoot(canvas, "HelpDialog");
-    GameObject& panel = Box(root, "Panel", glm::vec2(0.5f), glm::vec2(820.0f, 500.0f), glm::vec2(0.0f));
-    Paint(panel, kNavy, 36.0f);
-    GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(780.0f, 84.0f), glm::vec2(0.0f, -52.0f));
-    Paint(header, kGold, 28.0f, false);
-    Write(Fill(header, "Title"), MenuText("help"), 46.0f, kInk, true);
-
-    struct Step {
-        const char* key;
-        glm::vec4 color;
-    };
-    const Step steps[] = {{"tutorial_pick", glm::vec4(0.92f, 0.22f, 0.20f, 1.0f)},
-                          {"hitch_hint", kOrange},
-                          {"objective", kGreen}};
-    float y = 95.0f;
-    int number = 1;
-    for (const Step& s : steps) {
-        GameObject& row = Box(panel, "Step" + std::to_string(number), glm::vec2(0.5f), glm::vec2(740.0f, 76.0f),
-                              glm::vec2(0.0f, y));
-        Paint(row, glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 22.0f, false);
-        GameObject& badge = Box(row, "Number", glm::vec2(0.0f, 0.5f), glm::vec2(56.0f), glm::vec2(42.0f, 0.0f));
-        Paint(badge, s.color, 28.0f, false);
-        Write(badge, std::to_string(number), 34.0f, kWhite, true);
-        Write(Box(row, "Text", glm::vec2(0.5f), glm::vec2(640.0f, 70.0f), glm::vec2(40.0f, 0.0f)), MenuText(s.key), 30.0f,
-              kWhite, false, TextAlign::Left);
-        y -= 92.0f;
-        ++number;
-    }
-
-    Button& close = MakeButton(panel, "Close", glm::vec2(392.0f, 232.0f), glm::vec2(68.0f), glm::vec4(0.85f, 0.2f, 0.2f, 1.0f),
-                               "close", "");
-    Button& play = MakeButton(panel, "Play", glm::vec2(0.0f, -190.0f), glm::vec2(240.0f, 84.0f), kGreen, "play",
-                              MenuText("play"));
-    Handle<GameObject> overlay(root);
-    for (Button* b : {&close, &play})
-        b->onClick = [overlay] {
-            if (GameObject* o = overlay.get()) o->SetActive(false);
-        };
-    root.SetActive(false);
-    hud.helpOverlay = overlay;
-}
-
-// The notice is a full-screen object that catches no presses, holding the message on a
-// background of its own, which the notice's animation scales.
-GameObject& BuildVideoNotice(GameObject& canvas, GameplayHud& hud) {
-    GameObject& notice = Fill(canvas, "VidoeAdNotAvailableDialog");
-    GameObject& background = Box(notice, "BackGround", glm::vec2(0.5f), glm::vec2(620.0f, 130.0f),
-                                 glm::vec2(0.0f, -40.0f));
-    Paint(background, glm::vec4(0.10f, 0.10f, 0.14f, 0.94f), 34.0f);
-    GameObject& icon = Box(background, "Icon", glm::vec2(0.0f, 0.5f), glm::vec2(76.0f), glm::vec2(70.0f, 0.0f));
-    Paint(icon, kPurple, 24.0f, false).icon = "video";
-    Write(Box(background, "Text", glm::vec2(0.5f), glm::vec2(480.0f, 110.0f), glm::vec2(45.0f, 0.0f)),
-          MenuText("video_not_available"), 34.0f, kWhite, true);
-    notice.SetActive(false);
-    hud.videoNotAvailable = Handle<GameObject>(notice);
-    hud.videoNotAvailableBackground = Handle<RectTransform>(background.GetComponent<RectTransform>());
-    return notice;
+// The fuel panel, the free-cash offer it opens and, on top of both, the notice every
+// "watch a video" control shows when no video can be shown.
+void BuildCoinPanels(GameObject& canvas, GameplayHud& hud) {
+    const FuelPanel fuel = BuildFuelPanel(canvas, Handle<GameObject>());
+    const FreeCashOffer offer = BuildFreeCashOffer(canvas, Handle<GameObject>());
+    const VideoNotice notice = BuildVideoNotice(canvas);
+    fuel.dialog->rewardedAdDialog = offer.root;
+    offer.dialog->vidoeAdNotAvailableDialog = notice.root;
+    hud.completedDialog->vidoeAdNotAvailableDialog = notice.root;
+    hud.failedDialog->vidoeAdNotAvailableDialog = notice.root;
+    hud.fuelPanel = fuel.root;
+    hud.fuelDialog = fuel.dialog;
+    hud.freeCashOffer = offer.root;
+    hud.rewardedAdDialog = offer.dialog;
+    hud.videoNotAvailable = notice.root;
+    hud.videoNotAvailableBackground = notice.background;
+    if (Button* pause = hud.pauseButton.get())
+        if (GameObject* corner = pause->gameObject().Parent())
+            hud.fuelButton = Handle<Button>(BuildFuelButton(*corner, fuel.root, glm::vec2(60.0f, -158.0f)));
 }
 
 }  // namespace
@@ -352,16 +300,16 @@ GameplayHud BuildGameplayHud(Scene& scene) {
     BuildCompleted(canvas, hud);
     BuildFailed(canvas, hud);
     BuildPause(canvas, hud);
-    BuildHelp(canvas, hud);
-    const Handle<GameObject> notice(BuildVideoNotice(canvas, hud));
-    hud.completedDialog->vidoeAdNotAvailableDialog = notice;
-    hud.failedDialog->vidoeAdNotAvailableDialog = notice;
+    hud.helpOverlay = Handle<GameObject>(BuildHowToPlayPanel(canvas));
+    hud.howToPlay = Handle<HowToPlay>(hud.helpOverlay->GetComponent<HowToPlay>());
+    BuildCoinPanels(canvas, hud);
     return hud;
 }
 
 void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler) {
     handler.mission_time_text = hud.countdown;
     handler.pauseDialog = hud.pausePanel;
+    if (PauseShortcuts* keys = hud.pauseShortcuts.get()) keys->gameHandler = Handle<GameHandler>(handler);
     handler.missionCompleteDialog = hud.completedPanel;
     handler.missionFailedDialog = hud.failedPanel;
     handler.helpDialog = hud.helpOverlay;

@@ -4,18 +4,22 @@
 //   top centre   the countdown ("MissionTime", big, outlined) on a dark plate; the
 //                objective banner ("ObjectiveDialog") below it, shown, opacity 0
 //   top left     the pause button "Pause" and the sound buttons "SoundON" (shown while
-//                sound is off) and "SoundOF" (shown while sound is on) on one spot
+//                sound is off) and "SoundOF" (shown while sound is on) on one spot; the
+//                fuel button "Fuel" under them
 //   panels       all hidden: "MissionCompletedDialog" (opacity 0; youEarnedText,
 //                timeText; buttons "Next", "GoToMenu", "WatchVideoAd"),
 //                "MissionFailedDialog" (background "BackGround" starting at scale 0.3;
-//                buttons "Restart", "GoToMenu", "WatchVideoAd"), "PauseDialog" (a small
-//                pause panel with "Resume"), "HelpDialog" (how to hitch and deliver,
-//                closed by "Close" or "Play") and "VidoeAdNotAvailableDialog" (its
-//                message on a child "BackGround")
+//                buttons "Restart", "GoToMenu", "WatchVideoAd"), the pause menu
+//                "GamePausedDialog" and its "SettingsDialog" (see pause_panels.h),
+//                "HelpDialog" (the animated how-to-play overlay, HowToPlay),
+//                "FuelDialog", "RewardedAdDialog" (the free-cash offer) and
+//                "VidoeAdNotAvailableDialog" on top (see economy_panels.h)
 //
 // Texts come from the localisation tables in the current language; numbers and times
 // are filled in by the components. Each panel button calls its panel's Buttons with
-// the button's own name. The pause and sound buttons need the scene's GameHandler:
+// the button's own name. Escape, gamepad Start and the window losing focus open the
+// pause menu (PauseShortcuts, on the canvas). The pause and sound buttons need the
+// scene's GameHandler:
 // ConnectGameplayHud binds them and hands the handler its interface fields.
 
 #include "engine/core/handle.h"
@@ -24,11 +28,17 @@ namespace hh {
 
 class Button;
 class GameHandler;
+class FuelDialogScript;
 class GameObject;
+class HowToPlay;
 class MissionCompletedDialog;
 class MissionFailedDialog;
+class GamePausedDialog;
 class ObjectiveDialog;
+class PauseShortcuts;
+class SettingsDialog;
 class RectTransform;
+class RewardedAdDialog;
 class Scene;
 class Text;
 
@@ -44,9 +54,19 @@ struct GameplayHud {
     Handle<MissionFailedDialog> failedDialog;
     Handle<GameObject> objectiveBanner;
     Handle<ObjectiveDialog> objectiveDialog;
-    Handle<GameObject> pausePanel;
+    Handle<GameObject> pausePanel;  // "GamePausedDialog"
+    Handle<GamePausedDialog> pauseDialog;
+    Handle<GameObject> settingsPanel;
+    Handle<SettingsDialog> settingsDialog;
+    Handle<PauseShortcuts> pauseShortcuts;
     Handle<GameObject> helpOverlay;
-    Handle<GameObject> videoNotAvailable;             // hidden; nothing here shows it
+    Handle<HowToPlay> howToPlay;
+    Handle<Button> fuelButton;
+    Handle<GameObject> fuelPanel;
+    Handle<FuelDialogScript> fuelDialog;
+    Handle<GameObject> freeCashOffer;
+    Handle<RewardedAdDialog> rewardedAdDialog;
+    Handle<GameObject> videoNotAvailable;               // shown by the "watch a video" controls
     Handle<RectTransform> videoNotAvailableBackground;  // its child "BackGround"
 };
 
@@ -55,7 +75,7 @@ struct GameplayHud {
 // interface texts first if nobody has yet (throws LocalizationError on a bad table).
 GameplayHud BuildGameplayHud(Scene& scene);
 
-// Binds the pause and sound buttons to `handler` and sets its mission_time_text,
+// Binds the pause and sound buttons (and the pause shortcuts) to `handler` and sets its mission_time_text,
 // pauseDialog, missionCompleteDialog, missionFailedDialog, helpDialog, SoundON and
 // SoundOF.
 void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler);

@@ -17,14 +17,22 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/dialogs/time_game.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/radar_minimap.h"
+#include "game/scenes/ambience_layout.h"
+#include "game/scenes/driving_aids_layout.h"
 #include "game/world/city_map.h"
+#include "game/menu/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
+#include "game/scenes/town_edge.h"
 #include "game/scenes/world_models.h"
+#include "game/menu/localized_label.h"
 #include "game/state/sound_assets.h"
+#include "game/world/large_map.h"
+#include "game/world/town_plan.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controls.h"
 
@@ -201,14 +209,7 @@ void BuildGroundAndLake(Scene& scene) {
         BuildWindTurbine(turbine, 38.0f + 4.0f * float(i));
     }
 
-    // Square surface tiles across the lake.
-    const float tile = size.x;
-    const int tiles = std::max(1, int(std::round(size.y / tile)));
-    for (int i = 0; i < tiles; ++i) {
-        GameObject& surface = water.CreateChild("Surface" + std::to_string(i));
-        surface.localPosition = {0.0f, city::kWaterSurfaceY, -0.5f * size.y + tile * (float(i) + 0.5f)};
-        BuildWaterSurface(surface, tile);
-    }
+    BuildLakeWater(water);
 }
 
 // ---- roads --------------------------------------------------------------------------
@@ -417,6 +418,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     BuildTown(scene, shapes);
     shapes.AddTo(scene, "TownColliders");
     BuildPedestrians(scene);
+    BuildTownEdge(scene);
 
     BuildDeliveryZone(scene, table);
     const std::vector<Handle<GameObject>> missions = BuildMissions(scene, table);
@@ -426,13 +428,18 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     camObj.localPosition = table.missions.front().truckSpawn.position + glm::vec3(0.0f, 5.0f, -10.0f);
     FollowCamera& rigCam = camObj.AddComponent<FollowCamera>();
     camObj.AddComponent<Camera>();
+    if (GameObject* turbines = scene.Find("WindTurbines")) AddTownAmbience(sky, *turbines, camObj);
 
     // An empty object, shown and carried along with the truck by the game handler at
     // scene start; no traffic cars are made from it.
     GameObject& traffic = scene.CreateObject("TrafficSpawner");
     traffic.SetActive(false);
 
-    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>();
+    scene.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
+        c.cameraModeNames = {MenuText("camera_behind"), MenuText("camera_hood"), MenuText("camera_wheel"),
+                             MenuText("camera_fixed")};
+        c.noTiltSensorText = MenuText("tilt_no_sensor");
+    });
 
     GameObject& handlerObj = scene.CreateObject(GameHandler::kObjectName);
     AudioSource& voices = handlerObj.AddComponent<AudioSource>();
@@ -448,7 +455,10 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
 
     const GameplayHud hud = BuildGameplayHud(scene);
     ConnectGameplayHud(hud, handler);
-    BuildRadarMinimap(scene);
+    RadarMinimap& radar = BuildRadarMinimap(scene);
+    BuildDrivingAids(scene);
+    BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject());
+    PlaceTimeGame(scene);
 }
 
 void RegisterGamePlayScene(Engine& engine) {

@@ -1,3 +1,4 @@
+#include "game/scenes/ambience_layout.h"
 #include "game/scenes/main_menu_scene.h"
 
 #include <string>
@@ -12,14 +13,24 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/dialogs/rewarded_ad_dialog.h"
+#include "game/dialogs/time_game.h"
 #include "game/menu/camera_orbit.h"
+#include "game/menu/erase_progress_dialog.h"
 #include "game/menu/exit_dialog.h"
+#include "game/menu/language_switch.h"
+#include "game/menu/localized_label.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/menu_settings.h"
 #include "game/menu/menu_widgets.h"
 #include "game/menu/truck_catalog.h"
+#include "game/notices/notice_widget.h"
+#include "game/scenes/mission_layout.h"
+#include "game/scenes/economy_panels.h"
 #include "game/scenes/world_models.h"
 
 namespace hh {
@@ -36,6 +47,7 @@ constexpr float kDisplayYaw = 215.0f;
 constexpr float kCameraYaw = 0.0f;
 constexpr float kCameraPitch = 11.0f;
 constexpr float kCameraDistance = 11.0f;
+const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};  // the colour of every "watch a video" control
 
 // ---- the world -------------------------------------------------------------------------
 
@@ -49,7 +61,9 @@ void BuildShowroom(Scene& s) {
     sun.localRotation = glm::quat(glm::vec3(glm::radians(48.0f), glm::radians(-30.0f), 0.0f));
     sun.AddComponent<Light>([](Light& l) { l.shadowDistance = 60.0f; });
 
-    BuildSkyDome(s.CreateObject("Sky"));
+    GameObject& sky = s.CreateObject("Sky");
+    BuildSkyDome(sky);
+    DriftClouds(sky);
     BuildGround(s.CreateObject("Ground"), {500.0f, 500.0f});
     GameObject& plaza = Place(s, "Plaza", {0.0f, 0.02f, 0.0f});
     BuildGround(plaza, {40.0f, 40.0f}, "asphalt");
@@ -86,7 +100,9 @@ void BuildShowroom(Scene& s) {
     }
     BuildStreetLamp(Place(s, "LampLeft", {-9.0f, 0.0f, 8.0f}, 90.0f));
     BuildStreetLamp(Place(s, "LampRight", {9.0f, 0.0f, 8.0f}, -90.0f));
-    BuildWindTurbine(Place(s, "Turbine", {70.0f, 0.0f, 160.0f}, 200.0f), 40.0f);
+    GameObject& turbine = Place(s, "Turbine", {70.0f, 0.0f, 160.0f}, 200.0f);
+    BuildWindTurbine(turbine, 40.0f);
+    SpinRotors(turbine);
 }
 
 // ---- the interface ---------------------------------------------------------------------
@@ -95,6 +111,64 @@ GameObject& Veil(GameObject& parent, const std::string& name, const glm::vec4& c
     GameObject& go = Fill(parent, name);
     go.AddComponent<Image>([&](Image& i) { i.color = color; });
     return go;
+}
+
+// Makes `panel` one the keyboard and gamepad focus walks, starting on `first`.
+void Focusable(GameObject& panel, GameObject* first) {
+    panel.AddComponent<FocusScope>([&](FocusScope& f) {
+        if (first) f.firstFocus = Handle<Button>(first->GetComponent<Button>());
+    });
+}
+
+// The text key of the part of town a level delivers to: the town's 3 x 3 districts,
+// the lake side to the east.
+std::string PlaceKey(const glm::vec3& delivery) {
+    constexpr float kEdge = 80.0f;  // metres from the centre to a district's inner edge
+    const char* col = delivery.x < -kEdge ? "w" : delivery.x > kEdge ? "e" : "";
+    const char* row = delivery.z > kEdge ? "n" : delivery.z < -kEdge ? "s" : "";
+    std::string key = std::string("place_") + row + col;
+    return key == "place_" ? "place_c" : key;
+}
+
+// A language control: both languages, each named in its own script.
+void LanguageButtons(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos) {
+    GameObject& row = Box(parent, name, anchor, {300, 60}, pos);
+    LanguageSwitch& sw = row.AddComponent<LanguageSwitch>();
+    for (const char* language : {"English", "Chinese"}) {
+        const bool first = std::string(language) == "English";
+        GameObject& b = ButtonBox(row, language, {0.5f, 0.5f}, {140, 56}, {first ? -75.0f : 75.0f, 0.0f}, kGrey, "",
+                                  [language] { LanguageSwitch::Choose(language); });
+        Text& label = Label(b, "Label", {0.5f, 0.5f}, {136, 52}, {0, 0}, LanguageSwitch::OwnName(language), 28.0f);
+        label.bold = true;
+        (first ? sw.english : sw.chinese) = Handle<Image>(b.GetComponent<Image>());
+    }
+}
+
+// A notice widget: an object that stays active and asks the host each time it is
+// shown, with its visible part in a child "Body".
+NoticeWidget& Notice(GameObject& parent, const std::string& name, NoticeWidget::Kind kind, glm::vec2 anchor,
+                     glm::vec2 size, glm::vec2 pos, GameObject*& body) {
+    GameObject& root = Box(parent, name, anchor, size, pos);
+    body = &Fill(root, "Body");
+    NoticeWidget& w = root.AddComponent<NoticeWidget>([&](NoticeWidget& n) { n.kind = kind; });
+    w.body = Handle<GameObject>(*body);
+    return w;
+}
+
+// A notice widget that is a button: pressing it runs the widget's Press.
+NoticeWidget& NoticeButton(GameObject& parent, const std::string& name, NoticeWidget::Kind kind, glm::vec2 anchor,
+                           glm::vec2 size, glm::vec2 pos, const glm::vec4& color, const std::string& key,
+                           const std::string& icon = "") {
+    GameObject* body = nullptr;
+    NoticeWidget& w = Notice(parent, name + "Notice", kind, anchor, size, pos, body);
+    Handle<NoticeWidget> h(w);
+    GameObject& b = ButtonBox(*body, name, {0.5f, 0.5f}, size, {0, 0}, color, key,
+                              [h] {
+                                  if (NoticeWidget* n = h.get()) n->Press();
+                              },
+                              icon);
+    if (GameObject* label = b.FindChild("Label")) w.label = Handle<LocalizedLabel>(label->GetComponent<LocalizedLabel>());
+    return w;
 }
 
 }  // namespace
@@ -145,8 +219,18 @@ void BuildMainMenuScene(Scene& s) {
     title.outline = true;
     Text& subtitle = Label(menuButtons, "Subtitle", {0.5f, 1.0f}, {740, 40}, {0, -205}, "", 26.0f, "objective");
     subtitle.color = glm::vec4(0.85f, 0.9f, 1.0f, 1.0f);
-    ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 175}, kGreen, "play", call(&MainMenu::PlayGameButton));
-    ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {200, 64}, {0, 65}, kRed, "exit", call(&MainMenu::ExitGame));
+    GameObject& play = ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 175}, kGreen, "play",
+                                 call(&MainMenu::PlayGameButton));
+    Focusable(menuButtons, &play);
+    ButtonBox(menuButtons, "Settings", {0.5f, 0.0f}, {220, 64}, {-120, 65}, kBlue, "settings",
+              call(&MainMenu::SettingsButton));
+    ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {220, 64}, {120, 65}, kRed, "exit", call(&MainMenu::ExitGame));
+    GameObject& freeCash = ButtonBox(menuButtons, "FreeCash", {1.0f, 0.0f}, {240, 76}, {-150, 65}, kPurple,
+                                     "free_cash_button", call(&MainMenu::FreeCashButton));
+    freeCash.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
+    NoticeButton(menuButtons, "MainRateUs", NoticeWidget::Kind::RateUs, {0.0f, 0.0f}, {220, 64}, {150, 65}, kOrange,
+                 "rate_us");
+    LanguageButtons(menuButtons, "Language", {1.0f, 1.0f}, {-170, -50});
 
     // ---- garage ----
     GameObject& busSelection = Fill(canvas, "BusSelection");
@@ -168,13 +252,14 @@ void BuildMainMenuScene(Scene& s) {
     GameObject& info = Panel(busSelection, "TruckInfo", {0.5f, 0.0f}, {560, 190}, {0, 125}, {0.04f, 0.07f, 0.15f, 0.75f}, 24.0f);
     Text& name = Label(info, "TruckName", {0.5f, 1.0f}, {520, 50}, {0, -36}, "", 34.0f);
     name.bold = true;
-    Text& price = Label(info, "Price", {0.5f, 1.0f}, {520, 46}, {0, -82}, MainMenu::kOwnedText, 36.0f);
+    Text& price = Label(info, "Price", {0.5f, 1.0f}, {520, 46}, {0, -82}, MenuText("owned"), 36.0f);
     price.color = kGold;
     price.bold = true;
     GameObject& buy = ButtonBox(info, "BuyBus", {0.5f, 0.0f}, {260, 72}, {0, 48}, kOrange, "buy", call(&MainMenu::BuyBusButton));
     GameObject& select = ButtonBox(info, "SelectBus", {0.5f, 0.0f}, {260, 72}, {0, 48}, kGreen, "select",
                                    call(&MainMenu::SelectBusButton));
     buy.SetActive(false);
+    Focusable(busSelection, &select);  // on a truck for sale: the top-left control
 
     GameObject& locked = Panel(busSelection, "LockedLabel", {0.5f, 0.5f}, {240, 64}, {0, 230}, {0.0f, 0.0f, 0.0f, 0.6f}, 32.0f);
     locked.GetComponent<Image>()->raycastTarget = false;
@@ -216,18 +301,101 @@ void BuildMainMenuScene(Scene& s) {
         else b.GetComponent<Button>()->interactable = false;
         levels.push_back(Handle<GameObject>(b));
     }
+    Focusable(levelSelection, levels.front().get());
     levelSelection.SetActive(false);
 
     // ---- loading screen ----
     GameObject& loading = Veil(canvas, "LoadingScreen", {0.03f, 0.05f, 0.10f, 1.0f});
     loading.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0.0f; });
-    Text& loadingTitle = Label(loading, "Title", {0.5f, 0.5f}, {800, 110}, {0, 60}, "Hitch & Haul", 72.0f);
+    Text& loadingTitle = Label(loading, "Title", {0.5f, 0.5f}, {800, 110}, {0, 140}, "Hitch & Haul", 72.0f);
     loadingTitle.color = kGold;
     loadingTitle.bold = true;
-    Label(loading, "Text", {0.5f, 0.5f}, {600, 60}, {0, -40}, "", 38.0f, "loading");
+    Text& loadingLevel = Label(loading, "Level", {0.5f, 0.5f}, {900, 70}, {0, 40}, "", 44.0f);
+    loadingLevel.bold = true;
+    GameObject& track = Panel(loading, "Bar", {0.5f, 0.5f}, {820, 34}, {0, -45}, {0.0f, 0.0f, 0.0f, 0.55f}, 17.0f);
+    GameObject& fill = Fill(track, "Fill");
+    fill.AddComponent<Image>([](Image& i) {
+        i.color = kGreen;
+        i.cornerRadius = 17.0f;
+    });
+    fill.GetComponent<RectTransform>()->anchorMax.x = 0.0f;
+    Label(loading, "Text", {0.5f, 0.5f}, {600, 60}, {0, -110}, "", 34.0f, "loading");
     Label(loading, "Hint", {0.5f, 0.0f}, {1100, 50}, {0, 90}, "", 26.0f, "hitch_hint").color =
         glm::vec4(0.8f, 0.85f, 0.95f, 1.0f);
     loading.SetActive(false);
+
+    // ---- settings ----
+    GameObject& settings = Veil(canvas, "SettingsPanel", {0.04f, 0.07f, 0.15f, 0.55f});
+    GameObject& sbox = Panel(settings, "BackGround", {0.5f, 0.5f}, {820, 600}, {0, 0}, kPanelColor, 26.0f);
+    Label(sbox, "Heading", {0.5f, 1.0f}, {600, 70}, {0, -50}, "", 44.0f, "settings").bold = true;
+    auto rowLabel = [&](const std::string& name, float y, const std::string& key) {
+        Text& t = Label(sbox, name, {0.0f, 1.0f}, {300, 56}, {190, y}, "", 32.0f, key);
+        t.align = TextAlign::Left;
+        return &t;
+    };
+    rowLabel("LanguageLabel", -130, "language");
+    LanguageButtons(sbox, "Language", {1.0f, 1.0f}, {-200, -130});
+    rowLabel("SoundLabel", -205, "sound");
+    GameObject& sound = ButtonBox(sbox, "Sound", {1.0f, 1.0f}, {300, 60}, {-200, -205}, kBlue, "sound_on", {});
+    GameObject& soundIcon = Panel(sound, "Icon", {0.0f, 0.5f}, {44, 44}, {34, 0}, glm::vec4(0.0f), 0.0f);
+    soundIcon.GetComponent<Image>()->raycastTarget = false;
+    sound.FindChild("Label")->GetComponent<RectTransform>()->anchoredPosition.x = 20.0f;
+    // The graphics preset's row goes here (y -280) once the renderer offers presets.
+    Panel(sbox, "Rule", {0.5f, 1.0f}, {740, 3}, {0, -300}, {1.0f, 1.0f, 1.0f, 0.15f}, 0.0f);
+    GameObject* emailBody = nullptr;
+    NoticeWidget& email = Notice(sbox, "ServiceEmail", NoticeWidget::Kind::ServiceEmail, {0.5f, 1.0f}, {740, 56},
+                                 {0, -345}, emailBody);
+    Text& emailLabel = Label(*emailBody, "Label", {0.0f, 0.5f}, {300, 50}, {150, 0}, "", 28.0f, "customer_service");
+    emailLabel.align = TextAlign::Left;
+    Text& address = Label(*emailBody, "Address", {1.0f, 0.5f}, {420, 50}, {-210, 0}, "", 28.0f);
+    address.align = TextAlign::Right;
+    address.color = kGold;
+    email.addressText = Handle<Text>(address);
+    NoticeButton(sbox, "PrivacyPolicy", NoticeWidget::Kind::PrivacyPolicy, {0.5f, 1.0f}, {230, 60}, {-250, -425},
+                 kGrey, "privacy_policy");
+    NoticeButton(sbox, "MoreGames", NoticeWidget::Kind::MoreGames, {0.5f, 1.0f}, {230, 60}, {0, -425}, kGrey,
+                 "more_games");
+    NoticeWidget& erase = NoticeButton(sbox, "EraseProgress", NoticeWidget::Kind::AccountDeletion, {0.5f, 1.0f},
+                                       {230, 60}, {250, -425}, kRed, "erase_progress");
+    erase.body->FindChild("EraseProgress")->FindChild("Label")->GetComponent<Text>()->fontSize = 22.0f;
+    GameObject& close = ButtonBox(sbox, "Close", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGreen, "close", {});
+    Focusable(settings, &close);
+    MenuSettings& menuSettings = settings.AddComponent<MenuSettings>([&](MenuSettings& m) {
+        m.mainScreen = Handle<GameObject>(menuButtons);
+        m.soundLabel = Handle<LocalizedLabel>(sound.FindChild("Label")->GetComponent<LocalizedLabel>());
+        m.soundIcon = Handle<Image>(soundIcon.GetComponent<Image>());
+    });
+    Handle<MenuSettings> sh(menuSettings);
+    for (GameObject* b : {&sound, &close})
+        b->GetComponent<Button>()->onClick = [sh, name = b->name] {
+            if (MenuSettings* m = sh.get()) m->Buttons(name);
+        };
+    settings.SetActive(false);
+
+    // ---- erase progress: the confirmation ----
+    GameObject& eraseGo = Veil(canvas, "EraseDialog", {0.0f, 0.0f, 0.0f, 0.6f});
+    GameObject& ebox = Panel(eraseGo, "BackGround", {0.5f, 0.5f}, {680, 340}, {0, 0}, {0.07f, 0.10f, 0.18f, 1.0f}, 26.0f);
+    Label(ebox, "Message", {0.5f, 1.0f}, {600, 170}, {0, -110}, "", 32.0f, "erase_question");
+    EraseProgressDialog& eraseDialog = eraseGo.AddComponent<EraseProgressDialog>();
+    Handle<EraseProgressDialog> edh(eraseDialog);
+    auto erasePress = [edh](const char* name) {
+        return [edh, name] {
+            if (EraseProgressDialog* d = edh.get()) d->Buttons(name);
+        };
+    };
+    GameObject& eraseYes = ButtonBox(ebox, "EraseYes", {0.5f, 0.0f}, {220, 72}, {-130, 70}, kRed, "yes", erasePress("EraseYes"));
+    GameObject& eraseNo = ButtonBox(ebox, "EraseNo", {0.5f, 0.0f}, {220, 72}, {130, 70}, kGreen, "no", erasePress("EraseNo"));
+    GameObject& eraseOk = ButtonBox(ebox, "EraseOk", {0.5f, 0.0f}, {220, 72}, {0, 70}, kGreen, "ok", erasePress("EraseOk"));
+    Focusable(eraseGo, &eraseNo);  // the keys start on the safe answer
+    eraseDialog.message = Handle<LocalizedLabel>(ebox.FindChild("Message")->GetComponent<LocalizedLabel>());
+    eraseDialog.yesButton = Handle<GameObject>(eraseYes);
+    eraseDialog.noButton = Handle<GameObject>(eraseNo);
+    eraseDialog.okButton = Handle<GameObject>(eraseOk);
+    Handle<GameObject> eraseHandle(eraseGo);
+    erase.onEraseHere = [eraseHandle] {
+        if (GameObject* d = eraseHandle.get()) d->SetActive(true);
+    };
+    eraseGo.SetActive(false);
 
     // ---- not enough coins ----
     GameObject& noMoney = Veil(canvas, "NoMoneyPanl", {0.0f, 0.0f, 0.0f, 0.55f});
@@ -237,7 +405,13 @@ void BuildMainMenuScene(Scene& s) {
                                      call(&MainMenu::MoneyYesBtn));
     moneyYes.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
     ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel", call(&MainMenu::MoneyNoBtn));
+    Focusable(noMoney, &moneyYes);
     noMoney.SetActive(false);
+
+    // ---- free-cash offer and the notice over it (and over the not-enough-coins panel) ----
+    const FreeCashOffer offer = BuildFreeCashOffer(canvas, Handle<GameObject>(), Handle<Text>(earning));
+    const VideoNotice notice = BuildVideoNotice(canvas);
+    offer.dialog->vidoeAdNotAvailableDialog = notice.root;
 
     // ---- black screen ----
     GameObject& black = Veil(canvas, "BlackImage", {0.0f, 0.0f, 0.0f, 0.0f});
@@ -260,8 +434,17 @@ void BuildMainMenuScene(Scene& s) {
     };
     Label(exitPanel, "Question", {0.5f, 1.0f}, {560, 80}, {0, -70}, "", 40.0f, "exit_question");
     ButtonBox(exitPanel, "Yes", {0.5f, 0.0f}, {200, 72}, {-115, 140}, kRed, "yes", press("Yes"));
-    ButtonBox(exitPanel, "No", {0.5f, 0.0f}, {200, 72}, {115, 140}, kGreen, "no", press("No"));
-    ButtonBox(exitPanel, "RateUs", {0.5f, 0.0f}, {260, 56}, {0, 52}, kBlue, "rate_us", press("RateUs"));
+    GameObject& exitNo = ButtonBox(exitPanel, "No", {0.5f, 0.0f}, {200, 72}, {115, 140}, kGreen, "no", press("No"));
+    Focusable(exitGo, &exitNo);
+    // "RateUs" has no behaviour in the dialog's own handler: the notice widget opens the
+    // game's page, and hides the control where the host has none.
+    NoticeWidget& rate = NoticeButton(exitPanel, "RateUs", NoticeWidget::Kind::RateUs, {0.5f, 0.0f}, {260, 56},
+                                      {0, 52}, kBlue, "rate_us");
+    Button* rateButton = rate.body->FindChild("RateUs")->GetComponent<Button>();
+    rateButton->onClick = [first = rateButton->onClick, dialog = press("RateUs")] {
+        dialog();
+        first();
+    };
     exitGo.SetActive(false);
 
     // ---- the controller's settings ----
@@ -284,7 +467,14 @@ void BuildMainMenuScene(Scene& s) {
     menu.exit_dialog = Handle<GameObject>(exitGo);
     menu.exitBackground = Handle<GameObject>(exitBackground);
     menu.mainBackGround = Handle<GameObject>(mainBackGround);
-    // rewardedAdDialog stays empty: the menu has no free-cash offer.
+    menu.settings_panel = Handle<GameObject>(settings);
+    menu.loading_bar = Handle<GameObject>(fill);
+    menu.loading_level_text = Handle<Text>(loadingLevel);
+    for (const MissionLayout& m : ShippedMissionLayouts().missions) menu.level_places.push_back(PlaceKey(m.delivery.position));
+    menu.rewardedAdDialog = offer.root;
+    menu.vidoeAdNotAvailableDialog = notice.root;
+
+    PlaceTimeGame(s);
 }
 
 }  // namespace hh

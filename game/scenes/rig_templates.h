@@ -34,7 +34,8 @@ const VehicleTuning& TruckTuning(int truckNumber);
 const std::vector<std::string>& TruckTemplatePaths();
 const std::vector<std::string>& TrailerTemplatePaths();
 
-// Where the truck's connector trigger sits and how big it is (root space).
-inline constexpr float kConnectorTriggerRadius = 0.55f;
+// Where the truck's connector trigger sits and how big it is (root space): with the
+// kingpin ball's 6 cm it catches a kingpin whose centre is within 0.8 m.
+inline constexpr float kConnectorTriggerRadius = 0.74f;
 
 }  // namespace hh

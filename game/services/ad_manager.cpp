@@ -43,6 +43,11 @@ void ADManager::SetAction(std::function<void()> callback) {
     ShowAD("ShowVideo");
 }
 
+bool ADManager::CanShowVideo() const {
+    const HostBridge* host = engine().GetSystem<HostBridge>();
+    return host && host->CanShowRewardedVideo();
+}
+
 void ADManager::RewardCallBack() {
     // Swap the list out first: a callback may queue another video, which must wait
     // for its own reward rather than be paid by this one or be lost with the clear.

@@ -34,6 +34,8 @@ public:
     // host for one ("ShowVideo"). Capture handles, not raw pointers: the reward may come
     // scenes later.
     void SetAction(std::function<void()> callback);
+    // Whether the host can bring up a rewarded video; false without a host.
+    bool CanShowVideo() const;
 
     // From the host: runs every callback pending when it starts, once, oldest first,
     // and empties the list. A callback queued while they run waits for the next reward.

@@ -64,7 +64,7 @@ struct Area {
     }
 };
 Area LakeArea();
-inline constexpr float kLakeBedDepth = 1.2f;     // the solid bed below the ground level
+inline constexpr float kLakeBedDepth = 3.5f;     // the solid bed below the ground level
 inline constexpr float kWaterSurfaceY = -0.35f;  // drawn water level
 inline constexpr float kGroundExtent = 600.0f;   // the ground reaches +-600 m
 

@@ -89,7 +89,7 @@ TEST_F(AutopilotPlays, MissionZeroIsDeliveredPaidAndTheNextMissionSetUp) {
                                         t->Position().z - m1.trailers[size_t(i)].place.position.z)),
                   0.1f);
         EXPECT_EQ(t->Child(0)->GetComponent<TextMesh>()->text,
-                  "Reward\n" + std::to_string(m1.trailers[size_t(i)].reward) + "$");
+                  MissionHandler::RewardLabel(m1.trailers[size_t(i)].reward));
     }
     session.Step();  // the new mission's first frame moves the zone
     EXPECT_LT(glm::length(session.GetEngine().Find("ParkingPoint")->Position() - m1.delivery.position), 1e-3f);
@@ -203,9 +203,10 @@ TEST(AutopilotProgram, PrintsOneLinePerEventAndEndsWithTheDelivery) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(RunDemo(""), 0);
     const std::string demo = ::testing::internal::GetCapturedStdout();
-    for (const char* expected : {"trailer OilTrailer(Clone) label \"Reward ", "trailer WoodTrailer(Clone)",
-                                 "trailer HouseContainerTrailer(Clone)", "delivery point at (",
-                                 "PlayerEarning=1000 LevelLocked=0"})
+    const std::string label = "trailer OilTrailer(Clone) label \"" + MissionHandler::RewardLabel(0).substr(0, 6) + " ";
+    for (const std::string& expected : {label, std::string("trailer WoodTrailer(Clone)"),
+                                        std::string("trailer HouseContainerTrailer(Clone)"),
+                                        std::string("delivery point at ("), std::string("PlayerEarning=1000 LevelLocked=0")})
         EXPECT_NE(demo.find(expected), std::string::npos) << expected << "\n" << demo;
 }
 

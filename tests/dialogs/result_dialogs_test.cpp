@@ -190,7 +190,7 @@ TEST_F(ResultDialogsTest, RestartReplaysTheCurrentMissionWithoutTheHelp) {
     Game().isFromMainMenu = true;
     Load();
     ASSERT_TRUE(Shown(hud.helpOverlay));
-    ui::PressButton(engine, "Close");
+    ui::PressButton(engine, "GotIt");
     Deliver(0);  // mission 0 delivered: the scene carries on with mission 1
     ASSERT_EQ(Game().mission_no, 1);
     StepSeconds(0.5);

@@ -47,8 +47,9 @@ TEST_F(CountdownTest, ZeroLimitFailsOnTheFirstFrameAfterTheHitch) {
 }
 
 // A minute of the countdown has 59 seconds: 1:00 runs 59 s of game time, shows 00:59
-// first and 00:01 last, and never shows mm:00 once counting has begun.
-TEST_F(CountdownTest, OneMinuteLastsFiftyNineSecondsAndEndsOnZeroOne) {
+// first and 00:01 last while running, never mm:00 once counting has begun, and 00:00
+// once the time is up.
+TEST_F(CountdownTest, OneMinuteLastsFiftyNineSecondsAndEndsOnZero) {
     LoadWithLimit(1, 0);
     StepSeconds(2.5);
     HitchTrailer(0);
@@ -69,7 +70,7 @@ TEST_F(CountdownTest, OneMinuteLastsFiftyNineSecondsAndEndsOnZeroOne) {
 
     StepToWholeSecond(first + 59);
     EXPECT_TRUE(FailedShown());
-    EXPECT_EQ(Display(), "00:01");
+    EXPECT_EQ(Display(), "00:00");
 }
 
 TEST_F(CountdownTest, MinuteRollsOverInPlaceOfTheZeroSecond) {
@@ -122,7 +123,7 @@ TEST_F(CountdownTest, TimeUpRepeatsEveryFrameButShowsThePanelOnce) {
     HitchTrailer(0);
     StepSeconds(4.0);
     EXPECT_TRUE(FailedShown());
-    EXPECT_EQ(Display(), "00:01");
+    EXPECT_EQ(Display(), "00:00");
     StepSeconds(1.0);
     EXPECT_EQ(HostCalls("ShowYS"), 1);
 }

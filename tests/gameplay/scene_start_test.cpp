@@ -51,7 +51,7 @@ TEST_F(SceneStartTest, HelpShowsOnlyWhenEnteredFromTheMenu) {
     Load();
     EXPECT_TRUE(Shown(hud.helpOverlay));
     EXPECT_FALSE(Game().isFromMainMenu);
-    EXPECT_TRUE(ui::PressButton(engine, "Close"));
+    EXPECT_TRUE(ui::PressButton(engine, "GotIt"));
     EXPECT_FALSE(Shown(hud.helpOverlay));
 
     Load();
@@ -106,6 +106,7 @@ TEST_F(SceneStartTest, PauseAsksForItsAdThenShowsThePausePanel) {
 
     EXPECT_TRUE(ui::PressButton(engine, "Resume"));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
+    StepSeconds(0.3);  // it scales out first
     EXPECT_FALSE(Shown(hud.pausePanel));
 }
 
@@ -131,13 +132,19 @@ TEST_F(SceneStartTest, InterfaceStartsHiddenAndEveryButtonAnswersToItsName) {
     EXPECT_TRUE(Shown(hud.objectiveBanner));
     EXPECT_LT(glm::length(hud.failedPanel->FindChild("BackGround")->localScale), 1.0f);
 
+    // Without a host that shows videos, "WatchVideoAd" brings the notice, closed by "Ok".
     hud.completedPanel->SetActive(true);
     StepSeconds(0.3);
-    for (const char* name : {"WatchVideoAd", "Next"}) EXPECT_TRUE(ui::PressButton(engine, name)) << name;
-    StepSeconds(0.3);
+    for (const char* name : {"WatchVideoAd", "Ok", "Next"}) {
+        EXPECT_TRUE(ui::PressButton(engine, name)) << name;
+        StepSeconds(0.3);
+    }
     hud.failedPanel->SetActive(true);
     StepSeconds(0.3);
-    for (const char* name : {"WatchVideoAd", "GoToMenu"}) EXPECT_TRUE(ui::PressButton(engine, name)) << name;
+    for (const char* name : {"WatchVideoAd", "Ok", "GoToMenu"}) {
+        EXPECT_TRUE(ui::PressButton(engine, name)) << name;
+        StepSeconds(0.3);
+    }
     EXPECT_TRUE(engine.Find("Restart") != nullptr);
 }
 

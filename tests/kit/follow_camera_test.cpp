@@ -190,18 +190,35 @@ TEST_F(FollowCameraTest, ThirdPersonStaysBehindAndLooksAheadOfAMovingRig) {
     EXPECT_GT((cam + view * t).y, rig.y + 1.5f);
 }
 
-TEST_F(FollowCameraTest, ThirdPersonRisesWhileReversing) {
+// Backing without a trailer: the view moves above the cab's back and looks back along
+// the truck, where the fifth wheel and a trailer's kingpin are; forwards gives the
+// usual view back. The player can ask for it too, standing still.
+TEST_F(FollowCameraTest, ReversingBringsTheHitchViewAndDrivingOnGivesItBack) {
     Drive(engine, *truck, 5.0f, 3.0);
+    EXPECT_FALSE(camera->InHitchView());
     const float forwardHeight = CameraPosition().y - truck->Position().y;
-    Drive(engine, *truck, -2.0f, 4.0);
-    const float reversingHeight = CameraPosition().y - truck->Position().y;
-    EXPECT_GT(reversingHeight, forwardHeight + 2.5f);
-    // Still behind the rig, looking down over where the trailer is going.
-    EXPECT_LT(CameraPosition().z, truck->Position().z);
-    EXPECT_LT(camera->gameObject().Forward().y, -0.3f);
+    Drive(engine, *truck, -2.0f, 3.0);
+    EXPECT_TRUE(camera->InHitchView());
+    const glm::vec3 offset = truck->InverseTransformPoint(CameraPosition());
+    EXPECT_NEAR(offset.x, 0.0f, 0.1f);
+    EXPECT_NEAR(offset.y, camera->hitchViewOffset.y, 0.3f);
+    EXPECT_NEAR(offset.z, camera->hitchViewOffset.z, 0.6f);
+    EXPECT_LT(glm::dot(camera->gameObject().Forward(), truck->Forward()), -0.6f);  // looking back
+    EXPECT_LT(camera->gameObject().Forward().y, -0.3f);                            // and down
 
-    Drive(engine, *truck, 5.0f, 6.0);
+    Drive(engine, *truck, 0.0f, 2.0);  // stopped: the view stays
+    EXPECT_TRUE(camera->InHitchView());
+    Drive(engine, *truck, 5.0f, 4.0);
+    EXPECT_FALSE(camera->InHitchView());
     EXPECT_NEAR(CameraPosition().y - truck->Position().y, forwardHeight, 0.3f);
+    EXPECT_LT(truck->InverseTransformPoint(CameraPosition()).z, -5.0f);
+
+    camera->ToggleLookBack();
+    Drive(engine, *truck, 0.0f, 3.0);
+    EXPECT_TRUE(camera->InHitchView());
+    camera->ToggleLookBack();
+    Drive(engine, *truck, 0.0f, 3.0);
+    EXPECT_FALSE(camera->InHitchView());
 }
 
 TEST_F(FollowCameraTest, ThirdPersonSwingsRoundBehindATurnedRig) {

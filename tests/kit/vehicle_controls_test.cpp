@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/headless_input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/kit_settings.h"
@@ -111,10 +112,11 @@ TEST_F(VehicleControlsTest, KeysGamepadAndScreenFeedTheSameModel) {
         {"pad south", pad([](HeadlessInput& i) { i.PressButton(GamepadButton::South); }), 0, 0, true},
         {"hand brake call", model(VehicleControl::HandBrake), 0, 0, true},
     };
+    controls->touchHideAfter = 1e9f;  // the widgets stay for the fingers' turn
     for (const Source& s : sources) {
         SCOPED_TRACE(s.what);
         s.io.first(*this);
-        Frames(1.0);  // steering from keys and buttons ramps up
+        Frames(1.5);  // steering and pedals from keys and buttons ramp up
         EXPECT_FLOAT_EQ(Out().throttle, s.throttle);
         EXPECT_FLOAT_EQ(Out().steer, s.steer);
         EXPECT_EQ(Out().handbrake, s.handbrake);
@@ -133,11 +135,76 @@ TEST_F(VehicleControlsTest, BothPedalsBrakeAndKeysSteerGradually) {
     Frame();
     EXPECT_FLOAT_EQ(Out().throttle, 0.0f);
     EXPECT_FLOAT_EQ(Out().brake, 1.0f);
+}
 
+// A wheel turned by hand: at walking pace about a second from straight to full lock,
+// back to straight quicker once let go; the accelerator comes in over about 0.6 s and
+// is off at once.
+TEST_F(VehicleControlsTest, KeysEaseTheSteeringAndThePedalIn) {
     input.PressKey(Key::Right);
+    Frames(0.25);
+    EXPECT_NEAR(Out().steer, 0.25f, 0.05f);
+    Frames(0.5);
+    EXPECT_NEAR(Out().steer, 0.75f, 0.05f);
+    Frames(0.3);
+    EXPECT_FLOAT_EQ(Out().steer, 1.0f);
+    input.ReleaseKey(Key::Right);
+    Frames(0.2);
+    EXPECT_NEAR(Out().steer, 0.5f, 0.05f);
+    Frames(0.3);
+    EXPECT_FLOAT_EQ(Out().steer, 0.0f);
+
+    input.PressKey(Key::Up);
     Frame();
-    EXPECT_GT(Out().steer, 0.0f);
-    EXPECT_LT(Out().steer, 0.2f);  // no jump to full lock from a key
+    EXPECT_LT(Out().throttle, 0.05f);
+    Frames(0.3);
+    EXPECT_NEAR(Out().throttle, 0.5f, 0.06f);
+    Frames(0.4);
+    EXPECT_FLOAT_EQ(Out().throttle, 1.0f);
+    input.ReleaseKey(Key::Up);
+    Frame();
+    EXPECT_FLOAT_EQ(Out().throttle, 0.0f);
+}
+
+// The widgets go after ten seconds of driving by keys, come back with a touch, and
+// light while their control is held by any device.
+TEST_F(VehicleControlsTest, WidgetsHideForKeyDriversAndLightWhileHeld) {
+    auto colour = [&](const char* name) { return engine.Find(name)->GetComponent<Image>()->color; };
+    const glm::vec4 idle = colour("Accelerator");
+    input.PressKey(Key::Up);
+    Frame();
+    EXPECT_NE(colour("Accelerator"), idle);
+    EXPECT_EQ(colour("Brake"), idle);
+    input.ReleaseKey(Key::Up);
+    Frame();
+    EXPECT_EQ(colour("Accelerator"), idle);
+
+    input.PressKey(Key::Left);
+    Frames(9.5);
+    EXPECT_TRUE(controls->WidgetsShown());
+    Frames(1.0);
+    EXPECT_FALSE(controls->WidgetsShown());
+    EXPECT_EQ(engine.Find("Accelerator"), nullptr);
+    input.ReleaseKey(Key::Left);
+    Frames(20.0);  // idle hands bring nothing back
+    EXPECT_FALSE(controls->WidgetsShown());
+    input.FingerDown(2, {640, 400});
+    Frame();
+    EXPECT_TRUE(controls->WidgetsShown());
+    EXPECT_NE(engine.Find("Accelerator"), nullptr);
+}
+
+TEST_F(VehicleControlsTest, CameraChangeNamesTheNewViewForASecond) {
+    input.TapKey(Key::C);
+    Frame();
+    EXPECT_EQ(controls->CameraNameShown(), "Hood");
+    Frames(0.8);
+    EXPECT_EQ(controls->CameraNameShown(), "Hood");
+    Frames(0.4);
+    EXPECT_EQ(controls->CameraNameShown(), "");
+    input.TapKey(Key::C);
+    Frame();
+    EXPECT_EQ(controls->CameraNameShown(), "Wheel");
 }
 
 TEST_F(VehicleControlsTest, CameraAndDetachFromKeyPadAndScreen) {
@@ -228,7 +295,7 @@ TEST_F(VehicleControlsTest, OnlyTheChosenOnScreenSteeringCounts) {
         KitSettings::Instance().useAccelerometer = c.accelerometer;
         input.SetTilt(0.0f);
         controls->Press(VehicleControl::Left);
-        Frames(1.0);
+        Frames(1.5);
         EXPECT_FLOAT_EQ(Out().steer, c.leftButton);
         controls->Release(VehicleControl::Left);
         Frames(1.0);
@@ -251,27 +318,48 @@ TEST_F(VehicleControlsTest, WidgetsShowTheChosenSteering) {
     EXPECT_TRUE(shown("Left"));
     EXPECT_TRUE(shown("Right"));
     EXPECT_FALSE(shown("SteeringWheel"));
+    EXPECT_FALSE(shown("TiltIndicator"));
     KitSettings::Instance().useSteeringWheel = true;
     Frame();
     EXPECT_FALSE(shown("Left"));
     EXPECT_TRUE(shown("SteeringWheel"));
+    EXPECT_FALSE(shown("TiltIndicator"));
     KitSettings::Instance().useSteeringWheel = false;
     KitSettings::Instance().useAccelerometer = true;
     input.SetTilt(0.0f);
     Frame();
     EXPECT_FALSE(shown("Left"));
     EXPECT_FALSE(shown("SteeringWheel"));
+    EXPECT_TRUE(shown("TiltIndicator"));
     for (const char* always : {"Accelerator", "Brake", "HandBrake", "CameraChange", "Detach"})
         EXPECT_TRUE(shown(always)) << always;
 }
 
-TEST_F(VehicleControlsTest, TiltWithoutAnAccelerometerFallsBackToButtons) {
-    KitSettings::Instance().useAccelerometer = true;  // chosen, but this device cannot tilt
+// A desktop has no accelerometer: tilt chosen there shows the gauge with its note, and
+// the keys and the gamepad stick steer, the gauge leaning with them.
+TEST_F(VehicleControlsTest, TiltWithoutAnAccelerometerSteersByKeysAndStick) {
+    controls->noTiltSensorText = "no sensor";
+    KitSettings::Instance().useAccelerometer = true;
     Frame();
-    EXPECT_NE(engine.Find("Left"), nullptr);
-    controls->Press(VehicleControl::Right);
-    Frames(1.0);
+    EXPECT_EQ(engine.Find("Left"), nullptr);
+    ASSERT_NE(engine.Find("TiltIndicator"), nullptr);
+    EXPECT_NE(engine.Find("Note"), nullptr);
+    GameObject& device = *engine.Find("Device");
+
+    input.PressKey(Key::Right);
+    Frames(1.5);
     EXPECT_FLOAT_EQ(Out().steer, 1.0f);
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(device.localRotation).z), -controls->tiltFullLock, 0.1f)
+        << "leans right as far as full lock tilts";
+    input.ReleaseKey(Key::Right);
+    input.ConnectGamepad();
+    input.SetLeftStick({-1.0f, 0.0f});
+    Frames(0.2);
+    EXPECT_FLOAT_EQ(Out().steer, -1.0f);
+
+    input.SetTilt(0.0f);  // a device that can tilt: no note
+    Frame();
+    EXPECT_EQ(engine.Find("Note"), nullptr);
 }
 
 TEST_F(VehicleControlsTest, DraggedWheelTurnsWithTheFingerAndReturnsToCentre) {
@@ -307,7 +395,7 @@ TEST_F(VehicleControlsTest, DrivesTheRegisteredControllerOnlyWhileItAcceptsPlaye
     EXPECT_TRUE(truck.reversingAssist);
 
     truck.acceptsPlayerInput = true;
-    Frame();
+    Frames(1.0);
     EXPECT_FLOAT_EQ(truck.input.throttle, 1.0f);
     EXPECT_FALSE(truck.reversingAssist);
 

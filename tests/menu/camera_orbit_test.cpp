@@ -129,11 +129,33 @@ TEST_F(CameraOrbitTest, DisablingStopsTheOrbitAtOnce) {
     const glm::vec3 pos = cam().Position();
     Drag(0, {200.0f, 40.0f});
     EXPECT_EQ(cam().Position(), pos);
-    orbit->SetEnabled(true);
-    Drag(0, {200.0f, 40.0f});  // the finger that went down before is not heard again
-    EXPECT_EQ(cam().Position(), pos);
+}
+
+// Hidden and shown again, the camera keeps its dragging finger while that finger is
+// still down; a finger lifted meanwhile, or a new touch that took its number while the
+// camera was hidden, drives nothing.
+TEST_F(CameraOrbitTest, ShownAgainItFollowsTheFingerStillDownButNoFingerThatLeft) {
     Down(1);
+    orbit->SetEnabled(false);
+    Drag(1, {50.0f, 0.0f});
+    orbit->SetEnabled(true);
+    const float x0 = orbit->X();
+    Drag(1, {120.0f, 0.0f});
+    EXPECT_GT(orbit->X(), x0);
+
+    orbit->SetEnabled(false);
+    Up(1);
+    at[1] = glm::vec2(900.0f, 100.0f);  // a new touch under the same number, unheard
+    input.FingerDown(1, at[1]);
+    engine.Step(kFrame);
+    orbit->SetEnabled(true);
+    const glm::vec3 pos = cam().Position();
     Drag(1, {200.0f, 40.0f});
+    EXPECT_EQ(cam().Position(), pos);
+    EXPECT_FALSE(orbit->IsDragging());
+
+    Down(2);  // a touch heard takes over as always
+    Drag(2, {200.0f, 40.0f});
     EXPECT_NE(cam().Position(), pos);
 }
 

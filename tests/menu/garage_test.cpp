@@ -7,6 +7,7 @@
 
 #include "engine/store/localization.h"
 #include "game/state/progress_startup.h"
+#include "game/menu/localized_label.h"
 #include "game/menu/main_menu.h"
 #include "menu/menu_scene_fixture.h"
 #include "vehiclekit/vehicle_controller.h"
@@ -185,7 +186,7 @@ TEST_F(Garage, BuyingWithTheExactPriceLeavesNothingAndTheNextStartReadsAThousand
     EXPECT_EQ(Balance(), 0);
     EXPECT_EQ(BalanceText(), "0");
     EXPECT_EQ(store().GetInt("Voltrak2"), 0);
-    EXPECT_EQ(PriceText(), "已拥有");
+    EXPECT_EQ(PriceText(), MenuText("owned"));
     EXPECT_TRUE(Shown(menu().select_bus_button));
     EXPECT_FALSE(Shown(menu().buy_bus_button));
     EXPECT_FALSE(Shown(menu().locked_label));
@@ -199,6 +200,7 @@ TEST_F(Garage, BuyingWithTheExactPriceLeavesNothingAndTheNextStartReadsAThousand
 }
 
 TEST_F(Garage, TooFewCoinsOffersAVideoAndEachAcceptPaysOnTheReward) {
+    host->showsVideos = true;
     ReturningPlayer();
     OpenMenu();
     EnterGarage();
@@ -230,6 +232,7 @@ TEST_F(Garage, TooFewCoinsOffersAVideoAndEachAcceptPaysOnTheReward) {
 }
 
 TEST_F(Garage, ARewardAfterTheMenuIsGoneStillPays) {
+    host->showsVideos = true;
     ReturningPlayer();
     OpenMenu();
     menu().MoneyYesBtn();
@@ -263,26 +266,57 @@ TEST_F(Garage, SelectingStoresTheTruckAndMovesToLevelSelection) {
     EXPECT_FALSE(Shown("BusSelection"));
 }
 
-// The select control is hidden on a truck for sale; selecting one anyway charges its
-// price whatever the balance, but the balance never wraps round.
-TEST_F(Garage, SelectingATruckForSaleChargesItWithoutWrappingTheBalance) {
-    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+// The select control is hidden on a truck for sale, but the operation is public:
+// selecting such a truck buys it only when the balance covers a real price. A truck
+// without a price (not for sale) is never charged, whatever the balance; a refused
+// purchase takes the not-enough-coins path and changes nothing else.
+TEST_F(Garage, APurchaseNeverTakesTheBalanceBelowZeroNorChargesATruckNotForSale) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     struct Case {
+        const char* what;
+        int32_t layoutPrice;  // -1: missing from the layout
         int32_t balance;
-        int64_t expected;  // balance - price, held at the 32-bit floor
+        bool select;  // through SelectBusButton, else BuyBusButton
+        bool bought;
     };
-    for (const Case& c : {Case{1000, 1000 - 3000}, Case{kMin + 100, kMin}}) {
-        SCOPED_TRACE(c.balance);
-        ReturningPlayer();
+    const Case cases[] = {
+        {"select, short of coins", 3000, 1000, true, false},
+        {"select, exact balance", 3000, 3000, true, true},
+        {"select, not for sale", -1, kMax, true, false},
+        {"buy, not for sale", -1, kMax, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReturningPlayer(c.balance);
+        const int32_t price = c.layoutPrice;
+        engine.RegisterScene("MainMenu", [price](Scene& s) {
+            BuildMainMenuScene(s);
+            s.FindIncludingInactive("MainMenu")->GetComponent<MainMenu>()->bus_prizes[1] = price;
+        });
         OpenMenu();
-        menu().bus_prizes[1] = 3000;
-        menu().NextBus();
-        store().SetInt(keys::kPlayerEarning, c.balance);
-        menu().SelectBusButton();
-        EXPECT_EQ(Balance(), c.expected);
-        EXPECT_EQ(BalanceText(), std::to_string(c.expected));
-        EXPECT_EQ(store().GetInt("Voltrak2"), 0);
-        EXPECT_EQ(store().GetInt(keys::kSelectedVehicle), 1);
+        EnterGarage();
+        ASSERT_TRUE(Press("NextBus"));
+        if (price < 0) {
+            EXPECT_EQ(PriceText(), MenuText("not_for_sale"));
+        }
+        host->calls.clear();
+        if (c.select) {
+            menu().SelectBusButton();
+        } else {
+            menu().BuyBusButton();
+        }
+        Wait(0.6);
+
+        EXPECT_GE(Balance(), 0);
+        EXPECT_EQ(Balance(), c.bought ? c.balance - price : c.balance);
+        EXPECT_EQ(store().GetInt("Voltrak2"), c.bought ? 0 : 1);
+        EXPECT_EQ(HookCount("ShowYS"), 1);
+        EXPECT_EQ(Shown("NoMoneyPanl"), !c.bought);
+        if (c.select) {
+            EXPECT_EQ(store().GetInt(keys::kSelectedVehicle), c.bought ? 1 : 0);
+            EXPECT_EQ(Shown("LevelSelection"), c.bought);
+        }
+        ASSERT_TRUE(!Shown("NoMoneyPanl") || Press("MoneyNo"));
     }
 }
 
@@ -293,7 +327,7 @@ TEST_F(Garage, EnteringOnATruckForSaleShowsTheMarkerButLeavesPriceAndBuyAsTheyWe
     EnterGarage();
     EXPECT_TRUE(Shown(menu().locked_label));
     EXPECT_FALSE(Shown(menu().select_bus_button));
-    EXPECT_EQ(PriceText(), "已拥有");
+    EXPECT_EQ(PriceText(), MenuText("owned"));
     EXPECT_FALSE(Shown(menu().buy_bus_button));
 }
 
@@ -310,6 +344,43 @@ TEST_F(Garage, UnlockOperationsChangeProgressButRefreshNothing) {
     for (int i = 1; i < 6; ++i) EXPECT_EQ(store().GetInt(keys::TruckLockKey(i)), 0) << i;
     EXPECT_EQ(PriceText(), price);
     EXPECT_TRUE(Shown(menu().buy_bus_button));
+}
+
+// The menu's "watch a video" controls: the garage's offer and the main screen's free
+// coins. Without a host that shows videos each brings the notice and asks for nothing;
+// with one, a watched video pays 10000 coins and the balance on screen follows.
+TEST_F(Garage, WatchAVideoControlsShowTheNoticeWithoutVideosAndPayWithThem) {
+    struct Control {
+        const char* open;   // the button that brings the offer
+        const char* watch;  // the offer's watch button
+    };
+    for (bool videos : {false, true}) {
+        for (const Control& c : {Control{"FreeCash", "Watch"}, Control{"BuyBus", "MoneyYes"}}) {
+            SCOPED_TRACE(std::string(c.watch) + (videos ? " with videos" : " without videos"));
+            host->showsVideos = videos;
+            host->calls.clear();
+            ReturningPlayer();
+            OpenMenu();
+            if (std::string(c.open) == "BuyBus") {
+                EnterGarage();
+                ASSERT_TRUE(Press("NextBus"));
+            }
+            ASSERT_TRUE(Press(c.open));
+            ASSERT_TRUE(Press(c.watch));
+            EXPECT_EQ(Shown("VidoeAdNotAvailableDialog"), !videos);
+            EXPECT_EQ(HookCount("ShowVideo"), videos ? 1 : 0);
+            host->Post("ShowADManager", "RewardCallBack");
+            Frames(30);
+            EXPECT_EQ(Balance(), videos ? 11000 : 1000);
+            if (!videos) {
+                ASSERT_TRUE(Press("Ok"));
+                Wait(0.3);
+                EXPECT_FALSE(Shown("VidoeAdNotAvailableDialog"));
+            } else {
+                EXPECT_EQ(BalanceText(), "11000");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_window.h"
+#include "engine/input/headless_input.h"
+#include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
+#include "engine/store/user_settings.h"
 #include "engine/ui/ui.h"
 #include "game/menu/main_menu.h"
 #include "game/scenes/game_boot.h"
@@ -67,6 +70,7 @@ protected:
         PictureFixture::TearDown();
         GameManager::ResetForTests();
         ProgressStore::OpenInMemory();
+        UserSettings::OpenInMemory();
     }
 
     void Wait(double seconds) {
@@ -109,6 +113,93 @@ TEST_F(MenuPictureTest, PanelsAndTheBlackScreenBetweenThem) {
     engine_->FindObjectOfType<MainMenu>()->ExitGame();
     Wait(0.4);
     Picture("exit");
+}
+
+// Share of the pixels in a rectangle that are the loading bar's green.
+double GreenShare(const PngImage& img, float x0, float y0, float x1, float y1) {
+    int green = 0, all = 0;
+    for (int y = int(y0 * img.height); y < int(y1 * img.height); ++y)
+        for (int x = int(x0 * img.width); x < int(x1 * img.width); ++x) {
+            const uint8_t* p = img.At(x, y);
+            green += p[1] > 140 && p[0] < 90 && p[2] < 120;
+            ++all;
+        }
+    return all ? double(green) / all : 0.0;
+}
+
+// Every panel of the finished menu, in both languages: the main screen, the garage on
+// an owned and on a locked truck, level selection with four levels open, the settings
+// panel with the desktop's default notices, then with every notice the host offers,
+// and the loading screen half way.
+TEST_F(MenuPictureTest, EveryPanelInEnglishAndInChinese) {
+    if (!window_) return;
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        const std::string tag = std::string("_") + (std::string(language) == "English" ? "en" : "zh");
+        ProgressStore::OpenInMemory();
+        UserSettings::OpenInMemory();
+        ProgressStore& store = ProgressStore::Instance();
+        store.SetInt(progress_keys::kRunningFirstTime, 6676);
+        store.SetInt(progress_keys::kPlayerEarning, 2500);
+        store.SetInt(progress_keys::kLevelLocked, 3);
+        for (int i = 1; i < 6; ++i) store.SetInt(progress_keys::TruckLockKey(i), 1);
+        engine_->LoadScene("MainMenu");
+        Wait(0.2);
+        ASSERT_TRUE(Press(language));  // the main screen's language control
+        Wait(0.3);
+        const PngImage main = Picture("main" + tag);
+        // A key brings the focus ring up on "Play".
+        auto* keys = engine_->GetSystem<HeadlessInput>();
+        ASSERT_NE(keys, nullptr);
+        keys->TapKey(Key::Return);
+        Wait(0.1);
+        EXPECT_GT(Change(main, Picture("main_focus" + tag), 0.35f, 0.65f, 0.65f, 0.86f), 1.0);
+        keys->Focus().Clear();
+
+        ASSERT_TRUE(Press("Play"));
+        Wait(1.5);
+        Picture("garage_owned" + tag);
+        ASSERT_TRUE(Press("NextBus"));
+        Wait(0.3);
+        const PngImage locked = Picture("garage_locked" + tag);
+        ASSERT_TRUE(Press("LastBus"));
+        ASSERT_TRUE(Press("SelectBus"));
+        Wait(1.4);
+        Picture("levels" + tag);
+
+        ASSERT_TRUE(Press("Back"));
+        Wait(1.4);
+        ASSERT_TRUE(Press("Back"));
+        Wait(1.4);
+        ASSERT_TRUE(Press("Settings"));
+        Wait(0.2);
+        const PngImage settings = Picture("settings" + tag);
+        EXPECT_GT(Change(main, settings, 0.3f, 0.2f, 0.7f, 0.8f), 10.0);
+        ASSERT_TRUE(Press("Close"));
+        UserSettings::Current().SetString("host.ServiceEmail", "help@hitchhaul.example");
+        UserSettings::Current().SetString("host.MoreGames", "https://hitchhaul.example/games");
+        UserSettings::Current().SetString("host.RateUs", "https://hitchhaul.example/rate");
+        ASSERT_TRUE(Press("Settings"));
+        Wait(0.2);
+        Picture("notices" + tag);
+        ASSERT_TRUE(Press("Close"));
+        Wait(0.2);
+        Picture("main_rate_us" + tag);
+
+        ASSERT_TRUE(Press("Play"));
+        Wait(1.4);
+        ASSERT_TRUE(Press("SelectBus"));
+        Wait(1.4);
+        ASSERT_TRUE(Press("Level3"));
+        Wait(2.5);
+        const PngImage loading = Picture("loading" + tag);
+        // The bar (820 wide, centred 45 below the middle) is green up to half way.
+        const float y0 = (360.0f + 45.0f - 8.0f) / 720.0f, y1 = (360.0f + 45.0f + 8.0f) / 720.0f;
+        const float left = (640.0f - 410.0f) / 1280.0f, mid = 0.5f, right = (640.0f + 410.0f) / 1280.0f;
+        EXPECT_GT(GreenShare(loading, left + 0.02f, y0, mid - 0.03f, y1), 0.9);
+        EXPECT_LT(GreenShare(loading, mid + 0.03f, y0, right - 0.02f, y1), 0.05);
+        (void)locked;
+    }
 }
 
 }  // namespace

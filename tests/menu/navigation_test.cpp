@@ -192,6 +192,7 @@ TEST_F(Navigation, EscapeOpensTheExitDialogOnEveryPanelAndStepsNowhere) {
 
 TEST_F(Navigation, NoShrinksTheDialogAndHidesItAndItGrowsBackNextTime) {
     ReturningPlayer();
+    host->answers["RateUs"] = "https://example.org/hitch-and-haul";
     OpenMenu();
     GameObject& panel = *Obj("ExitDialog")->FindChild("BackGround");
     ASSERT_TRUE(Press("Exit"));  // the dialog only, and its own pop-in
@@ -215,7 +216,8 @@ TEST_F(Navigation, NoShrinksTheDialogAndHidesItAndItGrowsBackNextTime) {
     Wait(0.14);
     EXPECT_FLOAT_EQ(panel.localScale.x, 1.0f);
 
-    ASSERT_TRUE(Press("RateUs"));
+    ASSERT_TRUE(Press("RateUs"));  // opens the game's page and leaves the dialog up
+    EXPECT_EQ(host->opened, std::vector<std::string>{"https://example.org/hitch-and-haul"});
     EXPECT_TRUE(Shown("ExitDialog"));
     EXPECT_FALSE(engine.QuitRequested());
     ASSERT_TRUE(Press("Yes"));

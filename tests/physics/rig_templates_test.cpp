@@ -39,8 +39,8 @@ TEST_F(RigTemplates, EveryTruckCarriesItsBodyControllerAndAHitchTriggerThatEachC
         auto* trigger = connector->GetComponent<SphereCollider>();
         ASSERT_NE(trigger, nullptr);
         EXPECT_TRUE(trigger->isTrigger);
-        EXPECT_GE(trigger->radius, 0.5f);
-        EXPECT_LE(trigger->radius, 0.6f);
+        // With the kingpin ball it catches within the hitch's 0.8 m, and no further.
+        EXPECT_NEAR(trigger->radius + 0.06f, 0.8f, 0.01f);
         // Each model up the range is stronger and faster.
         EXPECT_GT(controller->tuning.maxPower, lastPower);
         EXPECT_GT(controller->tuning.topSpeed, lastTop);

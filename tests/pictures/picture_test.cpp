@@ -144,6 +144,8 @@ TEST_F(GameplayPictureTest, RewardLabelFloatsAboveItsTrailer) {
     GameObject* camGo = engine_->Find("RigCamera");
     ASSERT_NE(camGo, nullptr);
     camGo->GetComponent<FollowCamera>()->SetEnabled(false);
+    // Only the label and the trailer: the hitch beacon over the kingpin is not part of it.
+    if (GameObject* aids = engine_->Find("DrivingAids")) aids->SetActive(false);
     const glm::vec3 middle = trailer->TransformPoint(glm::vec3(0.0f, 0.0f, -5.0f));
     const glm::vec3 side = trailer->Right();
     camGo->SetPositionAndRotation(middle + side * 16.0f + glm::vec3(0, 2.0f, 0),

@@ -107,7 +107,7 @@ TEST_F(GamePlaySceneTest, MissionsCarryTheirLayoutAndOnlyTheActiveOneIsShown) {
         const TrailerStart& start = table().missions[0].trailers[size_t(i)];
         EXPECT_LT(glm::length(Flat(trailers[size_t(i)]->Position() - start.place.position)), 0.1f);
         EXPECT_EQ(trailers[size_t(i)]->Child(0)->GetComponent<TextMesh>()->text,
-                  "Reward\n" + std::to_string(start.reward) + "$");
+                  MissionHandler::RewardLabel(start.reward));
     }
 }
 

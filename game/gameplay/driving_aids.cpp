@@ -1,0 +1,191 @@
+#include "game/gameplay/driving_aids.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/text_mesh.h"
+#include "game/gameplay/game_handler.h"
+#include "game/gameplay/hitch_window.h"
+#include "game/gameplay/mission_handler.h"
+#include "game/gameplay/parking_point.h"
+#include "game/state/game_manager.h"
+#include "vehiclekit/follow_camera.h"
+
+namespace hh {
+
+namespace {
+
+const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr float kLabelAlpha = 1.0f;        // the reward label's text, fully shown
+constexpr float kLabelPlateAlpha = 0.55f;  // and its plate
+constexpr float kGuideWidth = 0.35f;       // m
+constexpr float kGuideLift = 0.06f;        // m above the ground under the truck
+
+std::shared_ptr<Material> Glow(glm::vec4 colour) {
+    auto m = std::make_shared<Material>();
+    m->baseColor = colour;
+    m->transparent = colour.a < 1.0f;
+    m->unlit = true;
+    m->fog = false;  // seen from across the town
+    m->doubleSided = true;
+    return m;
+}
+
+MeshRenderer& Attach(GameObject& go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+    return go.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = std::move(mesh);
+        r.material = std::move(material);
+        r.castShadows = false;
+    });
+}
+
+void Show(GameObject* go, bool shown) {
+    if (go && go->ActiveSelf() != shown) go->SetActive(shown);
+}
+
+// The trailers of the active mission still waiting for the truck: not hitched (a
+// hitched trailer hangs under the truck) and not yet gone.
+std::vector<GameObject*> WaitingTrailers(const GameHandler& handler) {
+    std::vector<GameObject*> out;
+    const MissionHandler* mission = handler.missionHandler.get();
+    if (!mission || !mission->gameObject().ActiveInHierarchy()) return out;
+    for (const Handle<GameObject>& t : mission->trailers)
+        if (GameObject* go = t.get(); go && !go->Parent() && go->ActiveInHierarchy()) out.push_back(go);
+    return out;
+}
+
+glm::vec3 Kingpin(const GameObject& trailer) {
+    const GameObject* pin = trailer.FindChild("HitchPoint");
+    return pin ? pin->Position() : trailer.Position();
+}
+
+}  // namespace
+
+void DrivingAids::Awake() {
+    GameObject& root = gameObject();
+
+    // A beacon: a slim column of light rising from just above the kingpin, a brighter
+    // ball at its foot right where the fifth wheel must go.
+    MeshBuilder mb;
+    const glm::vec4 white{1.0f};
+    mb.Cylinder({0.0f, 0.5f + 0.5f * beaconHeight, 0.0f}, 0.18f, beaconHeight, 1, 10, white, false);
+    mb.Sphere({0.0f, 0.25f, 0.0f}, 0.28f, 4, 10, white);
+    const std::shared_ptr<Mesh> beaconMesh = mb.Build();
+    const std::shared_ptr<Material> red = Glow({0.95f, 0.12f, 0.10f, 0.75f});
+    for (int i = 0; i < kBeacons; ++i) {
+        GameObject& b = root.CreateChild("TrailerBeacon" + std::to_string(i));
+        Attach(b, beaconMesh, red);
+        b.SetActive(false);
+        beacons_.emplace_back(b);
+    }
+
+    // The guide: a unit stripe along +z, stretched between the two points each frame.
+    mb.Quad({-0.5f, 0.0f, 0.0f}, {-0.5f, 0.0f, 1.0f}, {0.5f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f}, white);
+    amber_ = Glow({1.0f, 0.62f, 0.08f, 0.85f});
+    green_ = Glow({0.15f, 0.95f, 0.30f, 0.9f});
+    GameObject& guide = root.CreateChild("HitchGuide");
+    guideRenderer_ = Handle<MeshRenderer>(Attach(guide, mb.Build(), amber_));
+    guide.SetActive(false);
+    guide_ = Handle<GameObject>(guide);
+
+    // The delivery zone's column: wide and faint, so it reads as light, not as a wall.
+    mb.Cylinder({0.0f, 0.5f * zoneColumnHeight, 0.0f}, 3.2f, zoneColumnHeight, 1, 16, white, false);
+    mb.Cylinder({0.0f, 0.5f * zoneColumnHeight, 0.0f}, 1.2f, zoneColumnHeight, 1, 10, white, false);
+    GameObject& column = root.CreateChild("DeliveryBeacon");
+    Attach(column, mb.Build(), Glow({0.2f, 1.0f, 0.35f, 0.28f}));
+    column.SetActive(false);
+    zoneColumn_ = Handle<GameObject>(column);
+}
+
+bool DrivingAids::GuideShown() const { return guide_ && guide_->ActiveSelf(); }
+
+int DrivingAids::BeaconsShown() const {
+    int n = 0;
+    for (const Handle<GameObject>& b : beacons_)
+        if (b && b->ActiveSelf()) ++n;
+    return n;
+}
+
+bool DrivingAids::ZoneColumnShown() const { return zoneColumn_ && zoneColumn_->ActiveSelf(); }
+
+void DrivingAids::LateUpdate() {
+    const GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    const GameManager& gm = GameManager::Instance();
+    GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
+    GameObject* connector = truck ? truck->FindChild("Connector") : nullptr;
+    const std::vector<GameObject*> waiting =
+        handler && !gm.isMissionDone ? WaitingTrailers(*handler) : std::vector<GameObject*>{};
+    const bool lookingForOne = !gm.isTrailerAttach;
+
+    // Beacons over the waiting kingpins.
+    for (size_t i = 0; i < beacons_.size(); ++i) {
+        GameObject* b = beacons_[i].get();
+        if (!b) continue;
+        const bool on = lookingForOne && i < waiting.size();
+        if (on) b->SetPosition(Kingpin(*waiting[i]));
+        Show(b, on);
+    }
+
+    // The guide to the nearest waiting trailer in range.
+    const GameObject* nearest = nullptr;
+    float best = guideRange;
+    if (connector && lookingForOne)
+        for (const GameObject* t : waiting) {
+            const float d = glm::distance(connector->Position(), Kingpin(*t));
+            if (d <= best) {
+                best = d;
+                nearest = t;
+            }
+        }
+    guideGreen_ = nearest && LinedUpForBacking(MeasureApproach(*connector, *nearest));
+    if (nearest) PlaceGuide(*connector, *nearest, guideGreen_);
+    Show(guide_.get(), nearest != nullptr);
+
+    // Reward labels fade as the camera closes in.
+    glm::vec3 cameraPosition(1e9f);
+    if (const FollowCamera* cam = engine().FindObjectOfType<FollowCamera>()) cameraPosition = cam->gameObject().Position();
+    for (GameObject* t : waiting) FadeLabel(*t, cameraPosition);
+
+    // The delivery zone's column, wherever the zone stands for this mission.
+    GameObject* zone = engine().Find(ParkingPoint::kObjectName);
+    if (GameObject* column = zoneColumn_.get()) {
+        const bool on = zone && !gm.isMissionDone;
+        if (on) column->SetPosition(zone->Position());
+        Show(column, on);
+    }
+}
+
+void DrivingAids::PlaceGuide(const GameObject& connector, const GameObject& trailer, bool green) {
+    GameObject* guide = guide_.get();
+    if (!guide) return;
+    const GameObject* truck = &connector;
+    while (truck->Parent()) truck = truck->Parent();
+    const float ground = truck->Position().y + kGuideLift;
+    glm::vec3 from = connector.Position(), to = Kingpin(trailer);
+    from.y = to.y = ground;
+    const glm::vec3 d = to - from;
+    const float length = std::max(glm::length(d), 0.05f);
+    const float yaw = std::atan2(d.x, d.z);
+    guide->SetPositionAndRotation(from, glm::angleAxis(yaw, kUp));
+    guide->localScale = {kGuideWidth, 1.0f, length};
+    if (MeshRenderer* r = guideRenderer_.get()) r->material = green ? green_ : amber_;
+}
+
+void DrivingAids::FadeLabel(GameObject& trailer, const glm::vec3& cameraPosition) const {
+    GameObject* label = trailer.ChildCount() > 0 ? trailer.Child(0) : nullptr;
+    TextMesh* text = label ? label->GetComponent<TextMesh>() : nullptr;
+    if (!text) return;
+    const float d = glm::distance(cameraPosition, label->Position());
+    const float k = std::clamp((d - labelFadeNear) / std::max(labelFadeFar - labelFadeNear, 0.1f), 0.0f, 1.0f);
+    text->color.a = kLabelAlpha * k;
+    text->backgroundColor.a = kLabelPlateAlpha * k;
+}
+
+}  // namespace hh

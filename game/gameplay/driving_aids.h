@@ -1,0 +1,60 @@
+#pragma once
+// What the player sees in the world to find a trailer and back onto it, and to find the
+// delivery zone:
+//
+//   beacons   a red light column over the kingpin of every waiting trailer of the active
+//             mission (red as the radar's trailer dots), while no trailer is hitched
+//   guide     within guideRange of the nearest waiting trailer, a stripe on the ground
+//             from the truck's fifth wheel to that trailer's kingpin: amber, green once
+//             backing straight would couple (LinedUpForBacking, the hitch's own window)
+//   labels    a waiting trailer's reward label fades out as the camera comes close, so it
+//             never fills the screen
+//   zone      a tall green light column over the delivery zone, seen from across town
+//
+// On a scene object of its own; finds the truck, the mission and the zone through the
+// scene's GameHandler and "ParkingPoint" every frame (so a restart, a new mission or a
+// new truck need no wiring). Five draws at most: three beacons, the guide, the column.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace hh {
+
+class Material;
+class MeshRenderer;
+
+class DrivingAids : public Component {
+public:
+    static constexpr int kBeacons = 3;
+
+    float beaconHeight = 7.0f;    // m of the light column above a kingpin
+    float guideRange = 15.0f;     // m from the fifth wheel within which the guide shows
+    float labelFadeNear = 7.0f;   // m from the camera: a label is gone this close
+    float labelFadeFar = 14.0f;   // m: fully shown from here on
+    float zoneColumnHeight = 60.0f;  // m
+
+    // Read-outs for the interface and tests.
+    bool GuideShown() const;
+    bool GuideGreen() const { return guideGreen_; }
+    int BeaconsShown() const;
+    bool ZoneColumnShown() const;
+
+    void Awake() override;
+    void LateUpdate() override;  // after the camera has moved this frame
+
+private:
+    void PlaceGuide(const GameObject& connector, const GameObject& trailer, bool green);
+    void FadeLabel(GameObject& trailer, const glm::vec3& cameraPosition) const;
+
+    std::vector<Handle<GameObject>> beacons_;
+    Handle<GameObject> guide_;
+    Handle<MeshRenderer> guideRenderer_;
+    Handle<GameObject> zoneColumn_;
+    std::shared_ptr<Material> amber_, green_;
+    bool guideGreen_ = false;
+};
+
+}  // namespace hh

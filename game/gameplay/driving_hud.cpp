@@ -1,0 +1,277 @@
+#include "game/gameplay/driving_hud.h"
+
+// Sections: helpers · building · every frame
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/store/localization.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/game_handler.h"
+#include "game/gameplay/mission_handler.h"
+#include "game/gameplay/parking_point.h"
+#include "game/gameplay/truck_recovery.h"
+#include "game/state/game_manager.h"
+#include "vehiclekit/follow_camera.h"
+#include "vehiclekit/vehicle_controller.h"
+
+namespace hh {
+
+namespace {
+
+// ---- helpers --------------------------------------------------------------------------
+
+constexpr int kSortingOrder = 5;  // over the driving controls, under every panel
+const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.66f};
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
+const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 0.96f};
+
+std::string T(const std::string& key) {
+    const Localization& loc = Localization::Instance();
+    return loc.HasTables() ? loc.Get(key) : key;
+}
+
+GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
+    GameObject& go = parent.CreateChild(name);
+    go.AddComponent<RectTransform>([&](RectTransform& r) {
+        r.anchorMin = r.anchorMax = anchor;
+        r.sizeDelta = size;
+        r.anchoredPosition = pos;
+    });
+    return go;
+}
+
+Image& Paint(GameObject& go, glm::vec4 colour, float radius) {
+    return go.AddComponent<Image>([&](Image& i) {
+        i.color = colour;
+        i.cornerRadius = radius;
+        i.raycastTarget = false;
+    });
+}
+
+Text& Write(GameObject& go, const std::string& words, float size, glm::vec4 colour, bool bold = true,
+            TextAlign align = TextAlign::Center) {
+    return go.AddComponent<Text>([&](Text& t) {
+        t.text = words;
+        t.fontSize = size;
+        t.color = colour;
+        t.bold = bold;
+        t.outline = true;
+        t.align = align;
+        t.raycastTarget = false;
+    });
+}
+
+void Show(GameObject* go, bool shown) {
+    if (go && go->ActiveSelf() != shown) go->SetActive(shown);
+}
+
+bool ShownSelf(const Handle<GameObject>& go) { return go && go->ActiveSelf(); }
+
+// The next goal: the nearest waiting trailer's kingpin before a hitch, the delivery
+// zone after; false when there is none (the mission delivered).
+bool NextGoal(Engine& engine, const GameHandler& handler, const glm::vec3& from, glm::vec3& goal) {
+    const GameManager& gm = GameManager::Instance();
+    if (gm.isMissionDone) return false;
+    if (gm.isTrailerAttach) {
+        const GameObject* zone = engine.Find(ParkingPoint::kObjectName);
+        if (!zone) return false;
+        goal = zone->Position();
+        return true;
+    }
+    const MissionHandler* mission = handler.missionHandler.get();
+    if (!mission) return false;
+    float best = 1e30f;
+    for (const Handle<GameObject>& t : mission->trailers) {
+        const GameObject* go = t.get();
+        if (!go || go->Parent() || !go->ActiveInHierarchy()) continue;
+        const float d = glm::distance(go->Position(), from);
+        if (d < best) {
+            best = d;
+            goal = go->Position();
+        }
+    }
+    return best < 1e30f;
+}
+
+}  // namespace
+
+// ---- building ---------------------------------------------------------------------------
+
+void DrivingHud::Awake() {
+    Build();
+    sound_ = Handle<AudioSource>(gameObject().AddComponent<AudioSource>([this](AudioSource& s) { s.clip = hitchSound; }));
+    keysLeft_ = keysCardTime;
+}
+
+void DrivingHud::Build() {
+    GameObject& canvas = gameObject().CreateChild("DrivingHudCanvas");
+    canvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kSortingOrder; });
+    canvas.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    canvas_ = Handle<GameObject>(canvas);
+
+    // Speedometer and gear, bottom centre between the pedals and the steering buttons.
+    GameObject& meter = Box(canvas, "Speedometer", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 64.0f});
+    Paint(meter, kPlate, 30.0f);
+    speed_ = Handle<Text>(Write(Box(meter, "Speed", {0.0f, 0.5f}, {150.0f, 80.0f}, {88.0f, 4.0f}), "0", 60.0f, kWhite,
+                                true, TextAlign::Right));
+    Write(Box(meter, "Unit", {0.0f, 0.5f}, {80.0f, 40.0f}, {208.0f, -14.0f}), "km/h", 24.0f,
+          glm::vec4(0.8f, 0.85f, 0.95f, 1.0f), false, TextAlign::Left);
+    GameObject& gearBox = Box(meter, "GearBox", {1.0f, 0.5f}, {64.0f, 64.0f}, {-42.0f, 0.0f});
+    Paint(gearBox, glm::vec4(1.0f, 1.0f, 1.0f, 0.14f), 14.0f);
+    GameObject& gear = Box(gearBox, "Gear", {0.5f, 0.5f}, {64.0f, 64.0f}, {0.0f, 0.0f});
+    gear_ = Handle<Text>(Write(gear, "N", 46.0f, kGold));
+
+    // The goal arrow, right of the countdown.
+    GameObject& goal = Box(canvas, "Goal", {0.5f, 1.0f}, {230.0f, 92.0f}, {265.0f, -66.0f});
+    Paint(goal, kPlate, 40.0f);
+    GameObject& arrowPlate = Box(goal, "GoalArrowPlate", {0.0f, 0.5f}, {92.0f, 92.0f}, {46.0f, 0.0f});
+    GameObject& arrow = Box(arrowPlate, "GoalArrow", {0.5f, 0.5f}, {92.0f, 92.0f}, {0.0f, 0.0f});
+    Image& arrowImage = Paint(arrow, glm::vec4(0.0f), 0.0f);
+    arrowImage.icon = "arrow";
+    arrowImage.iconColor = kGold;
+    arrow_ = Handle<GameObject>(goal);
+    distance_ = Handle<Text>(Write(Box(goal, "GoalDistance", {1.0f, 0.5f}, {130.0f, 60.0f}, {-72.0f, 0.0f}), "",
+                                   34.0f, kWhite));
+
+    // "Trailer hitched".
+    GameObject& banner = Box(canvas, "HitchedBanner", {0.5f, 0.5f}, {560.0f, 92.0f}, {0.0f, 150.0f});
+    Paint(banner, kGreen, 30.0f);
+    Write(Box(banner, "Text", {0.5f, 0.5f}, {540.0f, 80.0f}, {0.0f, 0.0f}), T("trailer_hitched"), 44.0f, kWhite);
+    banner.SetActive(false);
+    banner_ = Handle<GameObject>(banner);
+
+    // "Reset truck", when the truck is stuck or on its side.
+    GameObject& reset = Box(canvas, "ResetTruck", {0.5f, 0.5f}, {380.0f, 96.0f}, {0.0f, -30.0f});
+    reset.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.97f, 0.55f, 0.10f, 1.0f);
+        i.cornerRadius = 30.0f;
+        i.icon = "";
+    });
+    Write(Box(reset, "Label", {0.5f, 0.5f}, {360.0f, 84.0f}, {0.0f, 0.0f}), T("reset_truck") + "  (R)", 38.0f,
+          kWhite);
+    Handle<DrivingHud> self(this);
+    reset.AddComponent<Button>().onClick = [self] {
+        if (self && self->recovery) self->recovery->ResetTruck();
+    };
+    reset.SetActive(false);
+    reset_ = Handle<GameObject>(reset);
+
+    // The keys card.
+    // Between the top-left buttons and the steering buttons.
+    GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {400.0f, 326.0f}, {205.0f, -9.0f});
+    Paint(card, glm::vec4(0.04f, 0.06f, 0.12f, 0.80f), 22.0f);
+    Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 36.0f}, {0.0f, -22.0f}), T("keys_title"), 26.0f, kGold);
+    struct Row {
+        const char* keys;
+        const char* action;
+    };
+    const Row rows[] = {
+        {"↑ / W", "key_drive"},    {"↓ / S", "key_brake"},  {"← → / A D", "key_steer"},
+        {"Space", "key_handbrake"}, {"V", "key_look_back"}, {"C", "key_camera"},
+        {"T", "key_detach"},        {"R", "key_reset"},     {"M", "key_map"},
+        {"Esc", "key_pause"},       {"H", "key_keys"},
+    };
+    float y = -56.0f;
+    int n = 0;
+    for (const Row& r : rows) {
+        GameObject& row = Box(card, "Row" + std::to_string(n++), {0.5f, 1.0f}, {380.0f, 24.0f}, {0.0f, y});
+        Write(Box(row, "Keys", {0.0f, 0.5f}, {120.0f, 24.0f}, {64.0f, 0.0f}), r.keys, 20.0f, kGold, true,
+              TextAlign::Left);
+        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 24.0f}, {252.0f, 0.0f}), T(r.action), 20.0f, kWhite, false,
+              TextAlign::Left);
+        y -= 24.5f;
+    }
+    keysCard_ = Handle<GameObject>(card);
+}
+
+// ---- every frame --------------------------------------------------------------------------
+
+std::string DrivingHud::SpeedShown() const { return speed_ ? speed_->text : std::string(); }
+std::string DrivingHud::GearShown() const { return gear_ ? gear_->text : std::string(); }
+bool DrivingHud::BannerShown() const { return ShownSelf(banner_); }
+bool DrivingHud::ResetShown() const { return ShownSelf(reset_); }
+bool DrivingHud::KeysCardShown() const { return ShownSelf(keysCard_); }
+bool DrivingHud::GoalArrowShown() const { return ShownSelf(arrow_); }
+
+void DrivingHud::ToggleKeysCard() {
+    const bool shown = !KeysCardShown();
+    keysLeft_ = shown ? 1e9f : 0.0f;  // asked for: stays until asked away
+    Show(keysCard_.get(), shown);
+}
+
+void DrivingHud::Update() {
+    // Real seconds for what the player reads; the clock may be slowed by a panel.
+    const float dt = float(engine().clock.unscaledDeltaTime);
+    const GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
+    const auto* controller = truck ? truck->GetComponent<VehicleController>() : nullptr;
+
+    if (controller) {
+        if (Text* t = speed_.get()) t->text = std::to_string(int(std::lround(std::abs(controller->SpeedKmh()))));
+        const bool reversing = controller->Gear() < 0;
+        const bool standing = std::abs(controller->Speed()) < 0.3f && std::abs(controller->input.throttle) < 0.01f;
+        if (Text* g = gear_.get()) g->text = standing ? "N" : reversing ? "R" : "D";
+    }
+
+    // The hitch: banner and clunk once per coupling.
+    const bool hitched = GameManager::Instance().isTrailerAttach;
+    if (hitched && !wasHitched_) {
+        bannerLeft_ = bannerTime;
+        if (AudioSource* s = sound_.get(); s && s->clip) s->Play();
+    }
+    wasHitched_ = hitched;
+    if (bannerLeft_ > 0.0f) bannerLeft_ -= dt;
+    Show(banner_.get(), bannerLeft_ > 0.0f);
+
+    const Input* in = engine().GetSystem<Input>();
+    const bool offered = recovery && recovery->ResetOffered();
+    Show(reset_.get(), offered);
+    if (in && in->GetKeyDown(Key::R) && recovery && controller) recovery->ResetTruck();
+
+    if (in && (in->GetKeyDown(Key::H) || in->GetKeyDown(Key::F1))) ToggleKeysCard();
+    if (keysLeft_ > 0.0f && keysLeft_ < 1e8f) {
+        keysLeft_ -= dt;
+        if (keysLeft_ <= 0.0f) Show(keysCard_.get(), false);
+    }
+}
+
+void DrivingHud::LateUpdate() {
+    const GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    const FollowCamera* camera = engine().FindObjectOfType<FollowCamera>();
+    GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
+    glm::vec3 goal(0.0f);
+    const bool any = handler && truck && camera && NextGoal(engine(), *handler, truck->Position(), goal);
+    Show(arrow_.get(), any);
+    if (!any) return;
+    // Bearing of the goal from the truck, against the way the camera looks.
+    glm::vec3 look = camera->gameObject().Forward();
+    look.y = 0.0f;
+    glm::vec3 to = goal - truck->Position();
+    to.y = 0.0f;
+    if (glm::length(look) < 1e-4f || glm::length(to) < 1e-4f) return;
+    look = glm::normalize(look);
+    const glm::vec3 dir = glm::normalize(to);
+    const float cross = look.z * dir.x - look.x * dir.z;  // + when the goal is to the right
+    arrowAngle_ = glm::degrees(std::atan2(cross, glm::dot(look, dir)));
+    if (GameObject* plate = arrow_->FindChild("GoalArrowPlate"))
+        if (GameObject* a = plate->FindChild("GoalArrow"))
+            a->localRotation = glm::angleAxis(glm::radians(-arrowAngle_), glm::vec3(0.0f, 0.0f, 1.0f));
+    if (Text* d = distance_.get()) d->text = std::to_string(int(std::lround(glm::length(to)))) + " m";
+}
+
+}  // namespace hh

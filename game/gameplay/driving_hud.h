@@ -1,0 +1,68 @@
+#pragma once
+// The driving read-outs of the gameplay screen, on a canvas of their own under the
+// panels (1280×720 canvas units):
+//
+//   bottom centre  the speedometer ("Speed", km/h) and the gear ("Gear": D, R or N)
+//   top, right of the countdown
+//                  "GoalArrow", turned towards the next goal as seen from the camera:
+//                  the nearest waiting trailer before a hitch, the delivery zone after;
+//                  its distance below it ("GoalDistance")
+//   centre         "HitchedBanner": "Trailer hitched" for bannerTime seconds after each
+//                  hitch, with the coupling sound; "ResetTruck", shown while the truck
+//                  is offered a reset (the R key presses it too)
+//   left           "KeysCard": the keyboard's keys, shown for keysCardTime seconds from
+//                  the scene's start and whenever H (or F1) is pressed
+//
+// Texts come from the localisation tables in the current language. The hitch is seen
+// by GameManager's isTrailerAttach turning on; the truck, the mission and the zone are
+// found through the scene's GameHandler every frame.
+
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace hh {
+
+class AudioSource;
+class Text;
+class TruckRecovery;
+
+class DrivingHud : public Component {
+public:
+    float bannerTime = 2.5f;     // s
+    float keysCardTime = 12.0f;  // s from the start
+    AudioClipRef hitchSound;     // the coupling's clunk
+    Handle<TruckRecovery> recovery;
+
+    // Read-outs for tests.
+    std::string SpeedShown() const;
+    std::string GearShown() const;
+    bool BannerShown() const;
+    bool ResetShown() const;
+    bool KeysCardShown() const;
+    // Degrees the goal arrow is turned, + clockwise from straight up.
+    float GoalArrowAngle() const { return arrowAngle_; }
+    bool GoalArrowShown() const;
+
+    // Shows or hides the keys card.
+    void ToggleKeysCard();
+
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;  // the goal arrow, once the camera has moved
+
+private:
+    void Build();
+
+    Handle<GameObject> canvas_, banner_, reset_, keysCard_, arrow_;
+    Handle<Text> speed_, gear_, distance_;
+    Handle<AudioSource> sound_;
+    bool wasHitched_ = false;
+    float bannerLeft_ = 0.0f;
+    float keysLeft_ = 0.0f;
+    float arrowAngle_ = 0.0f;
+};
+
+}  // namespace hh

@@ -1,0 +1,88 @@
+#include "game/gameplay/truck_recovery.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body.h"
+#include "game/dialogs/mission_failed_dialog.h"
+#include "game/gameplay/game_handler.h"
+#include "vehiclekit/trailer_physics.h"
+#include "vehiclekit/vehicle_controller.h"
+
+namespace hh {
+
+namespace {
+
+void Still(GameObject& go) {
+    if (auto* rb = go.GetComponent<RigidBody>()) {
+        rb->SetVelocity(glm::vec3(0.0f));
+        rb->SetAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
+}  // namespace
+
+void TruckRecovery::Update() {
+    GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
+    if (!truck) return;
+    const float dt = float(engine().clock.deltaTime);
+
+    if (truck->Position().y < lostBelow) {
+        if (!failed_) MissionFailedDialog::ShowFor(handler->missionFailedDialog.get(), "failed_left_road");
+        failed_ = true;
+        return;
+    }
+
+    // On its side or roof (tilted past 60 degrees), or sunk into the ground.
+    const bool flipped = truck->Up().y < 0.5f || truck->Position().y < -1.5f;
+    flippedFor_ = flipped ? flippedFor_ + dt : 0.0f;
+
+    const auto* controller = truck->GetComponent<VehicleController>();
+    const auto* body = truck->GetComponent<RigidBody>();
+    const bool pedal = controller && (std::abs(controller->input.throttle) > 0.05f || controller->input.brake > 0.05f);
+    const float speed = body && body->InWorld() ? glm::length(body->Velocity()) : 0.0f;
+    if (pedal && speed < stuckSpeed)
+        stuckFor_ += dt;
+    else if (speed >= 2.0f * stuckSpeed)
+        stuckFor_ = 0.0f;  // moving again (a short pause in pressing keeps the count)
+
+    offered_ = flippedFor_ >= flippedTime || stuckFor_ >= stuckTime;
+}
+
+void TruckRecovery::ResetTruck() {
+    offered_ = false;
+    flippedFor_ = stuckFor_ = 0.0f;
+    GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
+    if (!truck) return;
+
+    glm::vec3 heading = truck->Forward();
+    heading.y = 0.0f;
+    heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : glm::vec3(0.0f, 0.0f, 1.0f);
+    glm::vec3 at = truck->Position(), along = heading;
+    at.y = 0.0f;
+    if (nearestLane) nearestLane(truck->Position(), heading, at, along);
+    along.y = 0.0f;
+    along = glm::length(along) > 1e-3f ? glm::normalize(along) : heading;
+    const glm::quat facing = glm::angleAxis(std::atan2(along.x, along.z), glm::vec3(0.0f, 1.0f, 0.0f));
+
+    // A hitched trailer comes too, straight behind: its kingpin on the connector.
+    auto* controller = truck->GetComponent<VehicleController>();
+    GameObject* trailer = controller && controller->Trailer() ? &controller->Trailer()->gameObject() : nullptr;
+    GameObject* connector = truck->FindChild("Connector");
+    const glm::vec3 hitchLocal = connector ? connector->localPosition : glm::vec3(0.0f);
+
+    // Dropped from a little above the lane, so the wheels settle onto it.
+    const glm::vec3 lift(0.0f, 0.3f, 0.0f);
+    truck->SetPositionAndRotation(at + lift, facing);
+    Still(*truck);
+    if (trailer) {
+        trailer->SetPositionAndRotation(at + lift + facing * hitchLocal, facing);
+        Still(*trailer);
+    }
+}
+
+}  // namespace hh

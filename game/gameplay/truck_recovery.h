@@ -1,0 +1,48 @@
+#pragma once
+// Gets a player out of trouble without ending the mission: a truck that lies on its side
+// or roof, or has sunk below the ground, for flippedTime seconds, or that has stood
+// stuck for stuckTime seconds while the player presses a pedal, is offered "Reset
+// truck" (the HUD's button, the R key). The reset puts the truck on the nearest road
+// lane, facing along it, with a hitched trailer straightened out behind it; the
+// countdown runs on.
+//
+// A truck that has fallen out of the town altogether (below lostBelow) fails the
+// mission: "The truck left the road".
+//
+// Times are game time, so a paused game offers nothing. On a scene object of its own;
+// finds the truck through the scene's GameHandler.
+
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace hh {
+
+class TruckRecovery : public Component {
+public:
+    float flippedTime = 3.0f;   // s on its side, upside down or below the ground
+    float stuckTime = 10.0f;    // s without moving while a pedal is pressed
+    float stuckSpeed = 0.3f;    // m/s under which the truck counts as not moving
+    float lostBelow = -15.0f;   // m: a truck lower than this has left the town
+    // Where the nearest road lane is from a point: its centre on the ground and the way
+    // it runs (a unit vector on the ground), the way closest to `heading` of the two.
+    // Unset: the reset only stands the truck up where it is.
+    std::function<void(const glm::vec3& from, const glm::vec3& heading, glm::vec3& lane, glm::vec3& along)> nearestLane;
+
+    bool ResetOffered() const { return offered_; }
+    // Puts the truck (and a hitched trailer) on the nearest lane; works whether offered
+    // or not. The offer is withdrawn.
+    void ResetTruck();
+
+    void Update() override;
+
+private:
+    float flippedFor_ = 0.0f;
+    float stuckFor_ = 0.0f;
+    bool offered_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace hh

@@ -1,0 +1,36 @@
+#pragma once
+// The main menu's settings panel, reached from the main screen's settings control: the
+// interface language (a LanguageSwitch), sound on or off, the graphics preset, and the
+// publisher notice widgets (e-mail, privacy, more games, erase progress). Each change
+// takes effect at once: the language in every text, the sound in the master volume
+// (and the "Audio" progress key the gameplay scene's sound buttons use).
+//
+// Buttons(name): "Sound" toggles the sound, "Close" goes back to the main screen.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace hh {
+
+class Image;
+class LocalizedLabel;
+
+class MenuSettings : public Component {
+public:
+    Handle<GameObject> mainScreen;        // shown again by "Close"
+    Handle<LocalizedLabel> soundLabel;    // "Sound On" / "Sound Off": the current state
+    Handle<Image> soundIcon;
+
+    void Buttons(const std::string& name);
+    static bool SoundOn();  // "Audio" reads 1
+    static void SetSound(bool on);
+
+    void OnEnable() override;
+
+private:
+    void ShowSound();
+};
+
+}  // namespace hh

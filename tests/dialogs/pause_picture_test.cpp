@@ -1,0 +1,147 @@
+// The pause menu and the control settings panel as drawn (Xvfb with Mesa; skipped
+// without a display), in English and Chinese: the menu with its keyboard focus ring,
+// the settings panel with each style chosen, and the driving screen's steering widget
+// after it. The frames are saved beside the test binary as pause_*.png, settings_*.png
+// and driving_*.png.
+
+#include <gtest/gtest.h>
+
+#include "engine/input/headless_input.h"
+#include "engine/render/camera.h"
+#include "engine/render/png_image.h"
+#include "engine/store/localization.h"
+#include "engine/store/progress_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/dialogs/settings_dialog.h"
+#include "game/menu/localized_label.h"
+#include "game/scenes/gameplay_hud.h"
+#include "game/state/game_manager.h"
+#include "game/state/game_texts.h"
+#include "pictures/picture_fixture.h"
+#include "vehiclekit/kit_settings.h"
+#include "vehiclekit/vehicle_controls.h"
+
+namespace hh {
+namespace {
+
+const glm::vec3 kBackdrop{0.30f, 0.55f, 0.35f};  // a grassy stand-in for the 3D view
+
+class PausePictureTest : public PictureFixture {
+protected:
+    void SetUp() override {
+        OpenWindow();
+        if (!window_) return;
+        ProgressStore::OpenInMemory();
+        GameManager::ResetForTests();
+        KitSettings::ResetForTests();
+        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
+    }
+    void TearDown() override {
+        PictureFixture::TearDown();
+        Localization::Instance().SetCurrent("English");
+        GameManager::ResetForTests();
+        KitSettings::ResetForTests();
+    }
+    void Start(const char* language) {
+        Localization::Instance().SetCurrent(language);
+        StartEngine();
+        input_ = &engine_->AddSystem<HeadlessInput>();
+        engine_->RegisterScene("Hud", [this](Scene& s) {
+            s.CreateObject("Main Camera").AddComponent<Camera>([](Camera& c) {
+                c.clearMode = CameraClear::SolidColor;
+                c.backgroundColor = glm::vec4(kBackdrop, 1.0f);
+            });
+            s.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
+                c.noTiltSensorText = MenuText("tilt_no_sensor");  // as the gameplay scene sets it
+            });
+            hud_ = BuildGameplayHud(s);
+        });
+        engine_->LoadScene("Hud");
+        hud_.countdown->text = "01:37";
+        engine_->Step(7.0);  // the objective banner has come and gone
+    }
+    PngImage Frame(const std::string& saveAs, double seconds = 0.5) {
+        for (int i = 0; i < int(seconds * 60.0); ++i) engine_->Step(1.0 / 60.0);
+        return Capture(saveAs);
+    }
+    UiRect Rect(const GameObject& go, const PngImage& img) const {
+        const glm::vec2 size = hud_.canvas->GetComponent<Canvas>()->CanvasSize(glm::vec2(img.width, img.height));
+        return go.GetComponent<RectTransform>()->WorldRect(size);
+    }
+    glm::vec3 Colour(const PngImage& img, glm::vec2 canvasPoint) const {
+        const glm::vec2 pixels(img.width, img.height);
+        const glm::vec2 k = pixels / hud_.canvas->GetComponent<Canvas>()->CanvasSize(pixels);
+        const uint8_t* c = img.At(int(canvasPoint.x * k.x), int(pixels.y - canvasPoint.y * k.y));
+        return glm::vec3(c[0], c[1], c[2]) / 255.0f;
+    }
+    static bool Golden(glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.5f; }
+
+    HeadlessInput* input_ = nullptr;
+    GameplayHud hud_;
+};
+
+TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {
+    if (!window_) return;
+    for (const auto& [language, tag] : {std::pair{"English", "en"}, std::pair{"Chinese", "zh"}}) {
+        SCOPED_TRACE(language);
+        Start(language);
+        const std::string suffix = std::string("_") + tag + ".png";
+
+        hud_.pausePanel->SetActive(true);
+        GameObject& resume = *hud_.pausePanel->FindChild("BackGround")->FindChild("Resume");
+        input_->Focus().Focus(*resume.GetComponent<Button>());
+        const PngImage menu = Frame("pause_menu" + suffix);
+        const UiRect r = Rect(resume, menu);
+        EXPECT_TRUE(Golden(Colour(menu, {r.Center().x, r.max.y + 7.0f}))) << "the focus ring above Resume";
+        EXPECT_FALSE(Golden(Colour(menu, {r.Center().x, r.max.y + 20.0f})));
+        const glm::vec3 face = Colour(menu, r.min + glm::vec2(20.0f, 10.0f));
+        EXPECT_GT(face.g, face.r + 0.3f) << "Resume is green";
+        EXPECT_LT(glm::length(Colour(menu, {20.0f, 360.0f})), 0.7f * glm::length(kBackdrop)) << "the game is shaded";
+
+        struct Style {
+            const char* button;
+            const char* widget;  // the driving screen's steering widget
+            const char* file;
+        };
+        const Style styles[] = {{"Steering", "SteeringWheel", "wheel"},
+                                {"Buttons", "Left", "buttons"},
+                                {"Accelerometer", "TiltIndicator", "tilt"}};
+        GameObject& row = *hud_.settingsPanel->FindChild("BackGround")->FindChild("Options");
+        for (const Style& s : styles) {
+            SCOPED_TRACE(s.button);
+            engine_->clock.timeScale = 0.0001;  // over the paused game
+            hud_.pausePanel->SetActive(true);
+            hud_.settingsPanel->SetActive(true);
+            hud_.settingsDialog->Buttons(s.button);
+            const PngImage panel = Frame(std::string("settings_") + s.file + suffix, 0.1);
+            // Gold between each option's face and the highlighter's edge: only the chosen one.
+            for (const Style& other : styles) {
+                const UiRect o = Rect(*row.FindChild(other.button), panel);
+                EXPECT_EQ(Golden(Colour(panel, {o.min.x - 4.0f, o.Center().y})), &other == &s) << other.button;
+            }
+
+            hud_.settingsPanel->SetActive(false);
+            hud_.pausePanel->SetActive(false);
+            engine_->clock.timeScale = 1.0;
+            const PngImage driving = Frame(std::string("driving_") + s.file + suffix);
+            for (const Style& other : styles) {
+                GameObject* w = engine_->Find(other.widget);
+                EXPECT_EQ(w != nullptr, &other == &s) << other.widget;
+                if (w && &other == &s) {
+                    const UiRect wr = Rect(*w, driving);
+                    EXPECT_GT(glm::distance(Colour(driving, wr.Center() + glm::vec2(0.0f, -wr.Size().y * 0.3f)), kBackdrop),
+                              0.05f)
+                        << "drawn over the view";
+                }
+            }
+        }
+        engine_.reset();
+        KitSettings::ResetForTests();
+    }
+}
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,138 @@
+// The pause menu on the game's own "GamePlay" scene, worked through the devices a
+// player has: the keyboard opens it, the mouse picks the steering wheel, and a finger
+// dragging the on-screen wheel steers the truck with real physics.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
+#include "engine/input/headless_input.h"
+#include "engine/render/app_focus.h"
+#include "engine/store/progress_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/gameplay/game_handler.h"
+#include "game/scenes/game_boot.h"
+#include "game/state/game_manager.h"
+#include "vehiclekit/kit_settings.h"
+#include "vehiclekit/vehicle_controller.h"
+#include "vehiclekit/vehicle_controls.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
+
+namespace hh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class PauseSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DebugLog::SetEcho(false);
+        ProgressStore::OpenInMemory();
+        GameManager::ResetForTests();
+        GameManager::Instance().isFromMainMenu = false;
+        KitSettings::ResetForTests();
+        BootOptions boot;
+        boot.openStore = false;
+        BootGame(engine, boot);
+        input = dynamic_cast<HeadlessInput*>(engine.GetSystem<Input>());
+        ASSERT_NE(input, nullptr);
+        engine.LoadScene("GamePlay");
+        Step(1.0);  // on its wheels
+    }
+    void TearDown() override {
+        VehicleKitHooks::onEnabled = nullptr;
+        VehicleKitHooks::isTrailerAttached = nullptr;
+        VehicleKitHooks::onDetach = nullptr;
+        GameManager::ResetForTests();
+        KitSettings::ResetForTests();
+        AppFocus::Set(true);
+    }
+    void Step(double seconds) {
+        for (int i = 0; i < int(seconds / kFrame + 0.5); ++i) engine.Step(kFrame);
+    }
+    // Screen point (headless screens are 1280×720, y up) of the centre of a shown widget.
+    glm::vec2 At(const std::string& name) {
+        GameObject* go = engine.Find(name);
+        EXPECT_NE(go, nullptr) << name << " is not shown";
+        if (!go) return glm::vec2(-100.0f);
+        return go->GetComponent<RectTransform>()->WorldRect(glm::vec2(1280.0f, 720.0f)).Center();
+    }
+    void Click(const std::string& name) {
+        const glm::vec2 p = At(name);
+        input->FingerDown(0, p);
+        input->FingerUp(0, p);
+        engine.Step(kFrame);
+    }
+    bool Shown(const char* name) { return engine.Find(name) != nullptr; }
+    GameObject& Truck() { return *engine.FindObjectOfType<GameHandler>()->selectedTruck; }
+    float Heading() {
+        const glm::vec3 f = Truck().Forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+    // Degrees the truck turns in `seconds` of driving at full throttle, starting from
+    // rest where the scene put it.
+    float TurnWhileDriving(double seconds) {
+        const float before = Heading();
+        input->PressKey(Key::Up);
+        Step(seconds);
+        input->ReleaseKey(Key::Up);
+        float turn = Heading() - before;
+        if (turn > 180.0f) turn -= 360.0f;
+        if (turn < -180.0f) turn += 360.0f;
+        return turn;
+    }
+
+    Engine engine;
+    HeadlessInput* input = nullptr;
+};
+
+TEST_F(PauseSceneTest, EscapeThenTheSteeringWheelStyleThenADraggedWheelSteersTheTruck) {
+    input->TapKey(Key::Escape);
+    Step(0.5);
+    ASSERT_TRUE(Shown("GamePausedDialog"));
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0001);
+    EXPECT_TRUE(Shown("Left")) << "the kit starts with the steering buttons";
+
+    Click("Settings");
+    ASSERT_TRUE(Shown("SettingsDialog"));
+    Click("Steering");
+    EXPECT_TRUE(KitSettings::Instance().useSteeringWheel);
+    Click("Ok");
+    EXPECT_FALSE(Shown("SettingsDialog"));
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0001) << "still paused under the menu";
+    Click("Resume");
+    Step(0.5);
+    EXPECT_FALSE(Shown("GamePausedDialog"));
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
+    EXPECT_FALSE(Shown("Left"));
+    ASSERT_TRUE(Shown("SteeringWheel"));
+
+    // A finger takes the wheel at its top and turns it a quarter clockwise, then holds.
+    const glm::vec2 hub = At("SteeringWheel");
+    input->FingerDown(1, hub + glm::vec2(0.0f, 110.0f));
+    engine.Step(kFrame);
+    for (int step = 1; step <= 9; ++step) {
+        const float a = glm::radians(90.0f - 10.0f * step);
+        input->MoveFinger(1, hub + 110.0f * glm::vec2(std::cos(a), std::sin(a)));
+        engine.Step(kFrame);
+    }
+    VehicleController* truck = Truck().GetComponent<VehicleController>();
+    ASSERT_NE(truck, nullptr);
+    EXPECT_NEAR(truck->input.steer, 90.0f / 270.0f, 0.02f) << "the truck is told to steer right";
+    const float byWheel = TurnWhileDriving(3.0);
+    input->FingerUp(1, hub + glm::vec2(110.0f, 0.0f));
+    EXPECT_GT(std::abs(byWheel), 10.0f) << "the truck turned";
+
+    // The same way as the right arrow key turns it.
+    engine.LoadScene("GamePlay");
+    Step(1.0);
+    KitSettings::Instance().useSteeringWheel = false;
+    input->PressKey(Key::Right);
+    const float byKey = TurnWhileDriving(3.0);
+    input->ReleaseKey(Key::Right);
+    EXPECT_GT(byWheel * byKey, 0.0f) << byWheel << " by the wheel, " << byKey << " by the key";
+}
+
+}  // namespace
+}  // namespace hh

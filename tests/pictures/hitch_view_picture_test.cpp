@@ -1,0 +1,113 @@
+// The hitch view as drawn: backing towards a trailer, the player sees the truck's rear
+// and the red beacon over the trailer's kingpin in the same frame.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/store/progress_store.h"
+#include "game/gameplay/game_handler.h"
+#include "game/gameplay/mission_handler.h"
+#include "game/scenes/game_boot.h"
+#include "game/scenes/rig_models.h"
+#include "game/scenes/world_models.h"
+#include "game/state/game_manager.h"
+#include "pictures/picture_fixture.h"
+#include "vehiclekit/follow_camera.h"
+#include "vehiclekit/vehicle_controller.h"
+#include "vehiclekit/vehicle_controls.h"
+
+namespace hh {
+namespace {
+
+class HitchViewPicture : public PictureFixture {
+protected:
+    void SetUp() override {
+        PictureFixture::SetUp();
+        if (!window_) return;
+        RegisterWorldTextures();
+        ProgressStore::OpenInMemory();
+        GameManager::ResetForTests();
+        GameManager::Instance().isFromMainMenu = false;
+        BootOptions boot;
+        boot.openStore = false;
+        BootGame(*engine_, boot);
+        engine_->LoadScene("GamePlay");
+    }
+    void TearDown() override {
+        PictureFixture::TearDown();
+        GameManager::ResetForTests();
+    }
+    void Step(double seconds) {
+        for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) engine_->Step(1.0 / 60.0);
+    }
+    // Where a world point lands on the picture (pixels, y down); z > 1 behind the view.
+    glm::vec3 Project(const glm::vec3& world, int w, int h) const {
+        const Camera& c = *engine_->FindObjectOfType<FollowCamera>()->gameObject().GetComponent<Camera>();
+        const GameObject& go = c.gameObject();
+        const glm::vec3 local = glm::inverse(go.Rotation()) * (world - go.Position());  // +z ahead
+        const float t = std::tan(glm::radians(c.fieldOfView) * 0.5f);
+        const float aspect = float(w) / float(h);
+        const float x = local.x / (local.z * t * aspect), y = local.y / (local.z * t);
+        return {(0.5f + 0.5f * x) * float(w), (0.5f - 0.5f * y) * float(h), local.z};
+    }
+};
+
+TEST_F(HitchViewPicture, ReversingTowardsATrailerShowsTheKingpinBeaconAndTheTrucksRear) {
+    Step(1.0);
+    GameHandler& handler = *engine_->FindObjectOfType<GameHandler>();
+    GameObject& truck = *handler.selectedTruck;
+    GameObject& trailer = *handler.missionHandler->trailers[0];
+    // The truck facing the trailer's way with its fifth wheel 10 m in front of the
+    // kingpin, backing on for a couple of metres.
+    const glm::quat rot = trailer.Rotation();
+    const glm::vec3 kingpin = trailer.FindChild("HitchPoint")->Position();
+    glm::vec3 at = kingpin + rot * glm::vec3(0.0f, 0.0f, 10.0f) - rot * kTruckFifthWheel;
+    at.y = 0.05f;
+    truck.SetPositionAndRotation(at, rot);
+    truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+    Step(0.5);
+    VehicleControls& controls = *engine_->FindObjectOfType<VehicleControls>();
+    controls.Press(VehicleControl::Brake);
+    float gap = 1e9f;
+    for (int i = 0; i < 600 && gap > 8.0f; ++i) {
+        engine_->Step(1.0 / 60.0);
+        gap = glm::distance(truck.FindChild("Connector")->Position(), kingpin);
+    }
+    ASSERT_LE(gap, 8.0f) << "the truck did not back on";
+    ASSERT_GT(gap, 7.0f);
+    Step(0.6);  // still backing: the view has glided in
+    ASSERT_TRUE(engine_->FindObjectOfType<FollowCamera>()->InHitchView());
+    PngImage img;
+    for (int i = 0; i < 2; ++i) engine_->Step(1.0 / 60.0);
+    img = Capture("picture_hitch_view.png");
+    controls.Release(VehicleControl::Brake);
+
+    const int w = img.width, h = img.height;
+    const glm::vec3 pin = Project(trailer.FindChild("HitchPoint")->Position(), w, h);
+    const glm::vec3 fifth = Project(truck.FindChild("Connector")->Position(), w, h);
+    const glm::vec3 tail = Project(truck.TransformPoint({0.0f, 1.0f, kTruckRearAxleZ - 1.1f}), w, h);
+    for (const auto& [what, p] : {std::pair{"kingpin", pin}, std::pair{"fifth wheel", fifth}, std::pair{"tail", tail}}) {
+        SCOPED_TRACE(what);
+        EXPECT_GT(p.z, 0.0f);
+        EXPECT_GT(p.x, 0.05f * w);
+        EXPECT_LT(p.x, 0.95f * w);
+        EXPECT_GT(p.y, 0.05f * h);
+        EXPECT_LT(p.y, 0.80f * h) << "down behind the driving read-outs";
+    }
+    // The beacon is drawn: red light above the kingpin, up the picture from it.
+    int red = 0;
+    for (int y = std::max(0, int(pin.y) - 160); y < std::min(h, int(pin.y) + 10); ++y)
+        for (int x = std::max(0, int(pin.x) - 20); x < std::min(w, int(pin.x) + 20); ++x) {
+            const uint8_t* p = img.At(x, y);
+            if (p[0] > 150 && p[1] < 90 && p[2] < 90) ++red;
+        }
+    EXPECT_GT(red, 150) << "no beacon over the kingpin";
+}
+
+}  // namespace
+}  // namespace hh

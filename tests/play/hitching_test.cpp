@@ -1,0 +1,124 @@
+// Backing onto a trailer in the town: the hitch's window, the guide that shows it, the
+// beacons over the kingpins and the view that shows both ends of the hitch.
+
+#include "play_scene.h"
+
+#include "game/gameplay/hitch_window.h"
+
+namespace hh::test {
+namespace {
+
+using Hitching = PlayScene;
+
+// `metres` out from the kingpin along a truck turned `degrees` from the trailer, in the
+// trailer's frame.
+glm::vec3 Along(float degrees, float metres) {
+    return {metres * std::sin(glm::radians(degrees)), 0.0f, metres * std::cos(glm::radians(degrees))};
+}
+
+// The connector catches a kingpin within 0.8 m with the trailer within 20 degrees of
+// the truck, and no further; a kingpin that came in too askew hitches once the truck
+// has been straightened over it.
+TEST_F(Hitching, CatchesWithinPointEightMetresAndTwentyDegreesAndRefusesBeyond) {
+    struct Case {
+        const char* name;
+        glm::vec3 offset;  // connector from the kingpin, trailer frame
+        float yaw;         // degrees, truck against trailer
+        bool hitches;
+    };
+    const Case cases[] = {
+        {"0.75 m across, straight", {0.75f, 0.0f, 0.0f}, 0.0f, true},
+        {"0.5 m across and 0.55 m short, 19 degrees", {0.5f, 0.0f, 0.55f}, 19.0f, true},
+        {"0.9 m across", {0.9f, 0.0f, 0.0f}, 0.0f, false},
+        {"0.9 m short", {0.0f, 0.0f, 0.9f}, 0.0f, false},
+        {"on the kingpin, 25 degrees", {0.0f, 0.0f, 0.2f}, 25.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        GameObject& trailer = Trailer(0);
+        PlaceBefore(trailer, {0.0f, 0.0f, 6.0f}, c.yaw);  // clear of it first
+        Step(0.3);
+        ASSERT_FALSE(Hitched());
+        PlaceBefore(trailer, c.offset, c.yaw);
+        Step(0.5);
+        EXPECT_EQ(Hitched(), c.hitches);
+        if (!c.hitches && c.yaw > kHitchCatchAngle) {
+            // Straightened up over the kingpin, still inside the trigger: it couples.
+            PlaceBefore(trailer, c.offset, 0.0f);
+            Step(0.5);
+            EXPECT_TRUE(Hitched()) << "the waiting kingpin did not hitch once lined up";
+        }
+    }
+}
+
+// The guide is green exactly where backing straight couples: within 0.8 m across and
+// 20 degrees; it shows within 15 m of a waiting trailer only, under the beacons that
+// stand over every waiting kingpin until a trailer is hitched.
+TEST_F(Hitching, GuideTurnsGreenExactlyInsideTheCatchWindow) {
+    Load();
+    GameObject& trailer = Trailer(0);
+    EXPECT_EQ(Aids().BeaconsShown(), 3);
+    EXPECT_TRUE(Aids().ZoneColumnShown());
+    struct Case {
+        const char* name;
+        glm::vec3 offset;
+        float yaw;
+        bool shown, green;
+    };
+    const Case cases[] = {
+        {"5 m ahead, 0.7 across", {0.7f, 0.0f, 5.0f}, 0.0f, true, true},
+        {"5 m ahead, 0.9 across", {0.9f, 0.0f, 5.0f}, 0.0f, true, false},
+        // Turned, with the truck's own centre line through the kingpin.
+        {"5 m ahead, 18 degrees", Along(18.0f, 5.0f), 18.0f, true, true},
+        {"5 m ahead, 22 degrees", Along(22.0f, 5.0f), 22.0f, true, false},
+        {"5 m ahead, 12 degrees, pointing past it", {0.0f, 0.0f, 5.0f}, 12.0f, true, false},
+        {"12 m ahead, straight", {0.0f, 0.0f, 12.0f}, 0.0f, true, true},
+        {"beside it, the kingpin ahead of the connector", {3.0f, 0.0f, -2.0f}, 0.0f, true, false},
+        {"20 m ahead", {0.0f, 0.0f, 20.0f}, 0.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceBefore(trailer, c.offset, c.yaw);
+        Step(2.0 * kFrame);
+        EXPECT_EQ(Aids().GuideShown(), c.shown);
+        EXPECT_EQ(Aids().GuideGreen(), c.green);
+    }
+    PlaceBefore(trailer, {0.0f, 0.0f, 0.3f});
+    Step(0.5);
+    ASSERT_TRUE(Hitched());
+    EXPECT_EQ(Aids().BeaconsShown(), 0);
+    EXPECT_FALSE(Aids().GuideShown());
+    EXPECT_TRUE(Aids().ZoneColumnShown());
+}
+
+// Reversing towards a trailer brings the hitch view; driving on gives the usual view
+// back. A hitch shows the banner and the goal arrow turns to the delivery zone.
+TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
+    Load();
+    GameObject& trailer = Trailer(0);
+    PlaceBefore(trailer, {0.0f, 0.0f, 10.0f});
+    Step(0.5);
+    EXPECT_FALSE(Camera().InHitchView());
+    Hold(VehicleControl::Brake, 2.5);  // from a standstill the brake pedal reverses
+    EXPECT_LT(Controller().Speed(), -0.5f);
+    EXPECT_TRUE(Camera().InHitchView());
+    EXPECT_EQ(Hud().GearShown(), "R");
+    Hold(VehicleControl::Accelerator, 3.0);
+    EXPECT_GT(Controller().Speed(), 0.5f);
+    EXPECT_FALSE(Camera().InHitchView());
+    EXPECT_EQ(Hud().GearShown(), "D");
+    EXPECT_NE(Hud().SpeedShown(), "0");
+
+    EXPECT_FALSE(Hud().BannerShown());
+    PlaceBefore(trailer, {0.0f, 0.0f, 0.3f});
+    Step(0.5);
+    ASSERT_TRUE(Hitched());
+    EXPECT_TRUE(Hud().BannerShown());
+    EXPECT_TRUE(Hud().GoalArrowShown());
+    Step(3.0);
+    EXPECT_FALSE(Hud().BannerShown());
+}
+
+}  // namespace
+}  // namespace hh::test

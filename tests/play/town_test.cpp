@@ -1,0 +1,125 @@
+// The town holds the truck in, and a truck in trouble gets out of it without ending
+// the mission; when a mission does fail, the panel says why.
+
+#include "play_scene.h"
+
+#include "engine/ui/text.h"
+#include "game/dialogs/mission_failed_dialog.h"
+#include "game/scenes/driving_aids_layout.h"
+#include "game/scenes/town_edge.h"
+
+namespace hh::test {
+namespace {
+
+using Town = PlayScene;
+
+// Flat out at each edge of the town: the wall stops the truck, which stays inside and
+// on its wheels, and pressing on against it is soon offered a reset.
+TEST_F(Town, NoEdgeLetsTheTruckOutAndPressingOnAgainstOneOffersAReset) {
+    struct Case {
+        const char* side;
+        glm::vec3 start;
+        float yaw;
+    };
+    const float in = kTownEdge - 60.0f;
+    const Case cases[] = {
+        {"north", {0.0f, 0.0f, in}, 0.0f},
+        {"south", {30.0f, 0.0f, -in}, 180.0f},
+        {"west", {-in, 0.0f, 20.0f}, 270.0f},
+        {"east, beyond the lake", {in, 0.0f, 300.0f}, 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Load();
+        PlaceTruck(c.start, c.yaw);
+        Controls().Press(VehicleControl::Accelerator);
+        Step(16.0);
+        const glm::vec3 p = Truck().Position();
+        EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), kTownEdge - 1.0f);
+        EXPECT_GT(p.y, -0.5f);
+        EXPECT_GT(Truck().Up().y, 0.9f) << "climbed or tipped over the wall";
+        EXPECT_FALSE(Shown(Handler().missionFailedDialog));
+        Step(10.0);
+        EXPECT_TRUE(Recovery().ResetOffered()) << "stuck against the wall with the pedal down";
+        Controls().Release(VehicleControl::Accelerator);
+    }
+}
+
+// On its roof for three seconds, the truck is offered a reset; the reset stands it on
+// the nearest lane facing along it, with the countdown still running.
+TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
+    Load();
+    GameObject& trailer = Trailer(0);
+    PlaceBefore(trailer, {0.0f, 0.0f, 0.3f});
+    Step(0.5);
+    ASSERT_TRUE(Hitched());
+    const glm::vec3 where(130.0f, 0.0f, 75.0f);  // inside a block, off the roads
+    Truck().SetPositionAndRotation(where + glm::vec3(0.0f, 1.5f, 0.0f),
+                                   glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+    Step(2.5);
+    EXPECT_FALSE(Recovery().ResetOffered());
+    EXPECT_FALSE(Hud().ResetShown());
+    Step(1.0);
+    EXPECT_TRUE(Recovery().ResetOffered());
+    EXPECT_TRUE(Hud().ResetShown());
+
+    Recovery().ResetTruck();
+    Step(2.0);
+    glm::vec3 lane, along;
+    NearestRoadLane(Truck().Position(), Truck().Forward(), lane, along);
+    EXPECT_LT(glm::distance(glm::vec2(Truck().Position().x, Truck().Position().z), glm::vec2(lane.x, lane.z)), 0.5f);
+    EXPECT_GT(glm::dot(Truck().Forward(), along), 0.99f);
+    EXPECT_GT(Truck().Up().y, 0.99f);
+    EXPECT_FALSE(Recovery().ResetOffered());
+    // The trailer comes along, straight behind, still hitched; the countdown runs on.
+    EXPECT_TRUE(Hitched());
+    EXPECT_LT(glm::distance(trailer.Position(), Connector().Position()), 0.1f);
+    EXPECT_GT(glm::dot(trailer.Forward(), Truck().Forward()), 0.99f);
+    EXPECT_TRUE(Handler().is_time_start);
+}
+
+// Each way a mission fails is named on the failed panel, in both languages.
+TEST_F(Town, TheFailedPanelSaysWhyInBothLanguages) {
+    struct Case {
+        const char* cause;
+        const char* language;
+        const char* reads;
+        std::function<void(Town&)> fail;
+    };
+    auto timeUp = [](Town& t) {
+        t.Handler().minutes = 0;
+        t.Handler().seconds = 1;
+        t.Handler().is_time_start = true;
+        t.Step(2.5);
+    };
+    auto water = [](Town& t) {
+        t.Truck().SetPosition(t.engine.Find("Water")->Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+        t.Step(0.5);
+    };
+    auto fallen = [](Town& t) {
+        t.Truck().SetPosition(glm::vec3(0.0f, -40.0f, 0.0f));
+        t.Step(0.2);
+    };
+    const Case cases[] = {
+        {"time", "English", "Time is up", timeUp},
+        {"time", "Chinese", "时间到了", timeUp},
+        {"water", "English", "The truck went into the water", water},
+        {"water", "Chinese", "卡车掉进了水里", water},
+        {"off the world", "English", "The truck left the road", fallen},
+        {"off the world", "Chinese", "卡车驶离了道路", fallen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cause) + " in " + c.language);
+        Load(c.language);
+        c.fail(*this);
+        ASSERT_TRUE(Shown(Handler().missionFailedDialog));
+        auto* dialog = Handler().missionFailedDialog->GetComponent<MissionFailedDialog>();
+        EXPECT_EQ(dialog->reasonText->text, c.reads);
+        if (std::string(c.cause) == "time") {
+            EXPECT_EQ(Handler().mission_time_text->text, "00:00");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hh::test
