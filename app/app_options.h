@@ -8,7 +8,7 @@ namespace hh {
 struct AppOptions {
     bool headless = false;       // no window, no sound device
     bool demo = false;           // headless demo: progress start, mission 0, print what exists
-    bool autopilot = false;      // the autopilot plays missions headless
+    bool autopilot = false;      // the autopilot plays missions (headless, or in the window)
     bool allMissions = false;    // with --autopilot: missions 0-14 in one scene
     int mission = 0;             // --mission N
     bool missionGiven = false;
@@ -21,7 +21,7 @@ struct AppOptions {
     int width = 1280;            // --size WxH
     int height = 720;
     bool sizeGiven = false;
-    int maxFps = 60;             // cap where vsync does not hold
+    int maxFps = 0;              // --max-fps N: cap where vsync does not hold; 0: the quality preset's
     std::string quality;         // --quality low|medium|high; empty: the remembered or default preset
     std::string screenshot;      // --screenshot FILE: render --frames N frames, save, exit
     int frames = 60;

@@ -60,7 +60,7 @@ const Option kOptions[] = {
          o.sizeGiven = true;
          return std::string_view();
      }},
-    {"--max-fps", Value::Int, "N", "frame cap where vsync does not hold, 1 to 1000 (default 60)",
+    {"--max-fps", Value::Int, "N", "frame cap where vsync does not hold, 1 to 1000 (default: the graphics preset's)",
      [](AppOptions& o, std::string_view, int n) { o.maxFps = n; return std::string_view(); }, 1, 1000},
     {"--quality", Value::Text, "PRESET", "graphics preset: low, medium or high (default: the one last chosen)",
      [](AppOptions& o, std::string_view v, int) {
@@ -95,7 +95,8 @@ const Option kOptions[] = {
      [](AppOptions& o, std::string_view, int) { o.headless = true; return std::string_view(); }},
     {"--demo", Value::None, "", "  set up progress and mission 0 and print what exists",
      [](AppOptions& o, std::string_view, int) { o.demo = true; return std::string_view(); }},
-    {"--autopilot", Value::None, "", "  the autopilot plays --mission N, or --all missions",
+    {"--autopilot", Value::None, "", "  the autopilot plays --mission N (without --headless: in the window, for "
+                                     "watching), or --all missions",
      [](AppOptions& o, std::string_view, int) { o.autopilot = true; return std::string_view(); }},
     {"--all", Value::None, "", "  with --autopilot: missions 0 to 14 in one go (not with --mission)",
      [](AppOptions& o, std::string_view, int) { o.allMissions = true; return std::string_view(); }},
@@ -137,7 +138,9 @@ CommandLine CheckCombination(CommandLine result) {
         return UsageError(result, "choose one of --demo, --autopilot and --buy/--select");
     if (o.autopilot && !o.allMissions && !o.missionGiven)
         return UsageError(result, "--autopilot needs --mission N (0 to 14) or --all");
-    if (o.demo || o.autopilot || garage) o.headless = true;
+    // The autopilot plays one mission in the window for watching; the whole run of
+    // --all is a headless one.
+    if (o.demo || garage || (o.autopilot && o.allMissions)) o.headless = true;
     if (o.headless && !o.demo && !o.autopilot && !garage)
         return UsageError(result, "--headless needs --demo, --autopilot or --buy/--select");
     if (o.fullscreen && o.windowed) return UsageError(result, "choose one of --fullscreen and --windowed");

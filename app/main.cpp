@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
         if (options.demo) return hh::RunDemo(options.dataDir);
         if (options.buyTruck || options.selectTruck)
             return hh::RunGarage(options.buyTruck, options.selectTruck, options.dataDir);
-        if (options.autopilot) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
+        if (options.autopilot && options.headless)
+            return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
         return hh::RunWindowed(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitchhaul: %s\n", e.what());

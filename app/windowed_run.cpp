@@ -7,6 +7,7 @@
 // costs next to nothing.
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -24,14 +26,17 @@
 #include "engine/render/app_focus.h"
 #include "engine/render/font_locator.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/render_window.h"
 #include "engine/store/progress_store.h"
 #include "engine/store/user_settings.h"
+#include "game/autopilot/autopilot_spectator.h"
 #include "game/scenes/game_boot.h"
 #include "game/scenes/window_memory.h"
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
+#include "game/state/graphics_setting.h"
 
 namespace hh {
 namespace {
@@ -108,6 +113,14 @@ int RunWindowed(const AppOptions& options) {
 
         GlRenderer& renderer = engine.AddSystem<GlRenderer>(window, font);
         stage("renderer ready");
+        // The remembered graphics preset (or the renderer's default); a --quality on the
+        // command line is chosen as from the settings panel, and remembered.
+        const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        graphics_setting::Restore(glRenderer ? glRenderer : "");
+        if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
+        if (reportTiming)
+            std::fprintf(stderr, "hitchhaul: graphics quality %s on %s\n", PresetName(graphics_setting::Get()),
+                         glRenderer ? glRenderer : "?");
         renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
             auto* rb = go.GetComponent<RigidBody>();
             if (!rb || rb->isKinematic || !rb->InWorld()) return false;
@@ -130,14 +143,19 @@ int RunWindowed(const AppOptions& options) {
         engine.LoadScene(scene);
         stage("scene built");
 
+        std::optional<AutopilotSpectator> spectator;
+        if (options.autopilot) spectator.emplace();
+
         const bool capture = !options.screenshot.empty();
-        const double frameBudget = 1.0 / std::max(1, options.maxFps);
         auto last = Clock::now();
         int frame = 0;
         double frameCpuSum = 0.0;
         int framesDrawn = 0;
         std::string shotPath = options.screenshot;  // the picture being taken
         bool firstFrameReported = false;
+        auto periodStart = Clock::now();
+        int periodDrawn = 0, periodFrames = 0;
+        double periodCpu = 0.0;
         while (true) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -180,6 +198,7 @@ int RunWindowed(const AppOptions& options) {
 
             const double cpu0 = ThreadCpuMs();
             engine.Step(dt);
+            if (spectator) spectator->Tick(engine);
             window.KeepAwake(engine.ScreenKeptAwake());
             renderer.Stats().frameCpuMs = ThreadCpuMs() - cpu0;
             frameCpuSum += renderer.Stats().frameCpuMs;
@@ -187,6 +206,21 @@ int RunWindowed(const AppOptions& options) {
             if (renderer.FrameDrawn()) {
                 window.Swap();
                 ++framesDrawn;
+                ++periodDrawn;
+            }
+            if (reportTiming) {
+                // Every five seconds: the frames drawn per second and the main thread's
+                // CPU a frame over that stretch.
+                periodCpu += renderer.Stats().frameCpuMs;
+                ++periodFrames;
+                const double span = std::chrono::duration<double>(Clock::now() - periodStart).count();
+                if (span >= 5.0) {
+                    std::fprintf(stderr, "hitchhaul: %.1f frames drawn a second, %.2f ms of main-thread CPU a frame, %d draws\n",
+                                 periodDrawn / span, periodCpu / std::max(1, periodFrames), renderer.Stats().drawCalls);
+                    periodStart = Clock::now();
+                    periodDrawn = periodFrames = 0;
+                    periodCpu = 0.0;
+                }
             }
             ++frame;
             if (!firstFrameReported) {
@@ -208,10 +242,14 @@ int RunWindowed(const AppOptions& options) {
             }
             if (!capture) {
                 // Vsync normally holds the rate; where it does not (no vsync, some
-                // virtual displays) this keeps an idle menu from spinning.
+                // virtual displays) the cap keeps the game from taking more than it
+                // needs: --max-fps, else the quality preset's. Without either, an idle
+                // frame that drew nothing still waits a 60th of a second.
+                int cap = options.maxFps > 0 ? options.maxFps : GraphicsQuality::Current().frameCap;
+                if (cap <= 0 && !renderer.FrameDrawn()) cap = 60;
                 const double used = std::chrono::duration<double>(Clock::now() - frameStart).count();
-                if (used < frameBudget)
-                    std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - used));
+                if (cap > 0 && used < 1.0 / cap)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / cap - used));
             }
         }
         if (!capture) {

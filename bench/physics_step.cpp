@@ -2,6 +2,9 @@
 // two parked trailers, 50 loose crates, on a triangle-mesh ground. Arg 0 lets resting
 // crates sleep as they would in play; arg 1 keeps them awake (the worst case); arg 2
 // leaves the crates out (the rigs alone).
+//
+// BM_RaycastsPerStep/N: the six rays a follow camera casts in a frame, after a physics
+// step that moved N awake bodies (0, 100, 1000); the step itself is not timed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +15,7 @@
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigid_body.h"
 #include "game/scenes/rig_models.h"
 #include "game/scenes/rig_templates.h"
@@ -95,5 +99,38 @@ void BM_PhysicsStepYard(benchmark::State& state) {
     state.counters["km_h"] = driver.SpeedKmh();
 }
 BENCHMARK(BM_PhysicsStepYard)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_RaycastsPerStep(benchmark::State& state) {
+    DebugLog::SetEcho(false);
+    Engine engine;
+    auto& world = engine.AddSystem<PhysicsWorld>();
+    BuildGround(engine);
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject& body = engine.ActiveScene().CreateObject("Body");
+        body.localPosition = {-150.0f + (i % 40) * 7.5f, 0.6f, -150.0f + (i / 40) * 7.5f};
+        engine.Batch([&] {
+            body.AddComponent<RigidBody>([](RigidBody& rb) {
+                rb.mass = 80.0f;
+                rb.neverSleep = true;
+            });
+            body.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = glm::vec3(1.0f); });
+        });
+    }
+    engine.Step(1.0 / 60.0);
+    const double dt = engine.clock.fixedDeltaTime;
+    RaycastHit hit;
+    int hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.StepOnce(engine, dt);
+        state.ResumeTiming();
+        for (int r = 0; r < 6; ++r)
+            hits += world.Raycast({r * 2.0f, 3.0f, -8.0f}, {0.1f * r, -0.3f, 1.0f}, 12.0f, hit) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * 6);  // items/s: rays a second
+}
+BENCHMARK(BM_RaycastsPerStep)->Arg(0)->Arg(100)->Arg(1000)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

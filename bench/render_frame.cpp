@@ -2,6 +2,8 @@
 // Mesa): the CPU time of the game's thread for one whole frame of the gameplay scene
 // (input, physics, updates, the renderer's work and its GL calls; the swap and Mesa's
 // rasteriser threads excluded), and the cost of a frame the renderer finds unchanged.
+// BM_GameplayFrameDrawnTraffic adds a town's worth of traffic: 120 moving figures
+// (80 people, 40 cars) of a few shared meshes and materials.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bin/bench_render_frame
 
@@ -12,6 +14,7 @@
 
 #include <memory>
 
+#include "bench/moving_figures.h"
 #include "engine/core/engine.h"
 #include "engine/render/font_locator.h"
 #include "engine/render/gl_renderer.h"
@@ -71,6 +74,21 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     state.counters["tris"] = rig.renderer->Stats().triangles;
 }
 BENCHMARK(BM_GameplayFrameDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_GameplayFrameDrawnTraffic(benchmark::State& state) {
+    Rig rig;
+    if (!rig.Open(state, "GamePlay")) return;
+    bench::AddMovingFigures(*rig.engine, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 30; ++i) rig.engine->Step(1.0 / 60.0);
+    for (auto _ : state) {
+        rig.renderer->Invalidate();
+        rig.engine->Step(1.0 / 60.0);
+        glFinish();
+    }
+    state.counters["draws"] = rig.renderer->Stats().drawCalls;
+    state.counters["tris"] = rig.renderer->Stats().triangles;
+}
+BENCHMARK(BM_GameplayFrameDrawnTraffic)->Arg(120)->Unit(benchmark::kMillisecond);
 
 void BM_StillSceneFrameSkipped(benchmark::State& state) {
     Rig rig;

@@ -39,11 +39,15 @@ glm::quat GameObject::Rotation() const {
     return parent_ ? glm::normalize(parent_->Rotation() * localRotation) : localRotation;
 }
 
+uint64_t GameObject::poseWrites_ = 0;
+
 void GameObject::SetPosition(const glm::vec3& world) {
+    ++poseWrites_;
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
 void GameObject::SetRotation(const glm::quat& world) {
+    ++poseWrites_;
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
 }
 
@@ -108,6 +112,7 @@ void GameObject::SetSceneRecursive(Scene* s) {
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;
+    ++poseWrites_;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
 

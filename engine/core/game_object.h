@@ -5,6 +5,7 @@
 //
 // Sections: transform · hierarchy · activity · components
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -42,6 +43,10 @@ public:
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
     void SetPositionAndRotation(const glm::vec3& world, const glm::quat& worldRot);
+    // Counts the calls of SetPosition, SetRotation and SetParent across all objects, so
+    // a system can tell cheaply that nothing was moved through them since it last
+    // looked. (Writes straight into localPosition / localRotation do not count.)
+    static uint64_t PoseWrites() { return poseWrites_; }
     glm::vec3 Forward() const;  // +z of the object in world space
     glm::vec3 Right() const;    // +x
     glm::vec3 Up() const;       // +y
@@ -123,6 +128,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
 
 private:
+    static uint64_t poseWrites_;
     friend class Scene;
     friend class Engine;
     friend class Component;

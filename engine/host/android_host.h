@@ -28,15 +28,15 @@ public:
     // the activity lacks it, throws, or returns null.
     std::string Ask(const std::string& methodName) override;
 
-protected:
-    bool OpenUrl(const std::string& url) override;
-
-public:
     // The activity's ad network decides what a "ShowVideo" brings.
     bool CanShowRewardedVideo() const override { return true; }
 
     // The instance the Java side's messages go to (null before one is created).
     static AndroidHost* Active();
+
+protected:
+    // Checked pages open through SDL's URL opener (the system's browser or viewer).
+    bool OpenUrl(const std::string& url) override;
 };
 
 }  // namespace hh

@@ -192,6 +192,12 @@ struct PhysicsWorld::Impl {
     uint32_t nextId = 1;
     bool collidersDirty = false;
     bool bodiesDirty = false;
+    // What the last Sync saw: the count of pose writes and the frame. A ray finds
+    // Bullet up to date when neither changed (and nothing was added): it casts without
+    // walking every body.
+    uint64_t syncedPoseWrites = ~uint64_t{0};
+    uint64_t syncedFrame = ~uint64_t{0};
+    bool kinematicChildren = false;  // a kinematic body under a parent (the last Sync saw one)
 
     std::vector<StepListener*> listeners;
     std::vector<PairKey> prevPairs, curPairs;
@@ -549,6 +555,8 @@ void PhysicsWorld::JointChanged(ConfigurableJoint& j) { j.dirty_ = true; }
 
 void PhysicsWorld::Sync() {
     Impl& m = *impl_;
+    m.syncedPoseWrites = GameObject::PoseWrites();
+    m.syncedFrame = m.engine ? m.engine->clock.frameCount : ~uint64_t{0};
 
     // Colliders: find their owner, build their shape and (static, trigger) object.
     if (m.collidersDirty) {
@@ -694,17 +702,20 @@ void PhysicsWorld::Sync() {
 
     // Poses: game code moved a dynamic body (a teleport), kinematic bodies follow their
     // objects, triggers follow theirs, moved static colliders are re-placed.
+    m.kinematicChildren = false;
     for (auto& bp : m.bodies) {
         if (!bp || !bp->inWorld) continue;
         BodyRec& b = *bp;
         const GameObject& go = b.comp->gameObject();
         if (b.comp->isKinematic) {
+            if (go.Parent()) m.kinematicChildren = true;
             // Unmoved since the last step: Bullet derives a zero velocity by itself.
             if (b.written && !PoseChainChanged(go, b.chain, b.chainValues)) continue;
             const btTransform t = m.BodyTransformFromObject(b);
             const float jump = (t.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
             b.body->setWorldTransform(t);
             if (!b.written || jump > kKinematicJump) b.body->setInterpolationWorldTransform(t);
+            m.world.updateSingleAabb(b.body.get());  // rays before the next step find it here
             b.curPos = b.prevPos = go.Position();
             b.curRot = b.prevRot = go.Rotation();
             b.written = true;
@@ -848,6 +859,18 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
         b->curRot = b->writtenRot = q;
         b->written = true;
     }
+    // Triggers riding on bodies follow them now, so the rays of this frame find
+    // everything in place without a sync of their own (unless something moves again).
+    for (auto& cp : m.colliders) {
+        if (!cp || !cp->object || !cp->inWorld || !cp->owner) continue;
+        glm::vec3 scale;
+        const btTransform t = m.StandaloneTransform(*cp, &scale);
+        cp->object->setWorldTransform(t);
+        cp->object->setInterpolationWorldTransform(t);
+        m.world.updateSingleAabb(cp->object.get());
+    }
+    if (!m.kinematicChildren) m.syncedPoseWrites = GameObject::PoseWrites();
+
     // A sleeping body keeps its pose: stop interpolating it.
     for (auto& bp : m.bodies)
         if (bp && bp->inWorld && !bp->body->isActive()) {
@@ -947,8 +970,14 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const glm::vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     MaskedRayCallback cb(from, to, layerMask, hitTriggers);
-    // Triggers and static objects may have moved since the last step.
-    const_cast<PhysicsWorld*>(this)->Sync();
+    // Bodies, triggers and static objects may have moved since the last step: synced
+    // once a frame, and again whenever an object was moved, re-parented or added
+    // since (the physics step's own write-back counts as a move, so the first ray after
+    // a step sees triggers riding on bodies where the bodies now are).
+    const Impl& m = *impl_;
+    if (!m.engine || m.collidersDirty || m.bodiesDirty || m.syncedPoseWrites != GameObject::PoseWrites() ||
+        m.syncedFrame != m.engine->clock.frameCount)
+        const_cast<PhysicsWorld*>(this)->Sync();
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     hit.point = ToGlm(cb.m_hitPointWorld);

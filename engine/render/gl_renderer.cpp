@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/gl_shader.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -40,13 +43,18 @@ namespace {
 // the same at its corners and the result matches per-pixel lighting, at a fraction of
 // the cost on a software rasteriser. Only the shadow lookup, the texture and the fog
 // (distance does not interpolate linearly across large ground quads) stay per pixel.
-const char* kLitVs = R"(#version 330 core
+// The material's base colour is applied at the corners too.
+const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aModel;  // one per instance
+#else
 uniform mat4 uModel;
 uniform mat4 uNormalMat;
+#endif
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uUvOffset;
@@ -60,66 +68,121 @@ uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
 uniform float uSpecular;
-out vec3 vWorld; out vec4 vColor; out vec2 vUv; out vec3 vShadowPos;
-out vec3 vAmbient; out vec3 vSun; out vec3 vGlint;
+uniform vec4 uBaseColor;
+// What reaches the pixel is as little as it can be, since a software rasteriser pays for
+// every value it interpolates: the colour in ambient light, plus, where shadows fall,
+// the sun's part apart (and the glint, which the texture does not tint).
+out vec3 vWorld;
+out vec4 vLit;                // colour in the light that shadows do not take away
+#ifdef SHADOW
+out vec3 vSun;                // the sun's part, taken away in shadow
+out vec3 vShadowPos;
+#endif
+#ifdef TEX
+out vec2 vUv;
+out vec3 vGlint;
+#endif
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+#ifdef INSTANCED
+    mat4 model = aModel;
+    mat3 normalMat = mat3(aModel);  // instances are scaled evenly: the normal is renormalised
+#else
+    mat4 model = uModel;
+    mat3 normalMat = mat3(uNormalMat);
+#endif
+    vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vColor = aColor;
-    vUv = aUv * uUvScale + uUvOffset;
-    vAmbient = vec3(1.0); vSun = vec3(0.0); vGlint = vec3(0.0);
-    vShadowPos = vec3(2.0);  // outside the map: lit
+    vec4 c = uBaseColor * aColor;
+    vec3 ambient = vec3(1.0), sun = vec3(0.0), glint = vec3(0.0);
+    vec3 shadowPos = vec3(2.0);  // outside the map: lit
     if (uUnlit == 0 && uSky == 0) {
-        vec3 n = normalize(mat3(uNormalMat) * aNormal);
+        vec3 n = normalize(normalMat * aNormal);
         vec3 toCam = normalize(uCamPos - w.xyz);
         if (uDoubleSided != 0 && dot(n, toCam) < 0.0) n = -n;
         float ndl = max(dot(n, uSunDir), 0.0);
-        vAmbient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        vSun = uSunColor * ndl;
-        if (uSpecular > 0.0) vGlint = uSunColor * (uSpecular * pow(max(dot(n, normalize(uSunDir + toCam)), 0.0), 48.0));
+        ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        sun = uSunColor * ndl;
+        if (uSpecular > 0.0) glint = uSunColor * (uSpecular * pow(max(dot(n, normalize(uSunDir + toCam)), 0.0), 48.0));
         // The sun's view is orthographic: no division, and the biased depth is linear.
         vec3 p = (uLightViewProj * w).xyz * 0.5 + 0.5;
-        vShadowPos = vec3(p.xy, p.z - max(0.0025 * (1.0 - ndl), 0.0006));
+        shadowPos = vec3(p.xy, p.z - max(0.0025 * (1.0 - ndl), 0.0006));
     }
+#if defined(SHADOW)
+    vLit = vec4(c.rgb * ambient, c.a);
+    vSun = c.rgb * sun;
+    vShadowPos = shadowPos;
+#else
+    vLit = vec4(c.rgb * (ambient + sun), c.a);
+#endif
+#ifdef TEX
+    vUv = aUv * uUvScale + uUvOffset;
+    vGlint = glint;
+#elif defined(SHADOW)
+    vSun += glint;
+#else
+    vLit.rgb += glint;
+#endif
     gl_Position = uViewProj * w;
     // The sky sits on the far plane, behind everything, whatever its size.
     if (uSky != 0) gl_Position.z = gl_Position.w * 0.99999;
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
-in vec3 vWorld; in vec4 vColor; in vec2 vUv; in vec3 vShadowPos;
-in vec3 vAmbient; in vec3 vSun; in vec3 vGlint;
-uniform vec4 uBaseColor;
-uniform sampler2D uTex;
+// Built in variants (TEX: a textured material; SHADOW: the sun casts shadows this
+// frame), so a pixel does no texture lookup it would throw away: on a software
+// rasteriser every lookup is paid for, taken or not. A material without fog gets a fog
+// range past the far plane instead of a branch.
+const char* kLitFs = R"(
+in vec3 vWorld;
+in vec4 vLit;
+#ifdef SHADOW
+in vec3 vSun;
+in vec3 vShadowPos;
 uniform sampler2DShadow uShadow;  // linear comparison: four texels blended in one lookup
-uniform int uHasTex;
-uniform int uFog;
-uniform int uShadowOn;
 uniform float uShadowStrength;
+#endif
+#ifdef TEX
+in vec2 vUv;
+in vec3 vGlint;
+uniform sampler2D uTex;
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;   // start, end
 uniform vec3 uCamPos;
 out vec4 oColor;
 void main() {
-    vec4 c = uBaseColor * vColor;
-    if (uHasTex != 0) c *= texture(uTex, vUv);
+    vec4 c = vLit;
     float sh = 1.0;
-    if (uShadowOn != 0 && all(lessThan(abs(vShadowPos.xy - 0.5), vec2(0.5))) && vShadowPos.z < 1.0)
+#ifdef SHADOW
+    if (all(lessThan(abs(vShadowPos.xy - 0.5), vec2(0.5))) && vShadowPos.z < 1.0)
         sh = mix(1.0, texture(uShadow, vShadowPos), uShadowStrength);
-    c.rgb = c.rgb * (vAmbient + vSun * sh) + vGlint * sh;
-    if (uFog != 0) {
-        float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f);
-    }
-    oColor = c;
+#endif
+#ifdef TEX
+    vec4 t = texture(uTex, vUv);
+    c *= t;
+#ifdef SHADOW
+    c.rgb += (vSun * t.rgb + vGlint) * sh;
+#else
+    c.rgb += vGlint;
+#endif
+#elif defined(SHADOW)
+    c.rgb += vSun * sh;
+#endif
+    float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0);
+    oColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
 )";
 
-const char* kDepthVs = R"(#version 330 core
+const char* kDepthVs = R"(
 layout(location = 0) in vec3 aPos;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * aModel * vec4(aPos, 1.0); }
+#else
 uniform mat4 uMvp;
 void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+#endif
 )";
 
 const char* kDepthFs = R"(#version 330 core
@@ -156,6 +219,38 @@ void main() {
     oColor = vec4(c, 1.0);
 }
 )";
+
+// The lit program's uniforms, looked up once per variant.
+enum LitUniform {
+    uModel, uNormalMat, uViewProj, uLightViewProj, uUvOffset, uUvScale, uSky, uUnlit, uDoubleSided, uSunDir,
+    uSunColor, uAmbSky, uAmbGround, uCamPos, uSpecular, uBaseColor, uTex, uShadow, uShadowStrength, uFogColor,
+    uFogRange, kLitUniforms
+};
+const char* const kLitUniformNames[kLitUniforms] = {
+    "uModel", "uNormalMat", "uViewProj", "uLightViewProj", "uUvOffset", "uUvScale", "uSky", "uUnlit",
+    "uDoubleSided", "uSunDir", "uSunColor", "uAmbSky", "uAmbGround", "uCamPos", "uSpecular", "uBaseColor",
+    "uTex", "uShadow", "uShadowStrength", "uFogColor", "uFogRange"};
+
+// Variant bits of the lit program.
+constexpr int kVarTex = 1, kVarShadow = 2, kVarInstanced = 4, kLitVariants = 8;
+
+std::string WithDefines(const char* body, int variant) {
+    std::string src = "#version 330 core\n";
+    if (variant & kVarTex) src += "#define TEX\n";
+    if (variant & kVarShadow) src += "#define SHADOW\n";
+    if (variant & kVarInstanced) src += "#define INSTANCED\n";
+    return src + body;
+}
+
+struct LitProgram {
+    std::unique_ptr<GlShader> shader;
+    int slot[kLitUniforms] = {};
+    uint64_t stamp = ~uint64_t{0};  // the pass whose shared values it holds
+};
+
+// Moving meshes of one kind and one material (pedestrians, cars of one model) drawn
+// together as instances once there are at least this many in view.
+constexpr size_t kMinInstances = 3;
 
 // ---- GPU copies of meshes and textures ----------------------------------------------
 
@@ -297,8 +392,25 @@ struct FrameHash {
 struct GlRenderer::Impl {
     RenderWindow& window;
     GlyphAtlas atlas;
-    GlShader lit{kLitVs, kLitFs, "lit"};
-    GlShader depth{kDepthVs, kDepthFs, "shadow depth"};
+    LitProgram litPrograms[kLitVariants];
+    GlShader depth{WithDefines(kDepthVs, 0).c_str(), kDepthFs, "shadow depth"};
+    std::unique_ptr<GlShader> depthInstanced;
+    int depthMvp = depth.Slot("uMvp");
+    LitProgram* lit = nullptr;  // the variant in use
+    uint64_t litStamp = 0;      // counts scene passes
+    // What every lit draw of a pass shares, set on each variant when it is first used.
+    struct PassValues {
+        glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
+        float shadowStrength = 0.0f;
+        glm::vec3 sunDir{0.0f, 1.0f, 0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambGround{0.0f}, fogColor{0.0f}, camPos{0.0f};
+        glm::vec2 fogRange{1e9f, 2e9f};
+        bool shadows = false;
+    } pass;
+    GLuint instanceVbo = 0;
+    std::vector<glm::mat4> instances;
+    // The scene drawn below full size (render scale), then stretched onto the window.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
     GlShader sky{kSkyVs, kSkyFs, "sky"};
     std::unique_ptr<UiPainter> painter;
     GLuint emptyVao = 0;
@@ -328,6 +440,7 @@ struct GlRenderer::Impl {
     Impl(RenderWindow& w, const FontFile& font) : window(w), atlas(font) {
         painter = std::make_unique<UiPainter>(atlas);
         glGenVertexArrays(1, &emptyVao);
+        glGenBuffers(1, &instanceVbo);
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
@@ -352,6 +465,8 @@ struct GlRenderer::Impl {
         for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTex);
+        glDeleteBuffers(1, &instanceVbo);
+        FreeSceneTarget();
         glDeleteVertexArrays(1, &emptyVao);
     }
 
@@ -678,6 +793,63 @@ struct GlRenderer::Impl {
         return proj * view;
     }
 
+    // Runs of at least kMinInstances items of one mesh and one material, pulled out of
+    // `list` (which keeps the rest, in order). Batched and single items alike may join.
+    using Run = std::vector<const DrawItem*>;
+    static std::vector<Run> TakeInstanceRuns(std::vector<const DrawItem*>& list) {
+        std::vector<Run> runs;
+        if (list.size() < kMinInstances) return runs;
+        std::vector<const DrawItem*> sorted = list;
+        std::sort(sorted.begin(), sorted.end(), [](const DrawItem* a, const DrawItem* b) {
+            return a->gpu != b->gpu ? a->gpu < b->gpu : a->material < b->material;
+        });
+        std::vector<const DrawItem*> taken;
+        for (size_t i = 0; i < sorted.size();) {
+            size_t j = i + 1;
+            while (j < sorted.size() && sorted[j]->gpu == sorted[i]->gpu && sorted[j]->material == sorted[i]->material)
+                ++j;
+            if (j - i >= kMinInstances) {
+                runs.emplace_back(sorted.begin() + i, sorted.begin() + j);
+                taken.insert(taken.end(), sorted.begin() + i, sorted.begin() + j);
+            }
+            i = j;
+        }
+        if (taken.empty()) return runs;
+        std::sort(taken.begin(), taken.end());
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const DrawItem* it) { return std::binary_search(taken.begin(), taken.end(), it); }),
+                   list.end());
+        return runs;
+    }
+
+    // Uploads the model matrices of `runs` into the instance buffer, one run after the
+    // other; returns each run's first instance.
+    std::vector<size_t> UploadInstances(const std::vector<Run>& runs) {
+        std::vector<size_t> first;
+        instances.clear();
+        for (const Run& r : runs) {
+            first.push_back(instances.size());
+            for (const DrawItem* it : r) instances.push_back(it->model);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data(),
+                     GL_STREAM_DRAW);
+        return first;
+    }
+
+    // Draws `count` instances of a mesh whose matrices start at instance `first`.
+    void DrawInstances(GpuMesh& g, size_t first, size_t count) {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(4 + c);
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                  reinterpret_cast<void*>(first * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+            glVertexAttribDivisor(4 + c, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    }
+
     void DrawShadows(const glm::mat4& lightViewProj, RenderStats& st) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
@@ -687,15 +859,46 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        depth.Use();
         const Frustum f(lightViewProj);
+        std::vector<const DrawItem*> casters;
         for (const DrawItem& it : items) {
             if (!it.castShadows || it.material->sky || it.material->transparent || it.material->unlit) continue;
             if (!f.Sees(it.centre, it.radius)) continue;
-            depth.Set("uMvp", lightViewProj * it.model);
-            glBindVertexArray(it.gpu->vao);
-            glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            casters.push_back(&it);
+        }
+        // Shadows do not care for materials: one run per mesh.
+        std::vector<Run> runs;
+        if (casters.size() >= kMinInstances) {
+            std::vector<const DrawItem*> sorted = casters;
+            std::sort(sorted.begin(), sorted.end(), [](const DrawItem* a, const DrawItem* b) { return a->gpu < b->gpu; });
+            std::vector<const DrawItem*> rest;
+            for (size_t i = 0; i < sorted.size();) {
+                size_t j = i + 1;
+                while (j < sorted.size() && sorted[j]->gpu == sorted[i]->gpu) ++j;
+                if (j - i >= kMinInstances) runs.emplace_back(sorted.begin() + i, sorted.begin() + j);
+                else rest.insert(rest.end(), sorted.begin() + i, sorted.begin() + j);
+                i = j;
+            }
+            casters.swap(rest);
+        }
+        depth.Use();
+        for (const DrawItem* it : casters) {
+            depth.Set(depthMvp, lightViewProj * it->model);
+            glBindVertexArray(it->gpu->vao);
+            glDrawElements(GL_TRIANGLES, it->gpu->indexCount, GL_UNSIGNED_INT, nullptr);
             ++st.drawCalls;
+        }
+        if (!runs.empty()) {
+            if (!depthInstanced)
+                depthInstanced = std::make_unique<GlShader>(WithDefines(kDepthVs, kVarInstanced).c_str(), kDepthFs,
+                                                            "shadow depth, instanced");
+            depthInstanced->Use();
+            depthInstanced->Set("uViewProj", lightViewProj);
+            const std::vector<size_t> first = UploadInstances(runs);
+            for (size_t r = 0; r < runs.size(); ++r) {
+                DrawInstances(*runs[r].front()->gpu, first[r], runs[r].size());
+                ++st.drawCalls;
+            }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -703,23 +906,56 @@ struct GlRenderer::Impl {
 
     // ==== scene =======================================================================
 
-    void DrawItemNow(const DrawItem& it, RenderStats& st) {
-        const Material& m = *it.material;
-        lit.Set("uModel", it.model);
-        lit.Set("uNormalMat", glm::transpose(glm::inverse(it.model)));
-        lit.Set("uBaseColor", m.baseColor);
-        lit.Set("uUvOffset", m.mainTextureOffset);
-        lit.Set("uUvScale", m.mainTextureScale);
-        lit.Set("uUnlit", (m.unlit || m.sky) ? 1 : 0);
-        lit.Set("uFog", (m.fog && !m.sky) ? 1 : 0);
-        lit.Set("uSky", m.sky ? 1 : 0);
-        lit.Set("uSpecular", std::clamp(m.specular, 0.0f, 1.0f));
-        lit.Set("uDoubleSided", m.doubleSided ? 1 : 0);
-        GLuint tex = m.texture.empty() ? 0 : Texture(m.texture);
-        lit.Set("uHasTex", tex ? 1 : 0);
+    // Makes the lit variant current, giving it the pass's shared values the first time
+    // it is used in this pass.
+    LitProgram& UseLit(int variant) {
+        LitProgram& p = litPrograms[variant];
+        if (!p.shader) {
+            p.shader = std::make_unique<GlShader>(WithDefines(kLitVs, variant).c_str(),
+                                                  WithDefines(kLitFs, variant).c_str(), "lit");
+            for (int u = 0; u < kLitUniforms; ++u) p.slot[u] = p.shader->Slot(kLitUniformNames[u]);
+        }
+        if (lit != &p) {
+            p.shader->Use();
+            lit = &p;
+        }
+        if (p.stamp != litStamp) {
+            p.stamp = litStamp;
+            GlShader& sh = *p.shader;
+            const int* u = p.slot;
+            sh.Set(u[uViewProj], pass.viewProj);
+            sh.Set(u[uLightViewProj], pass.lightViewProj);
+            sh.Set(u[uTex], 0);
+            sh.Set(u[uShadow], 1);
+            sh.Set(u[uShadowStrength], pass.shadowStrength);
+            sh.Set(u[uSunDir], pass.sunDir);
+            sh.Set(u[uSunColor], pass.sunColor);
+            sh.Set(u[uAmbSky], pass.ambSky);
+            sh.Set(u[uAmbGround], pass.ambGround);
+            sh.Set(u[uFogColor], pass.fogColor);
+            sh.Set(u[uCamPos], pass.camPos);
+        }
+        return p;
+    }
+
+    // The lit variant for a material, current, with the material's values set.
+    LitProgram& UseMaterial(const Material& m, bool instanced) {
+        const GLuint tex = m.texture.empty() ? 0 : Texture(m.texture);
+        const int variant = (tex ? kVarTex : 0) | (pass.shadows ? kVarShadow : 0) | (instanced ? kVarInstanced : 0);
+        LitProgram& p = UseLit(variant);
+        GlShader& sh = *p.shader;
+        const int* u = p.slot;
+        sh.Set(u[uBaseColor], m.baseColor);
+        sh.Set(u[uUvOffset], m.mainTextureOffset);
+        sh.Set(u[uUvScale], m.mainTextureScale);
+        sh.Set(u[uUnlit], (m.unlit || m.sky) ? 1 : 0);
+        sh.Set(u[uFogRange], (m.fog && !m.sky) ? pass.fogRange : glm::vec2(1e9f, 2e9f));
+        sh.Set(u[uSky], m.sky ? 1 : 0);
+        sh.Set(u[uSpecular], std::clamp(m.specular, 0.0f, 1.0f));
+        sh.Set(u[uDoubleSided], m.doubleSided ? 1 : 0);
         // Every state change makes the driver check its state again: change only what
         // differs from the draw before.
-        if (tex != boundTex) {
+        if (tex && tex != boundTex) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex);
             boundTex = tex;
@@ -729,13 +965,67 @@ struct GlRenderer::Impl {
             if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
             cullOn = cull;
         }
+        return p;
+    }
+
+    void DrawItemNow(const DrawItem& it, RenderStats& st) {
+        LitProgram& p = UseMaterial(*it.material, false);
+        p.shader->Set(p.slot[uModel], it.model);
+        p.shader->Set(p.slot[uNormalMat], glm::transpose(glm::inverse(it.model)));
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++st.drawCalls;
         st.triangles += it.gpu->indexCount / 3;
     }
 
-    void DrawScene(Camera& cam, int w, int h, RenderStats& st) {
+    void DrawRuns(const std::vector<Run>& runs, RenderStats& st) {
+        if (runs.empty()) return;
+        const std::vector<size_t> first = UploadInstances(runs);
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const DrawItem& head = *runs[r].front();
+            UseMaterial(*head.material, true);
+            DrawInstances(*head.gpu, first[r], runs[r].size());
+            ++st.drawCalls;
+            st.triangles += head.gpu->indexCount / 3 * static_cast<int>(runs[r].size());
+        }
+    }
+
+    // The off-screen target of a scene drawn below full size; false when the driver
+    // refuses it (the scene is then drawn at full size).
+    bool SceneTarget(int w, int h) {
+        if (sceneFbo && sceneW == w && sceneH == h) return true;
+        FreeSceneTarget();
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            FreeSceneTarget();
+            return false;
+        }
+        sceneW = w;
+        sceneH = h;
+        return true;
+    }
+
+    void FreeSceneTarget() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneW = sceneH = 0;
+    }
+
+    // Draws the camera's view into `target` (0: the window), `w` x `h` pixels.
+    void DrawScene(Camera& cam, GLuint target, int w, int h, RenderStats& st) {
         GameObject& camGo = cam.gameObject();
         glm::vec3 camPos = camGo.Position();
         glm::quat camRot = camGo.Rotation();
@@ -768,7 +1058,7 @@ struct GlRenderer::Impl {
         if (sun && sun->enabled()) {
             sunDir = -glm::normalize(sun->gameObject().Forward());
             sunColor = sun->color * sun->intensity;
-            shadows = sun->shadows;
+            shadows = sun->shadows && GraphicsQuality::Current().shadows;
             shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
             shadowDistance = std::max(sun->shadowDistance, 5.0f);
         }
@@ -781,28 +1071,27 @@ struct GlRenderer::Impl {
             DrawShadows(lightViewProj, st);
         }
 
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
         glDepthMask(GL_TRUE);
         const glm::vec4 bg = cam.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        lit.Use();
-        lit.Set("uViewProj", viewProj);
-        lit.Set("uLightViewProj", lightViewProj);
-        lit.Set("uTex", 0);
-        lit.Set("uShadow", 1);
-        lit.Set("uShadowOn", shadows ? 1 : 0);
-        lit.Set("uShadowStrength", shadowStrength);
-        lit.Set("uSunDir", sunDir);
-        lit.Set("uSunColor", sunColor);
-        lit.Set("uAmbSky", env->ambientSky);
-        lit.Set("uAmbGround", env->ambientGround);
-        lit.Set("uFogColor", env->fog ? env->fogColor : glm::vec3(0.0f));
+        ++litStamp;
+        lit = nullptr;
+        pass.viewProj = viewProj;
+        pass.lightViewProj = lightViewProj;
+        pass.shadows = shadows;
+        pass.shadowStrength = shadowStrength;
+        pass.sunDir = sunDir;
+        pass.sunColor = sunColor;
+        pass.ambSky = env->ambientSky;
+        pass.ambGround = env->ambientGround;
+        pass.fogColor = env->fog ? env->fogColor : glm::vec3(0.0f);
         // Without fog the range starts past the far plane, so nothing fades.
-        lit.Set("uFogRange", env->fog ? glm::vec2(env->fogStart, env->fogEnd) : glm::vec2(1e9f, 2e9f));
-        lit.Set("uCamPos", camPos);
+        pass.fogRange = env->fog ? glm::vec2(env->fogStart, env->fogEnd) : glm::vec2(1e9f, 2e9f);
+        pass.camPos = camPos;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
@@ -823,6 +1112,11 @@ struct GlRenderer::Impl {
                 continue;
             }
             it.depth = glm::distance(it.centre, camPos);
+            // Wholly past the fog's end it would be drawn in the fog's colour alone.
+            if (env->fog && it.material->fog && it.depth - it.radius > env->fogEnd) {
+                ++st.meshesCulled;
+                continue;
+            }
             if (it.material->transparent || it.material->baseColor.a < 0.999f) blended.push_back(&it);
             else opaque.push_back(&it);
         }
@@ -833,6 +1127,8 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         // Near to far, so hidden fragments fail the depth test before they are shaded;
         // ground-sized surfaces last, as they lie behind everything standing on them.
+        // Figures of one kind go first, as instances: they stand in front of the ground.
+        DrawRuns(TakeInstanceRuns(opaque), st);
         auto key = [](const DrawItem* it) { return it->radius > 60.0f ? 1e9f + it->depth : it->depth - it->radius; };
         std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
         for (const DrawItem* it : opaque) DrawItemNow(*it, st);
@@ -854,7 +1150,7 @@ struct GlRenderer::Impl {
             glBindVertexArray(emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++st.drawCalls;
-            lit.Use();
+            lit = nullptr;  // the next lit draw makes its program current again
         }
         // Sky surfaces (the dome): centred on the camera, over the sky, under the rest.
         if (!skyItems.empty()) {
@@ -869,7 +1165,6 @@ struct GlRenderer::Impl {
                 DrawItemNow(moved, st);
             }
             glDisable(GL_BLEND);
-            lit.Set("uSky", 0);
         }
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
@@ -1133,6 +1428,7 @@ struct GlRenderer::Impl {
     uint64_t Signature(const Camera* cam, const std::vector<ui::DrawItem>& order, int w, int h) {
         FrameHash f;
         f.Add(TextureLibrary::Revision());
+        f.Add(GraphicsQuality::CurrentPreset());
         f.Add(w);
         f.Add(h);
         if (cam) {
@@ -1294,7 +1590,20 @@ void GlRenderer::Render(Engine& engine) {
         glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        im.DrawScene(*cams.front(), w, h, st);
+        // Below full size the scene goes to an off-screen picture that is stretched
+        // onto the window; the interface is drawn over it at full size.
+        const int scale = std::clamp(GraphicsQuality::Current().renderScalePercent, 25, 100);
+        const int sw = std::max(1, w * scale / 100), sh = std::max(1, h * scale / 100);
+        if (scale < 100 && im.SceneTarget(sw, sh)) {
+            im.DrawScene(*cams.front(), im.sceneFbo, sw, sh, st);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, w, h);
+        } else {
+            im.DrawScene(*cams.front(), 0, w, h, st);
+        }
     }
     im.DrawInterface(order, w, h);
     st.drawCalls += static_cast<int>(im.painter->DrawCalls());

@@ -58,15 +58,16 @@ GlShader::~GlShader() {
 
 void GlShader::Use() const { glUseProgram(program_); }
 
-GlShader::Cached& GlShader::Slot(const char* n) {
-    auto it = uniforms_.find(n);
-    if (it != uniforms_.end()) return it->second;
+int GlShader::Slot(const char* n) {
+    auto it = slots_.find(n);
+    if (it != slots_.end()) return it->second;
     Cached c;
     c.location = glGetUniformLocation(program_, n);
-    return uniforms_.emplace(n, c).first->second;
+    uniforms_.push_back(c);
+    return slots_.emplace(n, static_cast<int>(uniforms_.size() - 1)).first->second;
 }
 
-int GlShader::Uniform(const char* n) { return Slot(n).location; }
+int GlShader::Uniform(const char* n) { return uniforms_[Slot(n)].location; }
 
 bool GlShader::Same(Cached& c, const float* v, int n) {
     if (c.size == n && std::memcmp(c.value, v, sizeof(float) * n) == 0) return true;
@@ -75,30 +76,37 @@ bool GlShader::Same(Cached& c, const float* v, int n) {
     return false;
 }
 
-void GlShader::Set(const char* n, int v) {
-    Cached& c = Slot(n);
+void GlShader::Set(int slot, int v) {
+    Cached& c = uniforms_[slot];
     const float f[1] = {static_cast<float>(v)};
     if (!Same(c, f, 1)) glUniform1i(c.location, v);
 }
-void GlShader::Set(const char* n, float v) {
-    Cached& c = Slot(n);
+void GlShader::Set(int slot, float v) {
+    Cached& c = uniforms_[slot];
     if (!Same(c, &v, 1)) glUniform1f(c.location, v);
 }
-void GlShader::Set(const char* n, const glm::vec2& v) {
-    Cached& c = Slot(n);
+void GlShader::Set(int slot, const glm::vec2& v) {
+    Cached& c = uniforms_[slot];
     if (!Same(c, glm::value_ptr(v), 2)) glUniform2fv(c.location, 1, glm::value_ptr(v));
 }
-void GlShader::Set(const char* n, const glm::vec3& v) {
-    Cached& c = Slot(n);
+void GlShader::Set(int slot, const glm::vec3& v) {
+    Cached& c = uniforms_[slot];
     if (!Same(c, glm::value_ptr(v), 3)) glUniform3fv(c.location, 1, glm::value_ptr(v));
 }
-void GlShader::Set(const char* n, const glm::vec4& v) {
-    Cached& c = Slot(n);
+void GlShader::Set(int slot, const glm::vec4& v) {
+    Cached& c = uniforms_[slot];
     if (!Same(c, glm::value_ptr(v), 4)) glUniform4fv(c.location, 1, glm::value_ptr(v));
 }
-void GlShader::Set(const char* n, const glm::mat4& v) {
-    Cached& c = Slot(n);
+void GlShader::Set(int slot, const glm::mat4& v) {
+    Cached& c = uniforms_[slot];
     if (!Same(c, glm::value_ptr(v), 16)) glUniformMatrix4fv(c.location, 1, GL_FALSE, glm::value_ptr(v));
 }
+
+void GlShader::Set(const char* n, int v) { Set(Slot(n), v); }
+void GlShader::Set(const char* n, float v) { Set(Slot(n), v); }
+void GlShader::Set(const char* n, const glm::vec2& v) { Set(Slot(n), v); }
+void GlShader::Set(const char* n, const glm::vec3& v) { Set(Slot(n), v); }
+void GlShader::Set(const char* n, const glm::vec4& v) { Set(Slot(n), v); }
+void GlShader::Set(const char* n, const glm::mat4& v) { Set(Slot(n), v); }
 
 }  // namespace hh

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -18,6 +19,15 @@ public:
 
     void Use() const;
     int Uniform(const char* uniformName);
+    // A uniform's slot, looked up once: setting by slot costs no name look-up, which
+    // matters for the values set on every draw.
+    int Slot(const char* uniformName);
+    void Set(int slot, int v);
+    void Set(int slot, float v);
+    void Set(int slot, const glm::vec2& v);
+    void Set(int slot, const glm::vec3& v);
+    void Set(int slot, const glm::vec4& v);
+    void Set(int slot, const glm::mat4& v);
     void Set(const char* n, int v);
     void Set(const char* n, float v);
     void Set(const char* n, const glm::vec2& v);
@@ -34,11 +44,11 @@ private:
         float value[16];
         int size = 0;  // floats held; 0: nothing sent yet
     };
-    Cached& Slot(const char* uniformName);
     bool Same(Cached& c, const float* v, int n);
 
     unsigned program_ = 0;
-    std::unordered_map<std::string, Cached> uniforms_;
+    std::unordered_map<std::string, int> slots_;
+    std::vector<Cached> uniforms_;
 };
 
 }  // namespace hh

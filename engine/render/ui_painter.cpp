@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/render/gl_shader.h"
 #include "engine/render/glyph_atlas.h"
@@ -27,34 +28,46 @@ void main() {
 }
 )";
 
-// Shapes: signed distance to a rounded box, turned into coverage over about one
-// pixel, so edges are smooth without multisampling.
-const char* kFs = R"(#version 330 core
+// Three kinds of pixel, each in a program of its own, so a pixel does only its own
+// work (a software rasteriser pays for both sides of a branch): FLAT takes the colour
+// as it is (straight rectangles, triangles); GLYPH reads coverage from the atlas; the
+// rest are shapes: signed distance to a rounded box, turned into coverage over about
+// one pixel, so edges are smooth without multisampling.
+const char* kFs = R"(
 in vec2 vUv; in vec4 vColor; in vec2 vLocal; flat in vec2 vHalf; flat in vec3 vShape;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() {
-    float a = vColor.a;
-    if (vShape.z > 0.5) {
-        a *= texture(uAtlas, vUv).r;
-    } else if (vHalf.x > 0.0) {
-        float r = min(vShape.x, min(vHalf.x, vHalf.y));
-        vec2 q = abs(vLocal) - vHalf + vec2(r);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        float w = max(fwidth(d), 1e-4);
-        float cov = clamp(0.5 - d / w, 0.0, 1.0);
-        if (vShape.y > 0.0) cov *= clamp(0.5 + (d + vShape.y) / w, 0.0, 1.0);
-        a *= cov;
-    }
+#if defined(FLAT)
+    oColor = vColor;
+#elif defined(GLYPH)
+    float a = vColor.a * texture(uAtlas, vUv).r;
     if (a <= 0.002) discard;
     oColor = vec4(vColor.rgb, a);
+#else
+    float r = min(vShape.x, min(vHalf.x, vHalf.y));
+    vec2 q = abs(vLocal) - vHalf + vec2(r);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float w = max(fwidth(d), 1e-4);
+    float cov = clamp(0.5 - d / w, 0.0, 1.0);
+    if (vShape.y > 0.0) cov *= clamp(0.5 + (d + vShape.y) / w, 0.0, 1.0);
+    float a = vColor.a * cov;
+    if (a <= 0.002) discard;
+    oColor = vec4(vColor.rgb, a);
+#endif
 }
 )";
+
+std::string Source(const char* body, const char* define) {
+    return std::string("#version 330 core\n") + (define ? std::string("#define ") + define + "\n" : "") + body;
+}
 
 }  // namespace
 
 UiPainter::UiPainter(GlyphAtlas& atlas) : atlas_(atlas) {
-    shader_ = new GlShader(kVs, kFs, "interface");
+    shaders_[kShape] = new GlShader(kVs, Source(kFs, nullptr).c_str(), "interface shapes");
+    shaders_[kFlat] = new GlShader(kVs, Source(kFs, "FLAT").c_str(), "interface flat");
+    shaders_[kGlyph] = new GlShader(kVs, Source(kFs, "GLYPH").c_str(), "interface text");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -94,10 +107,15 @@ UiPainter::~UiPainter() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
-    delete shader_;
+    for (GlShader* s : shaders_) delete s;
 }
 
-void UiPainter::Push(const Vertex (&v)[4]) {
+void UiPainter::StartRun(Kind kind) {
+    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back(Run{kind, indices_.size()});
+}
+
+void UiPainter::Push(const Vertex (&v)[4], Kind kind) {
+    StartRun(kind);
     const auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + 4);
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
@@ -119,6 +137,14 @@ glm::vec2 UiPainter::Turned(glm::vec2 p) const {
 void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4& color, float radius,
                      float stroke, float angle, glm::vec2 pivot) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+    if (radius <= 0.0f && stroke <= 0.0f && angle == 0.0f && !turned_) {  // a straight box: no edge to smooth
+        const uint32_t c = PackColor(color);
+        Vertex v[4];
+        const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+        for (int i = 0; i < 4; ++i) v[i] = Vertex{glm::vec3(corners[i], 0.0f), {}, c, {}, {}, {}};
+        Push(v, kFlat);
+        return;
+    }
     // One pixel of margin so the smoothed edge is not cut off by the quad.
     const glm::vec2 half = (max - min) * 0.5f;
     const glm::vec2 centre = min + half;
@@ -135,12 +161,13 @@ void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4
         }
         v[i] = Vertex{glm::vec3(Turned(p), 0.0f), glm::vec2(0.0f), c, locals[i], half, glm::vec3(radius, stroke, 0.0f)};
     }
-    Push(v);
+    Push(v, kShape);
 }
 
 void UiPainter::Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec4& color) {
     if (color.a <= 0.0f) return;
     const uint32_t col = PackColor(color);
+    StartRun(kFlat);
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (const glm::vec2& p : {a, b, c})
         vertices_.push_back(Vertex{glm::vec3(Turned(p), 0.0f), glm::vec2(0.0f), col, glm::vec2(0.0f), glm::vec2(0.0f),
@@ -172,7 +199,7 @@ void UiPainter::Text(const TextLayoutResult& text, const glm::vec2& origin, cons
             {glm::vec3(p1.x, p1.y, 0), {t1.x, t1.y}, c, {}, {}, glyphShape},
             {glm::vec3(p0.x, p1.y, 0), {t0.x, t1.y}, c, {}, {}, glyphShape},
         };
-        Push(v);
+        Push(v, kGlyph);
     }
 }
 
@@ -184,7 +211,7 @@ void UiPainter::Quad3(const glm::vec3 corners[4], const glm::vec4& color, const 
     Vertex v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = Vertex{corners[i], glm::vec2(0.0f), c, locals[i], halfSize, glm::vec3(radius, 0.0f, 0.0f)};
-    Push(v);
+    Push(v, kShape);
 }
 
 void UiPainter::Glyph3(const glm::vec3 corners[4], const glm::ivec4& r, const glm::vec4& color) {
@@ -194,7 +221,7 @@ void UiPainter::Glyph3(const glm::vec3 corners[4], const glm::ivec4& r, const gl
     const glm::vec2 uvs[4] = {{t0.x, t0.y}, {t1.x, t0.y}, {t1.x, t1.y}, {t0.x, t1.y}};
     Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = Vertex{corners[i], uvs[i], c, {}, {}, glm::vec3(0.0f, 0.0f, 1.0f)};
-    Push(v);
+    Push(v, kGlyph);
 }
 
 void UiPainter::UploadAtlas() {
@@ -210,11 +237,9 @@ void UiPainter::UploadAtlas() {
 void UiPainter::Flush(const glm::mat4& transform) {
     if (indices_.empty()) {
         vertices_.clear();
+        runs_.clear();
         return;
     }
-    shader_->Use();
-    shader_->Set("uTransform", transform);
-    shader_->Set("uAtlas", 0);
     glActiveTexture(GL_TEXTURE0);
     UploadAtlas();
     glBindVertexArray(vao_);
@@ -232,11 +257,21 @@ void UiPainter::Flush(const glm::mat4& transform) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    // In order, one draw per run of one kind.
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const size_t end = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
+        GlShader& sh = *shaders_[runs_[r].kind];
+        sh.Use();
+        sh.Set("uTransform", transform);
+        sh.Set("uAtlas", 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - runs_[r].firstIndex), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(runs_[r].firstIndex * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
     glBindVertexArray(0);
-    ++drawCalls_;
     vertices_.clear();
     indices_.clear();
+    runs_.clear();
 }
 
 }  // namespace hh

@@ -60,14 +60,21 @@ private:
         glm::vec2 half;   // half size, pixels
         glm::vec3 shape;  // corner radius, stroke, mode (0 shape, 1 glyph)
     };
-    void Push(const Vertex (&v)[4]);
+    enum Kind { kShape, kFlat, kGlyph, kKinds };
+    struct Run {
+        Kind kind;
+        size_t firstIndex;
+    };
+    void StartRun(Kind kind);
+    void Push(const Vertex (&v)[4], Kind kind);
     glm::vec2 Turned(glm::vec2 p) const;
     void UploadAtlas();
 
     GlyphAtlas& atlas_;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
-    GlShader* shader_ = nullptr;
+    std::vector<Run> runs_;
+    GlShader* shaders_[kKinds] = {};
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTex_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;
     size_t drawCalls_ = 0;

@@ -4,7 +4,9 @@
 #include "engine/core/game_object.h"
 #include "engine/store/progress_store.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/menu/localized_label.h"
+#include "game/notices/notice_widget.h"
 #include "game/state/progress_keys.h"
 
 namespace hh {
@@ -17,6 +19,17 @@ void MenuSettings::SetSound(bool on) {
 }
 
 void MenuSettings::OnEnable() { ShowSound(); }
+
+void MenuSettings::LateUpdate() {
+    int shown = 0;
+    for (const Handle<NoticeWidget>& w : noticeRow) shown += w && w->Visible();
+    float x = -0.5f * noticeSpacing * static_cast<float>(shown - 1);
+    for (const Handle<NoticeWidget>& w : noticeRow) {
+        if (!w || !w->Visible()) continue;
+        if (RectTransform* r = w->gameObject().GetComponent<RectTransform>()) r->anchoredPosition.x = x;
+        x += noticeSpacing;
+    }
+}
 
 void MenuSettings::Buttons(const std::string& name) {
     if (name == "Sound") {

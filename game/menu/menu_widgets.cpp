@@ -76,4 +76,12 @@ GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anc
     return go;
 }
 
+void LightChoice(Image* face, bool chosen) {
+    if (!face) return;
+    face->color = chosen ? kGold : glm::vec4(0.16f, 0.20f, 0.30f, 0.85f);
+    if (GameObject* label = face->gameObject().FindChild("Label"))
+        if (Text* t = label->GetComponent<Text>())
+            t->color = chosen ? glm::vec4(0.08f, 0.09f, 0.14f, 1.0f) : glm::vec4(0.85f, 0.88f, 0.95f, 1.0f);
+}
+
 }  // namespace hh::menu_widgets

@@ -10,6 +10,7 @@
 namespace hh {
 
 class GameObject;
+class Image;
 class Text;
 
 namespace menu_widgets {
@@ -39,6 +40,10 @@ Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::
 GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                       const glm::vec4& color, const std::string& key, std::function<void()> onClick,
                       const std::string& icon = "");
+
+// A button of a choice (language, graphics): the chosen one gold with dark words, the
+// others dim. The words are the button's child "Label".
+void LightChoice(Image* face, bool chosen);
 
 }  // namespace menu_widgets
 }  // namespace hh

@@ -22,6 +22,7 @@
 #include "game/menu/camera_orbit.h"
 #include "game/menu/erase_progress_dialog.h"
 #include "game/menu/exit_dialog.h"
+#include "game/menu/graphics_switch.h"
 #include "game/menu/language_switch.h"
 #include "game/menu/localized_label.h"
 #include "game/menu/main_menu.h"
@@ -326,7 +327,7 @@ void BuildMainMenuScene(Scene& s) {
 
     // ---- settings ----
     GameObject& settings = Veil(canvas, "SettingsPanel", {0.04f, 0.07f, 0.15f, 0.55f});
-    GameObject& sbox = Panel(settings, "BackGround", {0.5f, 0.5f}, {820, 600}, {0, 0}, kPanelColor, 26.0f);
+    GameObject& sbox = Panel(settings, "BackGround", {0.5f, 0.5f}, {820, 660}, {0, 0}, kPanelColor, 26.0f);
     Label(sbox, "Heading", {0.5f, 1.0f}, {600, 70}, {0, -50}, "", 44.0f, "settings").bold = true;
     auto rowLabel = [&](const std::string& name, float y, const std::string& key) {
         Text& t = Label(sbox, name, {0.0f, 1.0f}, {300, 56}, {190, y}, "", 32.0f, key);
@@ -340,23 +341,40 @@ void BuildMainMenuScene(Scene& s) {
     GameObject& soundIcon = Panel(sound, "Icon", {0.0f, 0.5f}, {44, 44}, {34, 0}, glm::vec4(0.0f), 0.0f);
     soundIcon.GetComponent<Image>()->raycastTarget = false;
     sound.FindChild("Label")->GetComponent<RectTransform>()->anchoredPosition.x = 20.0f;
-    // The graphics preset's row goes here (y -280) once the renderer offers presets.
-    Panel(sbox, "Rule", {0.5f, 1.0f}, {740, 3}, {0, -300}, {1.0f, 1.0f, 1.0f, 0.15f}, 0.0f);
+    rowLabel("GraphicsLabel", -280, "graphics");
+    GameObject& graphicsRow = Box(sbox, "Graphics", {1.0f, 1.0f}, {300, 60}, {-200, -280});
+    GraphicsSwitch& graphics = graphicsRow.AddComponent<GraphicsSwitch>();
+    struct Preset {
+        const char* name;
+        const char* key;
+        QualityPreset preset;
+    };
+    const Preset presets[] = {{"GraphicsLow", "graphics_low", QualityPreset::Low},
+                              {"GraphicsMedium", "graphics_medium", QualityPreset::Medium},
+                              {"GraphicsHigh", "graphics_high", QualityPreset::High}};
+    for (int i = 0; i < 3; ++i) {
+        const QualityPreset preset = presets[i].preset;
+        GameObject& b = ButtonBox(graphicsRow, presets[i].name, {0.5f, 0.5f}, {96, 56}, {-100.0f + 100.0f * i, 0.0f},
+                                  kGrey, presets[i].key, [preset] { GraphicsSwitch::Choose(preset); });
+        b.FindChild("Label")->GetComponent<Text>()->fontSize = 24.0f;
+        graphics.faces[i] = Handle<Image>(b.GetComponent<Image>());
+    }
+    Panel(sbox, "Rule", {0.5f, 1.0f}, {740, 3}, {0, -330}, {1.0f, 1.0f, 1.0f, 0.15f}, 0.0f);
     GameObject* emailBody = nullptr;
     NoticeWidget& email = Notice(sbox, "ServiceEmail", NoticeWidget::Kind::ServiceEmail, {0.5f, 1.0f}, {740, 56},
-                                 {0, -345}, emailBody);
+                                 {0, -375}, emailBody);
     Text& emailLabel = Label(*emailBody, "Label", {0.0f, 0.5f}, {300, 50}, {150, 0}, "", 28.0f, "customer_service");
     emailLabel.align = TextAlign::Left;
     Text& address = Label(*emailBody, "Address", {1.0f, 0.5f}, {420, 50}, {-210, 0}, "", 28.0f);
     address.align = TextAlign::Right;
     address.color = kGold;
     email.addressText = Handle<Text>(address);
-    NoticeButton(sbox, "PrivacyPolicy", NoticeWidget::Kind::PrivacyPolicy, {0.5f, 1.0f}, {230, 60}, {-250, -425},
-                 kGrey, "privacy_policy");
-    NoticeButton(sbox, "MoreGames", NoticeWidget::Kind::MoreGames, {0.5f, 1.0f}, {230, 60}, {0, -425}, kGrey,
-                 "more_games");
+    NoticeWidget& privacy = NoticeButton(sbox, "PrivacyPolicy", NoticeWidget::Kind::PrivacyPolicy, {0.5f, 1.0f},
+                                         {230, 60}, {-250, -455}, kGrey, "privacy_policy");
+    NoticeWidget& moreGames = NoticeButton(sbox, "MoreGames", NoticeWidget::Kind::MoreGames, {0.5f, 1.0f}, {230, 60},
+                                           {0, -455}, kGrey, "more_games");
     NoticeWidget& erase = NoticeButton(sbox, "EraseProgress", NoticeWidget::Kind::AccountDeletion, {0.5f, 1.0f},
-                                       {230, 60}, {250, -425}, kRed, "erase_progress");
+                                       {230, 60}, {250, -455}, kRed, "erase_progress");
     erase.body->FindChild("EraseProgress")->FindChild("Label")->GetComponent<Text>()->fontSize = 22.0f;
     GameObject& close = ButtonBox(sbox, "Close", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGreen, "close", {});
     Focusable(settings, &close);
@@ -364,6 +382,7 @@ void BuildMainMenuScene(Scene& s) {
         m.mainScreen = Handle<GameObject>(menuButtons);
         m.soundLabel = Handle<LocalizedLabel>(sound.FindChild("Label")->GetComponent<LocalizedLabel>());
         m.soundIcon = Handle<Image>(soundIcon.GetComponent<Image>());
+        m.noticeRow = {Handle<NoticeWidget>(privacy), Handle<NoticeWidget>(moreGames), Handle<NoticeWidget>(erase)};
     });
     Handle<MenuSettings> sh(menuSettings);
     for (GameObject* b : {&sound, &close})

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -307,21 +308,33 @@ void BuildPerson(GameObject& root, bool female, int look) {
     static const int kShirts[] = {0xE04848, 0x3A7AD8, 0xF0C030, 0x48B070, 0xA050C0, 0xF08030};
     static const int kTrousers[] = {0x2A3A5A, 0x4A4A4A, 0x6A4A2A, 0x1A1A2A};
     static const int kSkin[] = {0xF2C9A0, 0xD9A57A, 0xA86E48, 0x7A4E30};
-    const int l = std::abs(look);
-    const glm::vec4 shirt = Rgb(kShirts[l % 6]), legs = Rgb(kTrousers[l % 4]), skin = Rgb(kSkin[(l / 2) % 4]);
-    MeshBuilder b;
-    b.Box({-0.11f, 0.42f, 0}, {0.16f, 0.84f, 0.2f}, legs);
-    b.Box({0.11f, 0.42f, 0}, {0.16f, 0.84f, 0.2f}, legs);
-    if (female) b.Cone({0, 0.55f, 0}, 0.3f, 0.55f, 8, shirt);  // skirt
-    b.Box({0, 1.15f, 0}, {0.44f, 0.6f, 0.26f}, shirt);
-    b.Box({-0.29f, 1.12f, 0}, {0.12f, 0.58f, 0.14f}, shirt);
-    b.Box({0.29f, 1.12f, 0}, {0.12f, 0.58f, 0.14f}, shirt);
-    b.Box({0, 1.52f, 0}, {0.24f, 0.26f, 0.24f}, skin);
-    const glm::vec4 hair = Rgb(female ? 0x5A3A1A : 0x2A1A10);
-    b.Box({0, 1.67f, -0.01f}, {0.27f, 0.08f, 0.27f}, hair);
-    if (female) b.Box({0, 1.5f, -0.12f}, {0.27f, 0.34f, 0.06f}, hair);
-    b.Box({0, 0.03f, 0.05f}, {0.42f, 0.06f, 0.28f}, Rgb(0x222222));  // shoes
-    AttachMesh(root, "Figure", b.Build());
+    const int l = std::abs(look) % 24;  // 24 looks: every shirt, trouser and skin pairing the formula makes
+    // People of one look share one mesh and one material, so a crowd of them is drawn
+    // as instances of a few meshes rather than one draw each.
+    struct Shared {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+    };
+    static std::map<int, Shared> shared;
+    Shared& sh = shared[l * 2 + (female ? 1 : 0)];
+    if (!sh.mesh) {
+        const glm::vec4 shirt = Rgb(kShirts[l % 6]), legs = Rgb(kTrousers[l % 4]), skin = Rgb(kSkin[(l / 2) % 4]);
+        MeshBuilder b;
+        b.Box({-0.11f, 0.42f, 0}, {0.16f, 0.84f, 0.2f}, legs);
+        b.Box({0.11f, 0.42f, 0}, {0.16f, 0.84f, 0.2f}, legs);
+        if (female) b.Cone({0, 0.55f, 0}, 0.3f, 0.55f, 8, shirt);  // skirt
+        b.Box({0, 1.15f, 0}, {0.44f, 0.6f, 0.26f}, shirt);
+        b.Box({-0.29f, 1.12f, 0}, {0.12f, 0.58f, 0.14f}, shirt);
+        b.Box({0.29f, 1.12f, 0}, {0.12f, 0.58f, 0.14f}, shirt);
+        b.Box({0, 1.52f, 0}, {0.24f, 0.26f, 0.24f}, skin);
+        const glm::vec4 hair = Rgb(female ? 0x5A3A1A : 0x2A1A10);
+        b.Box({0, 1.67f, -0.01f}, {0.27f, 0.08f, 0.27f}, hair);
+        if (female) b.Box({0, 1.5f, -0.12f}, {0.27f, 0.34f, 0.06f}, hair);
+        b.Box({0, 0.03f, 0.05f}, {0.42f, 0.06f, 0.28f}, Rgb(0x222222));  // shoes
+        sh.mesh = b.Build();
+        sh.material = Mat();
+    }
+    AttachMesh(root, "Figure", sh.mesh, sh.material);
 }
 
 // ==== water, delivery zone, sky =========================================================

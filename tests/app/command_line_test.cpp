@@ -32,6 +32,13 @@ TEST(CommandLine, AcceptedValuesAreStored) {
     ASSERT_FALSE(b.exitNow) << b.error;
     EXPECT_TRUE(b.options.headless);
     EXPECT_TRUE(b.options.allMissions);
+
+    // One mission without --headless is played in the window, for watching.
+    const CommandLine c = Parse({"--autopilot", "--mission", "3"});
+    ASSERT_FALSE(c.exitNow) << c.error;
+    EXPECT_FALSE(c.options.headless);
+    EXPECT_TRUE(c.options.autopilot);
+    EXPECT_TRUE(Parse({"--headless", "--autopilot", "--mission", "3"}).options.headless);
 }
 
 // Every refusal is a usage error (exit 2) whose one line names the option and says

@@ -84,7 +84,13 @@ protected:
 };
 
 TEST_F(MenuPictureTest, PanelsAndTheBlackScreenBetweenThem) {
+    if (!window_) return;
+    // The window lets the screen sleep until the menu asks it to stay awake.
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     Wait(0.5);
+    ASSERT_TRUE(engine_->ScreenKeptAwake());
+    window_->KeepAwake(engine_->ScreenKeptAwake());
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     const PngImage main = Picture("main");
 
     ASSERT_TRUE(Press("Play"));

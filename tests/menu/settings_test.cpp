@@ -14,7 +14,11 @@
 #include "engine/store/user_settings.h"
 #include "game/menu/erase_progress_dialog.h"
 #include "game/menu/language_switch.h"
+#include "engine/render/graphics_quality.h"
+#include "engine/ui/image.h"
 #include "game/menu/localized_label.h"
+#include "game/menu/menu_widgets.h"
+#include "game/state/graphics_setting.h"
 #include "game/notices/desktop_notice_answers.h"
 #include "game/notices/notice_widget.h"
 #include "game/state/game_texts.h"
@@ -164,6 +168,25 @@ TEST_F(Settings, SoundTakesEffectAtOnceThroughTheAudioKey) {
     EXPECT_TRUE(Shown("MenuButtons"));
     EXPECT_FALSE(Shown("SettingsPanel"));
     AudioListener::SetVolume(1.0f);
+}
+
+TEST_F(Settings, TheGraphicsPresetAppliesAtOnceAndIsRemembered) {
+    UserSettings::OpenInMemory();
+    GraphicsQuality::SetCurrent(QualityPreset::High);
+    ReturningPlayer();
+    OpenMenu();
+    OpenSettings();
+    auto lit = [&](const char* name) { return Obj(name)->GetComponent<Image>()->color == menu_widgets::kGold; };
+    EXPECT_TRUE(lit("GraphicsHigh"));
+    ASSERT_TRUE(Press("GraphicsLow"));
+    Frames(1);
+    EXPECT_EQ(GraphicsQuality::CurrentPreset(), QualityPreset::Low);
+    EXPECT_FALSE(GraphicsQuality::Current().shadows);
+    EXPECT_EQ(UserSettings::Current().GetString(graphics_setting::kKey), "low");
+    EXPECT_TRUE(lit("GraphicsLow"));
+    EXPECT_FALSE(lit("GraphicsHigh"));
+    GraphicsQuality::SetCurrent(QualityPreset::High);
+    UserSettings::OpenInMemory();
 }
 
 // Each widget asks the host every time it is shown: "-1" hides it, an address is

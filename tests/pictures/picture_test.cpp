@@ -17,6 +17,8 @@
 #include "engine/render/environment.h"
 #include "engine/render/font_locator.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/graphics_quality.h"
+#include "game/gameplay/game_handler.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -437,6 +439,75 @@ TEST_F(PictureTest, EveryRigModelShowsFromTheSideAndTheFront) {
     GameObject* t3 = engine_->Find("Truck3");
     t3->SetActive(false);
     EXPECT_GT(Difference(front, Frame("picture_rigs_front_without.png")).count, 500) << "Truck3 from the front";
+}
+
+}  // namespace
+}  // namespace hh
+
+namespace hh {
+namespace {
+
+// A gameplay frame at a preset, and the next ones without the truck and without the
+// interface.
+struct QualityFrames {
+    PngImage full, noTruck, noHud;
+};
+
+TEST_F(GameplayPictureTest, HighAndLowQualityBothShowSkyGroundTruckAndInterface) {
+    const QualityPreset before = GraphicsQuality::CurrentPreset();
+    auto shoot = [&](QualityPreset preset) {
+        GraphicsQuality::SetCurrent(preset);
+        const std::string name = std::string("picture_quality_") + PresetName(preset);
+        QualityFrames f;
+        f.full = Frame(name + ".png", 30);
+        GameObject* truck = engine_->FindObjectOfType<GameHandler>()->selectedTruck.get();
+        EXPECT_NE(truck, nullptr);
+        if (!truck) return f;
+        truck->SetActive(false);
+        f.noTruck = Frame(name + "_no_truck.png");
+        truck->SetActive(true);
+        GameObject* hud = engine_->Find("GameplayCanvas");
+        EXPECT_NE(hud, nullptr);
+        if (hud) hud->SetActive(false);
+        f.noHud = Frame(name + "_no_hud.png");
+        if (hud) hud->SetActive(true);
+        return f;
+    };
+    const QualityFrames high = shoot(QualityPreset::High);
+    const QualityFrames low = shoot(QualityPreset::Low);
+    GraphicsQuality::SetCurrent(before);
+    if (HasFailure()) return;
+
+    for (const auto* f : {&high, &low}) {
+        const PngImage& img = f->full;
+        SCOPED_TRACE(f == &high ? "high" : "low");
+        ASSERT_EQ(img.width, window_->DrawableWidth());
+        // Sky: blue pixels across the upper third; ground: the bottom rows are not sky.
+        int blue = 0, n = 0, groundBlue = 0, groundN = 0;
+        for (int y = 0; y < img.height; y += 4)
+            for (int x = 0; x < img.width; x += 4) {
+                const uint8_t* p = img.At(x, y);
+                const bool sky = p[2] > p[0] + 30 && p[2] > 150;
+                if (y < img.height / 3) blue += sky, ++n;
+                if (y > img.height * 85 / 100 && x > img.width * 2 / 5 && x < img.width * 3 / 5)
+                    groundBlue += sky, ++groundN;
+            }
+        EXPECT_GT(blue, n / 20) << "sky in the upper third";
+        EXPECT_LT(groundBlue, groundN / 20) << "ground at the bottom";
+        // The truck stands in the middle of the picture: hiding it changes a good part
+        // of the middle third.
+        const Box truck = Difference(img, f->noTruck);
+        EXPECT_GT(truck.count, 3000) << "the truck is drawn";
+        EXPECT_LT(truck.x0, img.width * 3 / 5);
+        EXPECT_GT(truck.x1, img.width * 2 / 5);
+        // The gameplay interface reaches into both top corners (pause button, radar).
+        const Box hud = Difference(img, f->noHud);
+        EXPECT_LT(hud.x0, img.width / 8);
+        EXPECT_GT(hud.x1, img.width * 7 / 8);
+        EXPECT_LT(hud.y0, img.height / 8);
+    }
+    // Low drops the shadows and draws the view at half size: not the same picture.
+    EXPECT_GT(Difference(high.full, low.full).count, 0);
 }
 
 }  // namespace
