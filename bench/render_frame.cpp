@@ -75,6 +75,24 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameDrawn)->Unit(benchmark::kMillisecond);
 
+// The same frame with the driving aids switched off (hitch beacons, guide, delivery
+// column, speedometer, goal arrow, keys card, the town's wall): what they cost.
+void BM_GameplayFrameDrawnWithoutDrivingAids(benchmark::State& state) {
+    Rig rig;
+    if (!rig.Open(state, "GamePlay")) return;
+    for (const char* name : {"DrivingAids", "DrivingHud", "TownEdge"})
+        if (GameObject* go = rig.engine->Find(name)) go->SetActive(false);
+    for (int i = 0; i < 5; ++i) rig.engine->Step(1.0 / 60.0);
+    for (auto _ : state) {
+        rig.renderer->Invalidate();
+        rig.engine->Step(1.0 / 60.0);
+        glFinish();
+    }
+    state.counters["draws"] = rig.renderer->Stats().drawCalls;
+    state.counters["tris"] = rig.renderer->Stats().triangles;
+}
+BENCHMARK(BM_GameplayFrameDrawnWithoutDrivingAids)->Unit(benchmark::kMillisecond);
+
 void BM_GameplayFrameDrawnTraffic(benchmark::State& state) {
     Rig rig;
     if (!rig.Open(state, "GamePlay")) return;

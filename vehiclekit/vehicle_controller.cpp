@@ -197,7 +197,7 @@ struct VehicleController::Impl : StepListener {
             torque = std::min(torque, t.maxPower / std::max(omega, 1.0f));
             driveForce = drive * torque * ratio * t.drivelineEfficiency / t.wheelRadius;
             // Governor: fade the drive over the last metre per second below top speed.
-            const float top = self.gear_ < 0 ? t.reverseTopSpeed : t.topSpeed;
+            const float top = self.gear_ < 0 ? std::min(t.reverseTopSpeed, self.reverseSpeedCap) : t.topSpeed;
             driveForce *= std::clamp(top - std::abs(v), 0.0f, 1.0f);
             if (self.gear_ < 0) driveForce = -driveForce;
         }

@@ -32,6 +32,9 @@ public:
     DriverInput input;
     bool acceptsPlayerInput = false;  // decided by the game's onEnabled hook
     bool reversingAssist = true;      // hold a trailer straight while reversing
+    // A lower reverse speed for now (m/s; the tuning's own when higher): backing onto a
+    // trailer goes at a crawl.
+    float reverseSpeedCap = 1e9f;
     // Visual wheels in the order of the wheels (per axle: left, right). Each is spun,
     // steered and lifted in its parent's space; missing entries are skipped.
     std::vector<Handle<GameObject>> wheelVisuals;

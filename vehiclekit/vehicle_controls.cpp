@@ -453,7 +453,7 @@ void VehicleControls::BuildTiltIndicator(GameObject& canvas) {
         i.cornerRadius = 6.0f;
         i.raycastTarget = false;
     });
-    GameObject& note = box(gauge, "Note", glm::vec2(110.0f, 160.0f), glm::vec2(440.0f, 76.0f));
+    GameObject& note = box(gauge, "Note", glm::vec2(150.0f, 150.0f), glm::vec2(520.0f, 56.0f));
     note.AddComponent<Image>([](Image& i) {
         i.color = glm::vec4(0.05f, 0.06f, 0.1f, 0.7f);
         i.cornerRadius = 16.0f;
@@ -461,7 +461,7 @@ void VehicleControls::BuildTiltIndicator(GameObject& canvas) {
     });
     note.AddComponent<Text>([&](Text& t) {
         t.text = noTiltSensorText;
-        t.fontSize = 22.0f;
+        t.fontSize = 20.0f;
         t.raycastTarget = false;
     });
     note.SetActive(false);

@@ -118,8 +118,13 @@ void Engine::Step(double realSeconds) {
 }
 
 void Engine::ForEachActive(void (Component::*fn)()) {
-    scratch_ = active_;
-    for (Component* c : scratch_) {
+    // By index over the list as it was when the pass began: components shown during
+    // the pass are appended and wait for the next one, and the list is compacted only
+    // at the end of a frame (never during a pass), so nothing moves under the loop and
+    // no copy of the list is made.
+    const size_t n = active_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = active_[i];
         // A component hidden earlier in this pass is skipped; none is freed mid-frame.
         if (c->enableNotified_ && c->started_ && c->IsActiveAndEnabled()) (c->*fn)();
     }

@@ -165,7 +165,6 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<Component*> active_;         // active and enabled, with OnEnable delivered
     bool activeDirty_ = false;               // entries whose OnDisable ran wait for compaction
-    std::vector<Component*> scratch_;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> pendingWake_;
     std::vector<GameObject*> destroyQueue_;

@@ -432,6 +432,8 @@ struct GlRenderer::Impl {
     std::string screenshotError;
     uint64_t frames = 0;
     uint64_t lastSignature = 0;
+    uint64_t lastWorld = 0;
+    double lastDrawnGameTime = -1.0;
     GLuint boundTex = ~0u;  // state of the lit pass, as last set
     int cullOn = -1;
     bool invalid = true;
@@ -1423,14 +1425,10 @@ struct GlRenderer::Impl {
 
     // ==== unchanged frames ============================================================
 
-    // What the frame would show, as a hash: poses, materials, mesh versions, labels,
-    // light, and every interface widget's look.
-    uint64_t Signature(const Camera* cam, const std::vector<ui::DrawItem>& order, int w, int h) {
+    // What the 3D world would show, as a hash: the camera, poses, materials, mesh
+    // versions, labels, light. Each item's look was hashed when it was collected.
+    uint64_t WorldSignature(const Camera* cam) const {
         FrameHash f;
-        f.Add(TextureLibrary::Revision());
-        f.Add(GraphicsQuality::CurrentPreset());
-        f.Add(w);
-        f.Add(h);
         if (cam) {
             f.Add(cam->gameObject().WorldMatrix());
             f.Add(cam->backgroundColor);
@@ -1467,6 +1465,17 @@ struct GlRenderer::Impl {
             f.Add(env->skyZenith);
             f.Add(env->skyHorizon);
         }
+        return f.h;
+    }
+
+    // What the interface would show, as a hash: every widget's look, the window's size
+    // and the textures.
+    uint64_t Signature(const std::vector<ui::DrawItem>& order, int w, int h) {
+        FrameHash f;
+        f.Add(TextureLibrary::Revision());
+        f.Add(GraphicsQuality::CurrentPreset());
+        f.Add(w);
+        f.Add(h);
         for (const ui::DrawItem& item : order) {
             GameObject& go = *item.object;
             f.Add(item.rect.min);
@@ -1566,20 +1575,35 @@ void GlRenderer::Render(Engine& engine) {
     RenderStats st = stats_;
     st.drawCalls = st.triangles = st.meshesCulled = 0;
 
-    im.CollectScene(engine);
-    const std::vector<Camera*>& cams = im.cameras;
     const glm::vec2 points(im.window.Width(), im.window.Height());
     Canvas::ScreenPixels() = points;
     const std::vector<ui::DrawItem> order = ui::DrawOrder(engine, points);
 
     // A frame that would look exactly like the one on screen is not drawn again: a
     // still menu then costs next to nothing. The overlay changes every frame anyway.
-    const uint64_t signature = im.Signature(cams.empty() ? nullptr : cams.front(), order, w, h);
-    if (signature == im.lastSignature && !im.invalid && !showStats_ && im.screenshotPath.empty()) {
+    const uint64_t signature = im.Signature(order, w, h);
+    const bool forced = im.invalid || showStats_ || !im.screenshotPath.empty();
+    // Under a pause the clock only crawls (a time scale of 0.0001): whatever moves,
+    // scrolls or ripples on it changes by a hair each frame. The 3D world is looked at
+    // (and drawn again if it changed) once a little game time has passed since the last
+    // picture: an eighth of a frame at normal speed, so then every frame. The interface
+    // is drawn whenever it changes.
+    constexpr double kCrawlGameSeconds = 0.002;
+    const bool interfaceShown = !forced && signature == im.lastSignature;
+    if (interfaceShown && engine.clock.time - im.lastDrawnGameTime < kCrawlGameSeconds) {
         drawn_ = false;  // the figures of the picture on screen stay as they were
         return;
     }
+    im.CollectScene(engine);
+    const std::vector<Camera*>& cams = im.cameras;
+    const uint64_t world = im.WorldSignature(cams.empty() ? nullptr : cams.front());
+    if (interfaceShown && world == im.lastWorld) {
+        drawn_ = false;
+        return;
+    }
     im.lastSignature = signature;
+    im.lastWorld = world;
+    im.lastDrawnGameTime = engine.clock.time;
     im.invalid = false;
     drawn_ = true;
     im.Batch();

@@ -28,30 +28,31 @@ void main() {
 }
 )";
 
-// Three kinds of pixel, each in a program of its own, so a pixel does only its own
-// work (a software rasteriser pays for both sides of a branch): FLAT takes the colour
-// as it is (straight rectangles, triangles); GLYPH reads coverage from the atlas; the
-// rest are shapes: signed distance to a rounded box, turned into coverage over about
-// one pixel, so edges are smooth without multisampling.
+// Two kinds of pixel, each in a program of its own, so a shape's pixel does no atlas
+// lookup (a software rasteriser pays for both sides of a branch): GLYPH reads coverage
+// from the atlas; shapes take the signed distance to a rounded box, turned into
+// coverage over about one pixel, so edges are smooth without multisampling (straight
+// boxes and triangles, with no half size, take their colour as it is).
 const char* kFs = R"(
 in vec2 vUv; in vec4 vColor; in vec2 vLocal; flat in vec2 vHalf; flat in vec3 vShape;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() {
-#if defined(FLAT)
-    oColor = vColor;
-#elif defined(GLYPH)
+#if defined(GLYPH)
     float a = vColor.a * texture(uAtlas, vUv).r;
     if (a <= 0.002) discard;
     oColor = vec4(vColor.rgb, a);
 #else
-    float r = min(vShape.x, min(vHalf.x, vHalf.y));
-    vec2 q = abs(vLocal) - vHalf + vec2(r);
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    float w = max(fwidth(d), 1e-4);
-    float cov = clamp(0.5 - d / w, 0.0, 1.0);
-    if (vShape.y > 0.0) cov *= clamp(0.5 + (d + vShape.y) / w, 0.0, 1.0);
-    float a = vColor.a * cov;
+    float a = vColor.a;
+    if (vHalf.x > 0.0) {
+        float r = min(vShape.x, min(vHalf.x, vHalf.y));
+        vec2 q = abs(vLocal) - vHalf + vec2(r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        float w = max(fwidth(d), 1e-4);
+        float cov = clamp(0.5 - d / w, 0.0, 1.0);
+        if (vShape.y > 0.0) cov *= clamp(0.5 + (d + vShape.y) / w, 0.0, 1.0);
+        a *= cov;
+    }
     if (a <= 0.002) discard;
     oColor = vec4(vColor.rgb, a);
 #endif
@@ -66,7 +67,6 @@ std::string Source(const char* body, const char* define) {
 
 UiPainter::UiPainter(GlyphAtlas& atlas) : atlas_(atlas) {
     shaders_[kShape] = new GlShader(kVs, Source(kFs, nullptr).c_str(), "interface shapes");
-    shaders_[kFlat] = new GlShader(kVs, Source(kFs, "FLAT").c_str(), "interface flat");
     shaders_[kGlyph] = new GlShader(kVs, Source(kFs, "GLYPH").c_str(), "interface text");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -137,12 +137,12 @@ glm::vec2 UiPainter::Turned(glm::vec2 p) const {
 void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4& color, float radius,
                      float stroke, float angle, glm::vec2 pivot) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
-    if (radius <= 0.0f && stroke <= 0.0f && angle == 0.0f && !turned_) {  // a straight box: no edge to smooth
+    if (radius <= 0.0f && stroke <= 0.0f && angle == 0.0f && !turned_) {  // a straight box: no edge to work out
         const uint32_t c = PackColor(color);
         Vertex v[4];
         const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
         for (int i = 0; i < 4; ++i) v[i] = Vertex{glm::vec3(corners[i], 0.0f), {}, c, {}, {}, {}};
-        Push(v, kFlat);
+        Push(v, kShape);
         return;
     }
     // One pixel of margin so the smoothed edge is not cut off by the quad.
@@ -167,7 +167,7 @@ void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4
 void UiPainter::Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec4& color) {
     if (color.a <= 0.0f) return;
     const uint32_t col = PackColor(color);
-    StartRun(kFlat);
+    StartRun(kShape);
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (const glm::vec2& p : {a, b, c})
         vertices_.push_back(Vertex{glm::vec3(Turned(p), 0.0f), glm::vec2(0.0f), col, glm::vec2(0.0f), glm::vec2(0.0f),

@@ -60,7 +60,7 @@ private:
         glm::vec2 half;   // half size, pixels
         glm::vec3 shape;  // corner radius, stroke, mode (0 shape, 1 glyph)
     };
-    enum Kind { kShape, kFlat, kGlyph, kKinds };
+    enum Kind { kShape, kGlyph, kKinds };
     struct Run {
         Kind kind;
         size_t firstIndex;

@@ -17,6 +17,7 @@
 #include "game/gameplay/parking_point.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
+#include "vehiclekit/vehicle_controller.h"
 
 namespace hh {
 
@@ -71,20 +72,13 @@ glm::vec3 Kingpin(const GameObject& trailer) {
 void DrivingAids::Awake() {
     GameObject& root = gameObject();
 
-    // A beacon: a slim column of light rising from just above the kingpin, a brighter
-    // ball at its foot right where the fifth wheel must go.
+    // The beacons: one mesh holding a column per waiting kingpin (PlaceBeacons).
     MeshBuilder mb;
     const glm::vec4 white{1.0f};
-    mb.Cylinder({0.0f, 0.5f + 0.5f * beaconHeight, 0.0f}, 0.18f, beaconHeight, 1, 10, white, false);
-    mb.Sphere({0.0f, 0.25f, 0.0f}, 0.28f, 4, 10, white);
-    const std::shared_ptr<Mesh> beaconMesh = mb.Build();
-    const std::shared_ptr<Material> red = Glow({0.95f, 0.12f, 0.10f, 0.75f});
-    for (int i = 0; i < kBeacons; ++i) {
-        GameObject& b = root.CreateChild("TrailerBeacon" + std::to_string(i));
-        Attach(b, beaconMesh, red);
-        b.SetActive(false);
-        beacons_.emplace_back(b);
-    }
+    GameObject& beacons = root.CreateChild("TrailerBeacons");
+    beaconRenderer_ = Handle<MeshRenderer>(Attach(beacons, std::make_shared<Mesh>(), Glow({0.95f, 0.12f, 0.10f, 0.75f})));
+    beacons.SetActive(false);
+    beacons_ = Handle<GameObject>(beacons);
 
     // The guide: a unit stripe along +z, stretched between the two points each frame.
     mb.Quad({-0.5f, 0.0f, 0.0f}, {-0.5f, 0.0f, 1.0f}, {0.5f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f}, white);
@@ -106,11 +100,32 @@ void DrivingAids::Awake() {
 
 bool DrivingAids::GuideShown() const { return guide_ && guide_->ActiveSelf(); }
 
-int DrivingAids::BeaconsShown() const {
-    int n = 0;
-    for (const Handle<GameObject>& b : beacons_)
-        if (b && b->ActiveSelf()) ++n;
-    return n;
+int DrivingAids::BeaconsShown() const { return beacons_ && beacons_->ActiveSelf() ? int(beaconsAt_.size()) : 0; }
+
+// A beacon: a slim column of light rising from just above the kingpin, a brighter ball
+// at its foot right where the fifth wheel must go. Rebuilt only when a kingpin moved.
+void DrivingAids::PlaceBeacons(const std::vector<glm::vec3>& kingpins) {
+    bool same = kingpins.size() == beaconsAt_.size();
+    for (size_t i = 0; same && i < kingpins.size(); ++i) same = glm::distance(kingpins[i], beaconsAt_[i]) < 0.01f;
+    GameObject* beacons = beacons_.get();
+    MeshRenderer* r = beaconRenderer_.get();
+    if (!beacons || !r) return;
+    if (!same) {
+        beaconsAt_ = kingpins;
+        MeshBuilder mb;
+        const glm::vec4 white{1.0f};
+        for (const glm::vec3& k : kingpins) {
+            mb.Cylinder(k + glm::vec3(0.0f, 0.5f + 0.5f * beaconHeight, 0.0f), 0.18f, beaconHeight, 1, 10, white, false);
+            mb.Sphere(k + glm::vec3(0.0f, 0.25f, 0.0f), 0.28f, 4, 10, white);
+        }
+        // Rebuilt in place: the renderer keeps one upload per mesh and sees the new version.
+        if (!mb.Empty()) {
+            const uint64_t version = r->mesh->version;
+            *r->mesh = *mb.Build();
+            r->mesh->version = version + 1;
+        }
+    }
+    Show(beacons, !kingpins.empty());
 }
 
 bool DrivingAids::ZoneColumnShown() const { return zoneColumn_ && zoneColumn_->ActiveSelf(); }
@@ -125,13 +140,10 @@ void DrivingAids::LateUpdate() {
     const bool lookingForOne = !gm.isTrailerAttach;
 
     // Beacons over the waiting kingpins.
-    for (size_t i = 0; i < beacons_.size(); ++i) {
-        GameObject* b = beacons_[i].get();
-        if (!b) continue;
-        const bool on = lookingForOne && i < waiting.size();
-        if (on) b->SetPosition(Kingpin(*waiting[i]));
-        Show(b, on);
-    }
+    std::vector<glm::vec3> kingpins;
+    if (lookingForOne)
+        for (const GameObject* t : waiting) kingpins.push_back(Kingpin(*t));
+    PlaceBeacons(kingpins);
 
     // The guide to the nearest waiting trailer in range.
     const GameObject* nearest = nullptr;
@@ -147,6 +159,9 @@ void DrivingAids::LateUpdate() {
     guideGreen_ = nearest && LinedUpForBacking(MeasureApproach(*connector, *nearest));
     if (nearest) PlaceGuide(*connector, *nearest, guideGreen_);
     Show(guide_.get(), nearest != nullptr);
+    if (truck)
+        if (auto* controller = truck->GetComponent<VehicleController>())
+            controller->reverseSpeedCap = nearest ? hitchCrawlSpeed : 1e9f;
 
     // Reward labels fade as the camera closes in.
     glm::vec3 cameraPosition(1e9f);

@@ -9,11 +9,15 @@
 //             backing straight would couple (LinedUpForBacking, the hitch's own window)
 //   labels    a waiting trailer's reward label fades out as the camera comes close, so it
 //             never fills the screen
+//             and while it shows the truck reverses at a crawl (hitchCrawlSpeed)
 //   zone      a tall green light column over the delivery zone, seen from across town
 //
 // On a scene object of its own; finds the truck, the mission and the zone through the
 // scene's GameHandler and "ParkingPoint" every frame (so a restart, a new mission or a
-// new truck need no wiring). Five draws at most: three beacons, the guide, the column.
+// new truck need no wiring). Three draws at most: the beacons (one mesh, rebuilt only
+// when a waiting kingpin moves), the guide and the column.
+
+#include <glm/glm.hpp>
 
 #include <memory>
 #include <vector>
@@ -28,13 +32,13 @@ class MeshRenderer;
 
 class DrivingAids : public Component {
 public:
-    static constexpr int kBeacons = 3;
-
     float beaconHeight = 7.0f;    // m of the light column above a kingpin
     float guideRange = 15.0f;     // m from the fifth wheel within which the guide shows
     float labelFadeNear = 7.0f;   // m from the camera: a label is gone this close
     float labelFadeFar = 14.0f;   // m: fully shown from here on
     float zoneColumnHeight = 60.0f;  // m
+    // While the guide shows, the truck backs no faster than this: a hitch at a crawl.
+    float hitchCrawlSpeed = 1.5f;    // m/s (about 5 km/h)
 
     // Read-outs for the interface and tests.
     bool GuideShown() const;
@@ -49,7 +53,11 @@ private:
     void PlaceGuide(const GameObject& connector, const GameObject& trailer, bool green);
     void FadeLabel(GameObject& trailer, const glm::vec3& cameraPosition) const;
 
-    std::vector<Handle<GameObject>> beacons_;
+    void PlaceBeacons(const std::vector<glm::vec3>& kingpins);
+
+    Handle<GameObject> beacons_;
+    Handle<MeshRenderer> beaconRenderer_;
+    std::vector<glm::vec3> beaconsAt_;  // the kingpins the beacon mesh was built for
     Handle<GameObject> guide_;
     Handle<MeshRenderer> guideRenderer_;
     Handle<GameObject> zoneColumn_;

@@ -149,7 +149,7 @@ void DrivingHud::Build() {
                                    34.0f, kWhite));
 
     // "Trailer hitched".
-    GameObject& banner = Box(canvas, "HitchedBanner", {0.5f, 0.5f}, {560.0f, 92.0f}, {0.0f, 150.0f});
+    GameObject& banner = Box(canvas, "HitchedBanner", {0.5f, 0.5f}, {560.0f, 92.0f}, {0.0f, 60.0f});
     Paint(banner, kGreen, 30.0f);
     Write(Box(banner, "Text", {0.5f, 0.5f}, {540.0f, 80.0f}, {0.0f, 0.0f}), T("trailer_hitched"), 44.0f, kWhite);
     banner.SetActive(false);
@@ -244,7 +244,10 @@ void DrivingHud::Update() {
     if (in && in->GetKeyDown(Key::R) && recovery && controller) recovery->ResetTruck();
 
     if (in && (in->GetKeyDown(Key::H) || in->GetKeyDown(Key::F1))) ToggleKeysCard();
-    if (keysLeft_ > 0.0f && keysLeft_ < 1e8f) {
+    // Counted while the game runs: a panel or the how-to-play over it keeps the card.
+    const GameObject* help = handler ? handler->helpDialog.get() : nullptr;
+    const bool covered = engine().clock.timeScale < 0.5 || (help && help->ActiveInHierarchy());
+    if (keysLeft_ > 0.0f && keysLeft_ < 1e8f && !covered) {
         keysLeft_ -= dt;
         if (keysLeft_ <= 0.0f) Show(keysCard_.get(), false);
     }

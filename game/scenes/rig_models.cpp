@@ -76,6 +76,39 @@ const TruckDesign kTrucks[6] = {
     {0x6A2AA8, 0x18181C, 0x40E0F0, true, 3.0f, true, false, true, true, false},      // purple low racer
 };
 
+// Inside the cab: where the driver's eyes are and where the dashboard's top edge runs.
+struct CabInside {
+    glm::vec3 eye;
+    float dashFront;  // z of the dashboard's front face (the windscreen's foot)
+    float dashTop;    // y of its top
+};
+
+CabInside CabInsideOf(const TruckDesign& d) {
+    const float front = kTruckFrontAxleZ + 1.25f;
+    const float cabFront = d.conventional ? front - 0.15f - 1.9f : front - 0.15f;
+    return {{-0.4f, d.cabHeight - 0.75f, cabFront - 1.1f}, cabFront - 0.05f, d.cabHeight - 1.12f};
+}
+
+// The dashboard, seen from the hood view: a dark top with two dials, and the wheel rim
+// in front of the driver. Inside the closed cab, so nothing of it shows from outside.
+void Dashboard(MeshBuilder& b, const TruckDesign& d) {
+    const CabInside c = CabInsideOf(d);
+    const float depth = 0.5f;
+    b.Box({0, c.dashTop - 0.2f, c.dashFront - depth * 0.5f}, {2.3f, 0.4f, depth}, Rgb(0x26282C));
+    b.Box({0, c.dashTop - 0.01f, c.dashFront - depth * 0.5f}, {2.3f, 0.03f, depth}, Rgb(0x3A3D42));
+    // Two dials standing on the dashboard, either side of the driver's line of sight.
+    for (float x : {c.eye.x - 0.16f, c.eye.x + 0.16f}) {
+        b.Box({x, c.dashTop + 0.05f, c.dashFront - 0.2f}, {0.2f, 0.12f, 0.04f}, Rgb(0x18191C));
+        b.Cylinder({x, c.dashTop + 0.05f, c.dashFront - 0.23f}, 0.05f, 0.02f, 2, 14, Rgb(0xE8ECF0));
+        b.Box({x + 0.015f, c.dashTop + 0.06f, c.dashFront - 0.245f}, {0.04f, 0.01f, 0.01f}, Rgb(0xE03020));  // needle
+    }
+    b.Push({c.eye.x, c.dashTop - 0.02f, c.dashFront - depth - 0.05f},
+           glm::angleAxis(glm::radians(-25.0f), glm::vec3(1, 0, 0)));
+    b.Cylinder({0, 0, 0}, 0.23f, 0.05f, 2, 16, Rgb(0x18191C), false);
+    b.Box({0, 0, 0}, {0.42f, 0.04f, 0.03f}, Rgb(0x18191C));
+    b.Pop();
+}
+
 std::shared_ptr<Mesh> TruckBody(int n) {
     static std::map<int, std::shared_ptr<Mesh>> cache;
     auto& cached = cache[n];
@@ -117,9 +150,13 @@ std::shared_ptr<Mesh> TruckBody(int n) {
     b.Prism({{cabBack, 1.0f}, {cabFront, 1.0f}, {cabFront, top - 1.05f}, {cabFront - 0.25f, top - 0.15f},
              {cabBack, top - 0.15f}},
             -cabW * 0.5f, cabW * 0.5f, paint);
-    b.Prism({{cabFront + 0.015f, top - 1.0f}, {cabFront - 0.235f, top - 0.22f}, {cabFront - 0.25f, top - 0.22f},
-             {cabFront, top - 1.0f}},
-            -cabW * 0.46f, cabW * 0.46f, kGlass);
+    // The windscreen: one outward face, so the hood view from the driver's seat looks
+    // out through it.
+    {
+        const float w = cabW * 0.46f;
+        b.Quad({-w, top - 1.0f, cabFront + 0.015f}, {w, top - 1.0f, cabFront + 0.015f},
+               {w, top - 0.22f, cabFront - 0.235f}, {-w, top - 0.22f, cabFront - 0.235f}, kGlass);
+    }
     for (float s : {-1.0f, 1.0f}) {
         b.Box({s * (cabW * 0.5f + 0.01f), top - 0.65f, cabFront - 0.55f}, {0.03f, 0.6f, 0.8f}, kGlass);  // door window
         b.Box({s * (cabW * 0.5f + 0.01f), 1.45f, (cabFront + cabBack) * 0.5f}, {0.03f, 0.14f, cabFront - cabBack}, stripe);
@@ -135,6 +172,7 @@ std::shared_ptr<Mesh> TruckBody(int n) {
         b.Box({0, top + 0.08f, cabFront - 0.45f}, {1.6f, 0.14f, 0.16f}, kChassis);
         for (float x = -0.6f; x <= 0.61f; x += 0.4f) b.Box({x, top + 0.08f, cabFront - 0.36f}, {0.2f, 0.1f, 0.03f}, Rgb(0xFFB020));
     }
+    Dashboard(b, d);
     cached = b.Build();
     return cached;
 }
@@ -286,6 +324,11 @@ void BuildTruckModel(GameObject& root, int truckNumber) {
     AddWheel(model, 1, {kTruckHalfTrack, kRigWheelRadius, kTruckFrontAxleZ}, 0.36f);
     AddWheel(model, 2, {-(kTruckHalfTrack - 0.1f), kRigWheelRadius, kTruckRearAxleZ}, rearWidth);
     AddWheel(model, 3, {kTruckHalfTrack - 0.1f, kRigWheelRadius, kTruckRearAxleZ}, rearWidth);
+    // The hood view: the driver's seat, looking a little down over the dashboard (and
+    // the bonnet, on the trucks that have one).
+    GameObject& hood = model.CreateChild("HoodCamera");
+    hood.localPosition = CabInsideOf(kTrucks[truckNumber - 1]).eye;
+    hood.localRotation = glm::angleAxis(glm::radians(9.0f), glm::vec3(1, 0, 0));
 }
 
 void BuildTrailerModel(GameObject& root, const std::string& templateName) {

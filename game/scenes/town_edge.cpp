@@ -47,7 +47,8 @@ void BuildTownEdge(Scene& scene) {
         mb.Box(centre + glm::vec3(0.0f, kHeight + kFence, 0.0f), rail, steel);
         mb.Box(centre + glm::vec3(0.0f, kHeight + 0.55f * kFence, 0.0f), rail, steel);
     }
-    AttachMesh(edge, "TownEdgeModel", mb.Build());
+    // Long and low at the far edge of the town: its shadow is not worth a shadow pass.
+    AttachMesh(edge, "TownEdgeModel", mb.Build()).GetComponent<MeshRenderer>()->castShadows = false;
 }
 
 }  // namespace hh

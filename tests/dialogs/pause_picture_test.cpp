@@ -145,3 +145,43 @@ TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {
 
 }  // namespace
 }  // namespace hh
+
+namespace hh {
+namespace {
+
+// Over the paused game the world only crawls: it is not drawn again every frame for
+// changes of a hair, while the menu's own changes (the focus moving) still are.
+TEST_F(PausePictureTest, ThePausedWorldIsNotRedrawnEveryFrameButTheMenuIs) {
+    if (!window_) return;
+    Start("English");
+    hud_.pausePanel->SetActive(true);
+    Frame("pause_still.png", 0.5);
+    ASSERT_DOUBLE_EQ(engine_->clock.timeScale, 0.0001);
+    GameObject& camera = engine_->FindObjectOfType<Camera>()->gameObject();
+    camera.localPosition.x += 1e-5f;  // drawn once: the last picture was taken at normal speed
+    engine_->Step(1.0 / 60.0);
+    int drawn = 0;
+    for (int i = 0; i < 120; ++i) {
+        camera.localPosition.x += 1e-5f;  // what the crawling clock moves
+        engine_->Step(1.0 / 60.0);
+        drawn += renderer_->FrameDrawn();
+    }
+    EXPECT_EQ(drawn, 0) << "two seconds of a crawling world";
+
+    GameObject& settings = *hud_.pausePanel->FindChild("BackGround")->FindChild("Settings");
+    input_->Focus().Focus(*settings.GetComponent<Button>());
+    engine_->Step(1.0 / 60.0);
+    EXPECT_TRUE(renderer_->FrameDrawn()) << "the focus moved";
+    engine_->Step(1.0 / 60.0);
+    EXPECT_FALSE(renderer_->FrameDrawn());
+
+    hud_.pausePanel->SetActive(false);  // back to normal speed: the world is drawn as it moves
+    engine_->clock.timeScale = 1.0;
+    engine_->Step(1.0 / 60.0);
+    camera.localPosition.x += 1e-5f;
+    engine_->Step(1.0 / 60.0);
+    EXPECT_TRUE(renderer_->FrameDrawn());
+}
+
+}  // namespace
+}  // namespace hh

@@ -109,5 +109,43 @@ TEST_F(HitchViewPicture, ReversingTowardsATrailerShowsTheKingpinBeaconAndTheTruc
     EXPECT_GT(red, 150) << "no beacon over the kingpin";
 }
 
+// A real tow: backed onto the trailer by the physics, the "Trailer hitched" banner
+// shows, and driving on the trailer follows behind the truck in the picture.
+TEST_F(HitchViewPicture, AHitchedTrailerIsTowedBehindTheTruckInView) {
+    Step(1.0);
+    GameHandler& handler = *engine_->FindObjectOfType<GameHandler>();
+    GameObject& truck = *handler.selectedTruck;
+    GameObject& trailer = *handler.missionHandler->trailers[0];
+    const glm::quat rot = trailer.Rotation();
+    const glm::vec3 kingpin = trailer.FindChild("HitchPoint")->Position();
+    glm::vec3 at = kingpin + rot * glm::vec3(0.0f, 0.0f, 0.4f) - rot * kTruckFifthWheel;
+    at.y = 0.05f;
+    truck.SetPositionAndRotation(at, rot);
+    truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+    Step(0.8);
+    ASSERT_TRUE(GameManager::Instance().isTrailerAttach) << "the connector did not catch the kingpin";
+    Capture("picture_hitched.png");
+
+    VehicleControls& controls = *engine_->FindObjectOfType<VehicleControls>();
+    controls.Press(VehicleControl::Accelerator);
+    Step(5.0);
+    controls.Release(VehicleControl::Accelerator);
+    for (int i = 0; i < 2; ++i) engine_->Step(1.0 / 60.0);
+    const PngImage img = Capture("picture_tow.png");
+    const auto* controller = truck.GetComponent<VehicleController>();
+    EXPECT_GT(controller->SpeedKmh(), 10.0f);
+    EXPECT_LT(glm::distance(trailer.Position(), truck.FindChild("Connector")->Position()), 0.05f) << "came apart";
+    const glm::vec3 middle = Project(trailer.TransformPoint({0.0f, 1.0f, -0.5f * kTrailerLength}), img.width, img.height);
+    const glm::vec3 cab = Project(truck.TransformPoint({0.0f, 2.0f, 2.0f}), img.width, img.height);
+    for (const auto& [what, p] : {std::pair{"trailer", middle}, std::pair{"cab", cab}}) {
+        SCOPED_TRACE(what);
+        EXPECT_GT(p.z, 0.0f);
+        EXPECT_GT(p.x, 0.1f * img.width);
+        EXPECT_LT(p.x, 0.9f * img.width);
+        EXPECT_GT(p.y, 0.1f * img.height);
+        EXPECT_LT(p.y, 0.9f * img.height);
+    }
+}
+
 }  // namespace
 }  // namespace hh
