@@ -186,7 +186,10 @@ void FollowCamera::LateUpdate() {
     }
     if (mode_ != CameraMode::ThirdPerson && baseFieldOfView_ >= 0.0f) {
         hitchBlend_ = 0.0f;  // the other views keep the camera's own field of view
-        if (auto* cam = gameObject().GetComponent<Camera>()) cam->fieldOfView = baseFieldOfView_;
+        if (auto* cam = gameObject().GetComponent<Camera>()) {
+            cam->fieldOfView = baseFieldOfView_;
+            cam->mirrored = false;
+        }
     }
     lastTargetPosition_ = pose.position;
     snap_ = false;
@@ -256,6 +259,10 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     if (auto* cam = gameObject().GetComponent<Camera>()) {
         if (baseFieldOfView_ < 0.0f) baseFieldOfView_ = cam->fieldOfView;
         cam->fieldOfView = baseFieldOfView_ + (hitchViewFieldOfView - baseFieldOfView_) * hitchBlend_;
+        // Shown as a reversing camera shows it, mirrored: the kingpin on the screen's left
+        // is to the truck's left, so steering towards it on screen steers the fifth wheel
+        // towards it.
+        cam->mirrored = hitchViewMirrored && hitchBlend_ > 0.5f;
     }
     if (avoidObstacles) {
         // In at once in front of an obstacle, back out gently once it is passed.

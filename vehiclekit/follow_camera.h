@@ -65,9 +65,11 @@ public:
     bool avoidObstacles = true;      // third-person: come in front of walls between rig and view
     float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface
     bool hitchView = true;           // reversing without a trailer brings the hitch view
-    glm::vec3 hitchViewOffset{0.0f, 4.8f, 0.9f};   // m in the target's space: above the cab's back
-    glm::vec3 hitchViewLookAt{0.0f, 0.5f, -4.0f};  // m in the target's space: behind the truck
+    glm::vec3 hitchViewOffset{0.0f, 5.5f, 1.2f};   // m in the target's space: above the cab's back
+    // Low enough on screen that a kingpin 8 m back stays clear of the top of the HUD.
+    glm::vec3 hitchViewLookAt{0.0f, 0.0f, -7.0f};  // m in the target's space: behind the truck
     float hitchViewDamping = 2.5f;   // 1/s: how fast the view moves between the two
+    bool hitchViewMirrored = true;   // the hitch view is shown mirrored, as a reversing camera
     float hitchViewFieldOfView = 75.0f;  // degrees, vertical: the fifth wheel and a kingpin 10 m back
     float fixedStandOff = 25.0f;     // m ahead of the truck a fixed view is placed
     float fixedMaxDistance = 45.0f;  // m: a fixed view further away than this moves on

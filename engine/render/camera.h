@@ -19,6 +19,7 @@ public:
     float farClip = 1000.0f;    // metres
     int depth = 0;              // higher draws later
     bool isMain = true;         // the main camera of the scene
+    bool mirrored = false;      // left and right swapped, as a reversing camera shows them
 };
 
 // The scene's main camera: the first enabled main camera on an active object, or null.

@@ -437,6 +437,7 @@ struct GlRenderer::Impl {
     GLuint boundTex = ~0u;  // state of the lit pass, as last set
     int cullOn = -1;
     bool invalid = true;
+    bool mirrored_ = false;  // the main camera shows a mirrored view this frame
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
     Impl(RenderWindow& w, const FontFile& font) : window(w), atlas(font) {
@@ -1046,8 +1047,11 @@ struct GlRenderer::Impl {
         // is left-handed; triangles wound with their cross product outwards then appear
         // clockwise on screen.
         const glm::mat4 view = glm::lookAtLH(camPos, camPos + fwd, up);
-        const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 170.0f)),
-                                                     aspect, nearClip, farClip);
+        glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 170.0f)),
+                                               aspect, nearClip, farClip);
+        // A mirrored view flips x on screen, which also turns every triangle's winding.
+        if (cam.mirrored) proj = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) * proj;
+        mirrored_ = cam.mirrored;
         const glm::mat4 viewProj = proj * view;
 
         Environment defaults;
@@ -1098,7 +1102,7 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
         glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
+        glFrontFace(mirrored_ ? GL_CCW : GL_CW);
         boundTex = ~0u;  // unknown: the next draw sets them
         cullOn = -1;
 
@@ -1192,7 +1196,8 @@ struct GlRenderer::Impl {
     void DrawLabels(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::quat& camRot, int h,
                     const glm::mat4& proj, float farClip, const Frustum& frustum) {
         if (labels.empty()) return;
-        const glm::vec3 right = camRot * glm::vec3(1, 0, 0);
+        // In a mirrored view the labels are turned over too, so their text still reads.
+        const glm::vec3 right = camRot * glm::vec3(mirrored_ ? -1.0f : 1.0f, 0.0f, 0.0f);
         const glm::vec3 up = camRot * glm::vec3(0, 1, 0);
         std::sort(labels.begin(), labels.end(), [&](const LabelItem& a, const LabelItem& b) {
             return glm::distance(a.position, camPos) > glm::distance(b.position, camPos);
@@ -1436,6 +1441,7 @@ struct GlRenderer::Impl {
             f.Add(cam->fieldOfView);
             f.Add(cam->nearClip);
             f.Add(cam->farClip);
+            f.Add(cam->mirrored);
         }
         // Each item's look (pose, mesh version, material) was hashed when it was collected.
         for (const DrawItem& it : items) f.Add(it.look);

@@ -137,7 +137,8 @@ void DrivingHud::Build() {
     gear_ = Handle<Text>(Write(gear, "N", 46.0f, kGold));
 
     // The goal arrow, right of the countdown.
-    GameObject& goal = Box(canvas, "Goal", {0.5f, 1.0f}, {230.0f, 92.0f}, {265.0f, -66.0f});
+    // Narrow enough to end before the map button left of the radar.
+    GameObject& goal = Box(canvas, "Goal", {0.5f, 1.0f}, {190.0f, 92.0f}, {240.0f, -66.0f});
     Paint(goal, kPlate, 40.0f);
     GameObject& arrowPlate = Box(goal, "GoalArrowPlate", {0.0f, 0.5f}, {92.0f, 92.0f}, {46.0f, 0.0f});
     GameObject& arrow = Box(arrowPlate, "GoalArrow", {0.5f, 0.5f}, {92.0f, 92.0f}, {0.0f, 0.0f});
@@ -145,7 +146,7 @@ void DrivingHud::Build() {
     arrowImage.icon = "arrow";
     arrowImage.iconColor = kGold;
     arrow_ = Handle<GameObject>(goal);
-    distance_ = Handle<Text>(Write(Box(goal, "GoalDistance", {1.0f, 0.5f}, {130.0f, 60.0f}, {-72.0f, 0.0f}), "",
+    distance_ = Handle<Text>(Write(Box(goal, "GoalDistance", {1.0f, 0.5f}, {110.0f, 60.0f}, {-58.0f, 0.0f}), "",
                                    34.0f, kWhite));
 
     // "Trailer hitched".

@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/menu/localized_label.h"
 #include "game/menu/menu_widgets.h"
 #include "game/world/city_map.h"
 #include "game/scenes/world_models.h"
@@ -150,20 +151,17 @@ void SpinRotorsFrom(GameObject& root, int& n) {
 // Blue shells round the camera: everything further than a few metres fades into the
 // deep blue the camera clears to, as murky water does.
 void BuildMurk(GameObject& parent) {
-    const float radii[] = {5.0f, 12.0f, 24.0f, 45.0f};
-    int i = 0;
-    for (float r : radii) {
-        MeshBuilder b;
-        b.Sphere(glm::vec3(0.0f), r, 6, 12, glm::vec4(0.0f, 0.32f, 0.55f, 1.0f));
-        auto m = std::make_shared<Material>();
-        m->baseColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.34f);
-        m->transparent = true;
-        m->unlit = true;
-        m->fog = false;
-        m->doubleSided = true;
-        GameObject& shell = AttachMesh(parent, "Murk" + std::to_string(i++), b.Build(), m);
-        shell.GetComponent<MeshRenderer>()->castShadows = false;
-    }
+    // One mesh of nested shells: transparent surfaces write no depth, so every shell
+    // further than a point tints it once more.
+    MeshBuilder b;
+    for (float r : {5.0f, 12.0f, 24.0f, 45.0f}) b.Sphere(glm::vec3(0.0f), r, 6, 12, glm::vec4(0.0f, 0.32f, 0.55f, 1.0f));
+    auto m = std::make_shared<Material>();
+    m->baseColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.34f);
+    m->transparent = true;
+    m->unlit = true;
+    m->fog = false;
+    m->doubleSided = true;
+    AttachMesh(parent, "Murk", b.Build(), m).GetComponent<MeshRenderer>()->castShadows = false;
 }
 
 }  // namespace
@@ -236,6 +234,21 @@ public:
     }
 };
 
+// Names the water variant now shown.
+class ShowcaseCaption : public Component {
+public:
+    Handle<ChangeWater> change;
+    Handle<Text> caption;
+
+    void LateUpdate() override {
+        static const char* const kKeys[] = {"water_waves", "water_ripples", "water_calm"};
+        const ChangeWater* c = change.get();
+        Text* t = caption.get();
+        if (!c || !t || c->CurrentIndex() < 0 || c->CurrentIndex() > 2) return;
+        t->text = MenuText(kKeys[c->CurrentIndex()]);
+    }
+};
+
 }  // namespace
 
 void BuildWaterShowcaseScene(Scene& s) {
@@ -305,7 +318,7 @@ void BuildWaterShowcaseScene(Scene& s) {
     });
     SetActiveWithChildren(rippled, false);
     SetActiveWithChildren(calm, false);
-    waters.AddComponent<ChangeWater>([&](ChangeWater& c) {
+    ChangeWater& change = waters.AddComponent<ChangeWater>([&](ChangeWater& c) {
         c.waters = {Handle<GameObject>(wavy), Handle<GameObject>(rippled), Handle<GameObject>(calm)};
     });
 
@@ -331,6 +344,12 @@ void BuildWaterShowcaseScene(Scene& s) {
     GameObject& plate = menu_widgets::Panel(canvas, "Hint", {0.5f, 0.0f}, {720.0f, 64.0f}, {0.0f, 52.0f},
                                             menu_widgets::kPanelColor, 24.0f);
     menu_widgets::Label(plate, "Text", {0.5f, 0.5f}, {700.0f, 60.0f}, {0.0f, 0.0f}, "", 30.0f, "water_showcase_hint");
+    Text& caption = menu_widgets::Label(canvas, "Caption", {0.5f, 1.0f}, {700.0f, 70.0f}, {0.0f, -50.0f}, "", 44.0f);
+    caption.outline = true;
+    canvas.AddComponent<ShowcaseCaption>([&](ShowcaseCaption& c) {
+        c.change = Handle<ChangeWater>(change);
+        c.caption = Handle<Text>(caption);
+    });
 }
 
 }  // namespace hh

@@ -1,4 +1,3 @@
-#include "game/scenes/ambience_layout.h"
 #include "game/scenes/main_menu_scene.h"
 
 #include <string>
@@ -63,8 +62,10 @@ void BuildShowroom(Scene& s) {
     sun.AddComponent<Light>([](Light& l) { l.shadowDistance = 60.0f; });
 
     GameObject& sky = s.CreateObject("Sky");
+    // The showroom's sky and turbine stand still: with nothing moving, an idle menu
+    // draws no frames at all, where drifting clouds or a turning rotor would redraw the
+    // whole screen sixty times a second (most of a core under software GL).
     BuildSkyDome(sky);
-    DriftClouds(sky);
     BuildGround(s.CreateObject("Ground"), {500.0f, 500.0f});
     GameObject& plaza = Place(s, "Plaza", {0.0f, 0.02f, 0.0f});
     BuildGround(plaza, {40.0f, 40.0f}, "asphalt");
@@ -103,7 +104,6 @@ void BuildShowroom(Scene& s) {
     BuildStreetLamp(Place(s, "LampRight", {9.0f, 0.0f, 8.0f}, -90.0f));
     GameObject& turbine = Place(s, "Turbine", {70.0f, 0.0f, 160.0f}, 200.0f);
     BuildWindTurbine(turbine, 40.0f);
-    SpinRotors(turbine);
 }
 
 // ---- the interface ---------------------------------------------------------------------

@@ -79,6 +79,62 @@ std::string Metres(float m) {
     return std::to_string(int(std::lround(m / 10.0f) * 10)) + " m";
 }
 
+// The map's board, low on the left and clear of the countdown, and beside it the side
+// panel: the goal, its distance and a legend.
+void BuildPanel(GameObject& map) {
+    using menu_widgets::Box;
+    GameObject& board = Box(map, "Board", glm::vec2(0.5f), glm::vec2(760.0f, 540.0f), glm::vec2(-150.0f, -70.0f));
+    Paint(board, kGround, 10.0f);
+    GameObject& side = Box(map, "Side", glm::vec2(0.5f), glm::vec2(330.0f, 540.0f), glm::vec2(395.0f, -70.0f));
+    Paint(side, glm::vec4(1.0f, 1.0f, 1.0f, 0.06f), 18.0f);
+    auto text = [&](const std::string& name, float y, float height, float size, glm::vec4 color,
+                    const std::string& key) -> GameObject& {
+        GameObject& go = Box(side, name, glm::vec2(0.5f, 1.0f), glm::vec2(300.0f, height), glm::vec2(0.0f, y));
+        go.AddComponent<Text>([&](Text& t) {
+            t.text = key.empty() ? "" : MenuText(key);
+            t.fontSize = size;
+            t.bold = true;
+            t.color = color;
+            t.raycastTarget = false;
+        });
+        if (!key.empty()) go.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = key; });
+        return go;
+    };
+    text("Title", -42.0f, 60.0f, 42.0f, kWhite, "map");
+    text("Status", -112.0f, 70.0f, 26.0f, glm::vec4(0.85f, 0.90f, 1.0f, 1.0f), "");
+    text("Distance", -178.0f, 56.0f, 44.0f, kRouteColor, "");
+    // The legend: a sample of each mark and what it stands for.
+    const struct {
+        const char* name;
+        const char* key;
+        glm::vec4 color;
+        glm::vec2 size;
+        float radius;
+        const char* icon;
+    } legend[] = {{"LegendTruck", "map_legend_truck", glm::vec4(0.0f), glm::vec2(30.0f), 0.0f, "up"},
+                  {"LegendTrailer", "map_legend_trailer", kTrailerDot, glm::vec2(kDotSize), 0.5f * kDotSize, ""},
+                  {"LegendZone", "map_legend_zone", kZoneGreen, glm::vec2(kZoneSize - 4.0f), 3.0f, ""},
+                  {"LegendRoute", "map_legend_route", kRouteColor, glm::vec2(34.0f, kRouteWidth), 0.0f, ""}};
+    float y = -262.0f;
+    for (const auto& row : legend) {
+        GameObject& line = Box(side, row.name, glm::vec2(0.5f, 1.0f), glm::vec2(300.0f, 52.0f), glm::vec2(0.0f, y));
+        GameObject& mark = Box(line, "Mark", glm::vec2(0.0f, 0.5f), row.size, glm::vec2(28.0f, 0.0f));
+        Image& img = Paint(mark, row.color, row.radius);
+        img.icon = row.icon;
+        img.iconColor = kWhite;
+        GameObject& words = Box(line, "Text", glm::vec2(0.0f, 0.5f), glm::vec2(236.0f, 48.0f), glm::vec2(174.0f, 0.0f));
+        words.AddComponent<Text>([&](Text& t) {
+            t.text = MenuText(row.key);
+            t.fontSize = 26.0f;
+            t.color = kWhite;
+            t.align = TextAlign::Left;
+            t.raycastTarget = false;
+        });
+        words.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = row.key; });
+        y -= 62.0f;
+    }
+}
+
 }  // namespace
 
 // ---- showing and closing ------------------------------------------------------------
@@ -100,6 +156,8 @@ void LargeMap::ShowMap() {
     // Found before it is turned off: a camera switched off is no longer "the main one".
     Camera* cam = MainCamera();
     shown_ = true;
+    // Made on first use: until then the hidden pieces cost the frame nothing.
+    BuildBoard();
     if (GameObject* map = largeMap.get()) map->SetActive(true);
     if (GameObject* close = closeButton.get()) close->SetActive(true);
     if (cam) cam->SetEnabled(false);
@@ -140,9 +198,11 @@ void LargeMap::Update() {
 
 glm::vec2 LargeMap::ToBoard(glm::vec2 ground) const { return (ground - centre_) * scale_; }
 
-void LargeMap::Awake() {
+void LargeMap::BuildBoard() {
     GameObject* map = largeMap.get();
-    GameObject* board = map ? map->FindChild("Board") : nullptr;
+    if (!map || board_) return;
+    BuildPanel(*map);
+    GameObject* board = map->FindChild("Board");
     if (!board) return;
     board_ = Handle<GameObject>(*board);
     const glm::vec2 span = glm::max(town.extent.max - town.extent.min, glm::vec2(1.0f));
@@ -400,65 +460,15 @@ LargeMap& BuildLargeMap(Scene& scene, const TownPlan& town, GameObject* radarPan
         r.sizeDelta = glm::vec2(0.0f);
     });
 
-    // The map: an opaque screen (it takes every press behind it), the board low on the
-    // left, clear of the countdown, and beside it the goal, its distance and a legend.
+    // The map: an opaque screen (it takes every press behind it); its board and side
+    // panel are made the first time it opens.
     GameObject& map = Fill(root, "Map");
     Paint(map, kBackdrop, 0.0f, true);
-    GameObject& board = Box(map, "Board", glm::vec2(0.5f), glm::vec2(760.0f, 540.0f), glm::vec2(-150.0f, -70.0f));
-    Paint(board, kGround, 10.0f);
-    GameObject& side = Box(map, "Side", glm::vec2(0.5f), glm::vec2(330.0f, 540.0f), glm::vec2(395.0f, -70.0f));
-    Paint(side, glm::vec4(1.0f, 1.0f, 1.0f, 0.06f), 18.0f);
-    auto text = [&](const std::string& name, float y, float height, float size, glm::vec4 color,
-                    const std::string& key) -> GameObject& {
-        GameObject& go = Box(side, name, glm::vec2(0.5f, 1.0f), glm::vec2(300.0f, height), glm::vec2(0.0f, y));
-        go.AddComponent<Text>([&](Text& t) {
-            t.text = key.empty() ? "" : MenuText(key);
-            t.fontSize = size;
-            t.bold = true;
-            t.color = color;
-            t.raycastTarget = false;
-        });
-        if (!key.empty()) go.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = key; });
-        return go;
-    };
-    text("Title", -42.0f, 60.0f, 42.0f, kWhite, "map");
-    text("Status", -112.0f, 70.0f, 26.0f, glm::vec4(0.85f, 0.90f, 1.0f, 1.0f), "");
-    text("Distance", -178.0f, 56.0f, 44.0f, kRouteColor, "");
-    // The legend: a sample of each mark and what it stands for.
-    const struct {
-        const char* name;
-        const char* key;
-        glm::vec4 color;
-        glm::vec2 size;
-        float radius;
-        const char* icon;
-    } legend[] = {{"LegendTruck", "map_legend_truck", glm::vec4(0.0f), glm::vec2(30.0f), 0.0f, "up"},
-                  {"LegendTrailer", "map_legend_trailer", kTrailerDot, glm::vec2(kDotSize), 0.5f * kDotSize, ""},
-                  {"LegendZone", "map_legend_zone", kZoneGreen, glm::vec2(kZoneSize - 4.0f), 3.0f, ""},
-                  {"LegendRoute", "map_legend_route", kRouteColor, glm::vec2(34.0f, kRouteWidth), 0.0f, ""}};
-    float y = -262.0f;
-    for (const auto& row : legend) {
-        GameObject& line = Box(side, row.name, glm::vec2(0.5f, 1.0f), glm::vec2(300.0f, 52.0f), glm::vec2(0.0f, y));
-        GameObject& mark = Box(line, "Mark", glm::vec2(0.0f, 0.5f), row.size, glm::vec2(28.0f, 0.0f));
-        Image& img = Paint(mark, row.color, row.radius);
-        img.icon = row.icon;
-        img.iconColor = kWhite;
-        GameObject& words = Box(line, "Text", glm::vec2(0.0f, 0.5f), glm::vec2(236.0f, 48.0f), glm::vec2(174.0f, 0.0f));
-        words.AddComponent<Text>([&](Text& t) {
-            t.text = MenuText(row.key);
-            t.fontSize = 26.0f;
-            t.color = kWhite;
-            t.align = TextAlign::Left;
-            t.raycastTarget = false;
-        });
-        words.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = row.key; });
-        y -= 62.0f;
-    }
     map.SetActive(false);
 
     LargeMap* large = nullptr;
     // The map button, left of the radar at the top right.
-    GameObject& button = menu_widgets::ButtonBox(root, "MapButton", glm::vec2(1.0f), glm::vec2(92.0f, 84.0f),
+    GameObject& button = menu_widgets::ButtonBox(root, "MapButton", glm::vec2(1.0f), glm::vec2(84.0f, 84.0f),
                                                  glm::vec2(-262.0f, -52.0f), menu_widgets::kBlue, "map", nullptr);
     GameObject& close = menu_widgets::ButtonBox(root, "Close", glm::vec2(1.0f), glm::vec2(84.0f),
                                                 glm::vec2(-62.0f, -52.0f), menu_widgets::kRed, "", nullptr, "close");

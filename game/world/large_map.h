@@ -16,8 +16,8 @@
 // from its floating label (child 0).
 //
 // The component sits on the map's canvas root, which stays active; the map's pieces
-// are pooled images under `largeMap`: the roads and water are laid out once, the rest
-// is moved while the map shows and costs nothing while it is closed.
+// are pooled images under `largeMap`, made the first time it opens: the roads and water
+// are laid out then, the rest is moved while the map shows. Closed, it costs nothing.
 
 #include <optional>
 #include <string>
@@ -60,7 +60,6 @@ public:
     // Canvas position on the board (centred) of a ground point.
     glm::vec2 ToBoard(glm::vec2 ground) const;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
@@ -76,6 +75,7 @@ private:
         std::optional<int32_t> reward;
     };
 
+    void BuildBoard();
     void LayOutTown();
     void Refresh();
     void DrawSegment(Pool& pool, glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color);

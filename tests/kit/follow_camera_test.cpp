@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
@@ -194,6 +195,7 @@ TEST_F(FollowCameraTest, ThirdPersonStaysBehindAndLooksAheadOfAMovingRig) {
 // the truck, where the fifth wheel and a trailer's kingpin are; forwards gives the
 // usual view back. The player can ask for it too, standing still.
 TEST_F(FollowCameraTest, ReversingBringsTheHitchViewAndDrivingOnGivesItBack) {
+    auto* cam = &camera->gameObject().AddComponent<Camera>();
     Drive(engine, *truck, 5.0f, 3.0);
     EXPECT_FALSE(camera->InHitchView());
     const float forwardHeight = CameraPosition().y - truck->Position().y;
@@ -205,6 +207,8 @@ TEST_F(FollowCameraTest, ReversingBringsTheHitchViewAndDrivingOnGivesItBack) {
     EXPECT_NEAR(offset.z, camera->hitchViewOffset.z, 0.6f);
     EXPECT_LT(glm::dot(camera->gameObject().Forward(), truck->Forward()), -0.6f);  // looking back
     EXPECT_LT(camera->gameObject().Forward().y, -0.3f);                            // and down
+    // Shown mirrored, as a reversing camera: the screen's left is the truck's left.
+    EXPECT_TRUE(cam->mirrored);
 
     Drive(engine, *truck, 0.0f, 2.0);  // stopped: the view stays
     EXPECT_TRUE(camera->InHitchView());
@@ -212,6 +216,7 @@ TEST_F(FollowCameraTest, ReversingBringsTheHitchViewAndDrivingOnGivesItBack) {
     EXPECT_FALSE(camera->InHitchView());
     EXPECT_NEAR(CameraPosition().y - truck->Position().y, forwardHeight, 0.3f);
     EXPECT_LT(truck->InverseTransformPoint(CameraPosition()).z, -5.0f);
+    EXPECT_FALSE(cam->mirrored);
 
     camera->ToggleLookBack();
     Drive(engine, *truck, 0.0f, 3.0);
