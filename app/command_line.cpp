@@ -91,7 +91,7 @@ const Option kOptions[] = {
      [](AppOptions& o, std::string_view v, int) { o.screenshot = v; return std::string_view(); }},
     {"--frames", Value::Int, "N", "frames to render before the screenshot, 1 to 100000 (default 60)",
      [](AppOptions& o, std::string_view, int n) { o.frames = n; return std::string_view(); }, 1, 100000},
-    {"--headless", Value::None, "", "no window and no sound device; with one of --demo, --autopilot",
+    {"--headless", Value::None, "", "no window and no sound device; with one of --demo, --autopilot, --buy/--select",
      [](AppOptions& o, std::string_view, int) { o.headless = true; return std::string_view(); }},
     {"--demo", Value::None, "", "  set up progress and mission 0 and print what exists",
      [](AppOptions& o, std::string_view, int) { o.demo = true; return std::string_view(); }},
@@ -100,6 +100,10 @@ const Option kOptions[] = {
      [](AppOptions& o, std::string_view, int) { o.autopilot = true; return std::string_view(); }},
     {"--all", Value::None, "", "  with --autopilot: missions 0 to 14 in one go (not with --mission)",
      [](AppOptions& o, std::string_view, int) { o.allMissions = true; return std::string_view(); }},
+    {"--buy", Value::Int, "N", "  in the garage, buy truck N (1 to 6) as its buy button does",
+     [](AppOptions& o, std::string_view, int n) { o.buyTruck = n; return std::string_view(); }, 1, 6},
+    {"--select", Value::Int, "N", "  in the garage, select truck N (1 to 6) as its select button does",
+     [](AppOptions& o, std::string_view, int n) { o.selectTruck = n; return std::string_view(); }, 1, 6},
 };
 
 const Option* Find(std::string_view name) {

@@ -3,11 +3,16 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "app/app_options.h"
 #include "app/command_line.h"
 #include "engine/core/asset_dir.h"
+#include "engine/store/data_folder_lock.h"
+#include "engine/store/progress_store.h"
 #include "game/autopilot/autopilot_session.h"
+#include "game/autopilot/headless_garage.h"
 
 int main(int argc, char** argv) {
     const hh::CommandLine line = hh::ParseCommandLine(argc, argv);
@@ -21,13 +26,33 @@ int main(int argc, char** argv) {
         std::puts("hitchhaul " HH_VERSION);
         return 0;
     }
+    // The window keeps progress in the default place unless told otherwise; the
+    // headless modes touch a folder only when given one.
+    const std::string dataDir =
+        options.headless ? options.dataDir
+                         : (options.dataDir.empty() ? hh::ProgressStore::DefaultDataDir() : options.dataDir);
+    std::unique_ptr<hh::DataFolderLock> lock;
+    if (!dataDir.empty()) {
+        lock = std::make_unique<hh::DataFolderLock>(dataDir);
+        if (lock->HeldByAnother()) {
+            const std::string who = lock->Holder() ? " (process " + std::to_string(lock->Holder()) + ")" : "";
+            std::fprintf(stderr,
+                         "hitchhaul: the game is already running with the data folder %s%s; "
+                         "close that copy first, or give this one another --data-dir\n",
+                         dataDir.c_str(), who.c_str());
+            return 1;
+        }
+    }
     try {
         // The data folder is checked before anything opens, so a broken install says
         // what it looked for and where, and nothing else.
         hh::SetAssetDirOverride(options.assetsDir);
         hh::AssetDir();
         if (options.demo) return hh::RunDemo(options.dataDir);
-        if (options.autopilot && options.headless) return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
+        if (options.buyTruck || options.selectTruck)
+            return hh::RunGarage(options.buyTruck, options.selectTruck, options.dataDir);
+        if (options.autopilot && options.headless)
+            return hh::RunAutopilot(options.allMissions ? -1 : options.mission, options.dataDir);
         return hh::RunWindowed(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitchhaul: %s\n", e.what());

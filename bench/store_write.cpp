@@ -1,5 +1,7 @@
 // Cost of one durable progress write (WAL, synchronous FULL) on the machine's disk,
-// and of a read, which comes from memory.
+// of a batch of several keys written as one (a delivery: reward and unlock; a first
+// run: nine keys), and of a read, which comes from memory. A batch is one commit, so
+// it should cost about what a single write does.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,24 @@ void BM_DurableSetInt(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_DurableSetInt)->Unit(benchmark::kMicrosecond);
+
+// Arg: keys in the batch. 2 is a delivery (coins and level), 9 a first-run set-up.
+void BM_DurableBatch(benchmark::State& state) {
+    std::string dir = MakeTempDir();
+    {
+        auto store = hh::ProgressStore::OpenAt(dir);
+        int32_t value = 0;
+        for (auto _ : state) {
+            ++value;
+            hh::ProgressBatch batch(*store);
+            batch.SetInt("PlayerEarning", value);
+            for (int64_t k = 1; k < state.range(0); ++k) batch.SetInt("Key" + std::to_string(k), value);
+            batch.Commit();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DurableBatch)->Arg(2)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 void BM_GetInt(benchmark::State& state) {
     std::string dir = MakeTempDir();

@@ -10,6 +10,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/store/progress_store.h"
+#include "engine/store/strict_json.h"
 
 namespace hh {
 
@@ -50,6 +51,12 @@ bool Localization::SetCurrent(const std::string& name) {
     return true;
 }
 
+bool Localization::SetCurrent(const std::string& name, ProgressBatch& batch) {
+    if (!IsOffered(name)) return false;
+    batch.SetSetting(kSettingName, name);
+    return true;
+}
+
 std::string Localization::Current() const {
     auto stored = Store().GetSetting(kSettingName);
     if (stored && IsOffered(*stored)) return *stored;
@@ -75,9 +82,9 @@ Localization::Table Localization::ReadTable(const std::string& file) {
 
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(buf.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw LocalizationError(file + ": not valid JSON (" + e.what() + ")");
+        doc = ParseStrictJson(buf.str(), file);
+    } catch (const StrictJsonError& e) {
+        throw LocalizationError(e.what());
     }
     if (!doc.is_object())
         throw LocalizationError(file + ": must be an object of text keys to strings, found " +
@@ -87,6 +94,9 @@ Localization::Table Localization::ReadTable(const std::string& file) {
         if (!it.value().is_string())
             throw LocalizationError(file + ": entry \"" + it.key() + "\" must be a string, found " +
                                     std::string(JsonTypeName(it.value())));
+        // An empty text would leave a blank button or label.
+        if (it.value().get_ref<const std::string&>().empty())
+            throw LocalizationError(file + ": entry \"" + it.key() + "\" is an empty text");
         table[it.key()] = it.value().get<std::string>();
     }
     return table;

@@ -14,6 +14,7 @@
 
 namespace hh {
 
+class ProgressBatch;
 class ProgressStore;
 
 class LocalizationError : public std::runtime_error {
@@ -44,6 +45,8 @@ public:
     // Makes `name` the current language and stores the choice; false (and nothing
     // changes) when it is not offered.
     bool SetCurrent(const std::string& name);
+    // The same, as part of `batch` (written when the batch commits).
+    bool SetCurrent(const std::string& name, ProgressBatch& batch);
     // The stored language, or "English" when none (or an unknown one) is stored.
     std::string Current() const;
     // Goes up by one each time SetCurrent changes the language: screens compare it with

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -20,10 +24,54 @@ std::unique_ptr<ProgressStore>& GlobalStore() {
     return store;
 }
 
-int32_t ClampToInt32(sqlite3_int64 v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
+bool FitsInt32(sqlite3_int64 v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+// A damaged value in a few words for the player: "text '12abc'", "1.5", "binary data".
+std::string DescribeValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(stmt, column)) + ", beyond 32 bits";
+        case SQLITE_FLOAT: return std::to_string(sqlite3_column_double(stmt, column));
+        case SQLITE_BLOB: return "binary data";
+        case SQLITE_NULL: return "no value (NULL)";
+        default: break;
+    }
+    const unsigned char* t = sqlite3_column_text(stmt, column);
+    std::string text = t ? reinterpret_cast<const char*>(t) : "";
+    std::string shown;
+    for (char c : text.substr(0, 24)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    if (text.size() > 24) shown += "...";
+    return "text '" + shown + "'";
+}
+
+// An SQLite URI naming `path` exactly: the characters a URI gives a meaning to are
+// escaped, so no folder name can add parameters of its own.
+std::string FileUri(const std::string& path, const char* parameters) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c == 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+// SQLite takes a file shorter than its header for an empty database and would write
+// over it; only an empty file, or one that starts with the header, is left to SQLite.
+bool LooksLikeDatabase(const fs::path& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return true;  // unreadable: SQLite gives the reason
+    char header[16] = {};
+    const size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    return n == 0 || (n == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0);
 }
 
 bool IsCorruptCode(int rc) {
@@ -130,19 +178,52 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenAt(const std::string& dataDir)
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) {
-        store->Warn("Progress cannot be saved in " + dir + " (" + ec.message() +
+    const fs::path file = fs::path(dir) / kFileName;
+    const bool exists = fs::exists(file, ec);
+    if (!fs::is_directory(dir, ec)) {
+        store->Warn("Progress cannot be saved in " + dir + " (" + (ec ? ec.message() : "not a folder") +
                     "); this session's progress is kept in memory only.");
         return store;
     }
-    fs::path file = fs::path(dir) / kFileName;
 
     std::string why;
-    OpenResult result = store->OpenFile(file.string(), &why);
+    // A place that cannot be written is only read: nothing in it is changed.
+    if (!Writable(dir) || (exists && !Writable(file))) {
+        if (!exists) {
+            store->Warn("Progress cannot be saved in " + dir + " (the folder cannot be written); "
+                        "this session's progress is kept in memory only.");
+            return store;
+        }
+        const OpenResult result = LooksLikeDatabase(file) ? store->OpenReadOnly(file.string(), &why)
+                                                          : (why = "not a database", OpenResult::Corrupt);
+        if (result == OpenResult::Ok) {
+            store->readOnly_ = true;
+            store->Warn("Progress in " + file.string() + " was loaded, but the file cannot be written "
+                        "there; this session's progress is kept in memory only and not saved.");
+            if (!store->damaged_.empty()) store->KeepCopyOfDamaged(file.string());
+        } else {
+            store->ints_.clear();
+            store->settings_.clear();
+            store->damaged_.clear();
+            store->Warn("Progress file " + file.string() + " cannot be read (" + why +
+                        ") and its folder cannot be written; it was left as it is and this session's "
+                        "progress is kept in memory only.");
+        }
+        store->CloseDb();
+        return store;
+    }
+
+    if (exists && fs::file_size(file, ec) == 0 && !ec)
+        DebugLog::Write("Progress file " + file.string() + " was empty; a new save is started in it.");
+
+    OpenResult result = LooksLikeDatabase(file) ? store->OpenFile(file.string(), &why)
+                                                : (why = "not a database", OpenResult::Corrupt);
     if (result == OpenResult::Corrupt) {
         store->CloseDb();
         store->ints_.clear();
         store->settings_.clear();
+        store->damaged_.clear();
+        store->damageDetails_.clear();
         fs::path aside;
         std::string moveWhy;
         if (!MoveAside(file, &aside, &moveWhy)) {
@@ -164,11 +245,30 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenAt(const std::string& dataDir)
         return store;
     }
     if (result == OpenResult::Unwritable) {
-        // Whatever could be read stays in ints_/settings_ for this session.
+        // Could not be set up for writing (a full disk, a file held by another program):
+        // read what is there, and play with it in memory.
         store->CloseDb();
-        store->Warn("Progress cannot be saved in " + file.string() + " (" + why +
-                    "); this session's progress is kept in memory only.");
+        store->ints_.clear();
+        store->settings_.clear();
+        store->damaged_.clear();
+        store->damageDetails_.clear();
+        std::string readWhy;
+        if (exists && store->OpenReadOnly(file.string(), &readWhy) == OpenResult::Ok) {
+            store->readOnly_ = true;
+            store->Warn("Progress in " + file.string() + " was loaded, but it cannot be written (" + why +
+                        "); this session's progress is kept in memory only and not saved.");
+            if (!store->damaged_.empty()) store->KeepCopyOfDamaged(file.string());
+        } else {
+            store->ints_.clear();
+            store->settings_.clear();
+            store->damaged_.clear();
+            store->Warn("Progress cannot be saved in " + file.string() + " (" + why +
+                        "); this session's progress is kept in memory only.");
+        }
+        store->CloseDb();
+        return store;
     }
+    if (!store->damaged_.empty()) store->KeepCopyOfDamaged(file.string());
     return store;
 }
 
@@ -179,12 +279,77 @@ ProgressStore::OpenResult ProgressStore::OpenFile(const std::string& path, std::
         return OpenResult::Unwritable;
     }
     sqlite3_extended_result_codes(db_, 1);
-    // Another copy of the game holding the file stalls a frame this long at most, then
-    // this session goes on in memory.
+    // Another program holding the file stalls a frame this long at most, then this
+    // session goes on in memory. (A second copy of the game is refused at start-up.)
     sqlite3_busy_timeout(db_, 250);
 
+    if (OpenResult shape = CheckShape(why); shape != OpenResult::Ok) return shape;
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        *why = "the file is read-only";
+        return OpenResult::Unwritable;
+    }
+
+    // WAL with FULL sync: a commit is on disk when sqlite3_step returns, and a crash
+    // mid-write leaves the previous state intact.
+    std::string mode;
+    rc = RunSql(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc == SQLITE_OK) rc = RunSql(db_, "PRAGMA synchronous=FULL");
+    // Both tables in one transaction: a new save has both or neither.
+    if (rc == SQLITE_OK) rc = RunSql(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = RunSql(db_, "CREATE TABLE IF NOT EXISTS progress ("
+                         "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+    if (rc == SQLITE_OK)
+        rc = RunSql(db_, "CREATE TABLE IF NOT EXISTS settings ("
+                         "name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+    if (rc == SQLITE_OK) rc = RunSql(db_, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) RunSql(db_, "ROLLBACK");
+    if (rc != SQLITE_OK) {
+        *why = Describe(db_, rc);
+        return IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Unwritable;
+    }
+    if (!LoadAll(why)) return OpenResult::Corrupt;
+    if (!PrepareWrites(why)) return OpenResult::Unwritable;
+    path_ = path;
+    return OpenResult::Ok;
+}
+
+// Reading without writing anything: first as a plain read-only connection (which
+// uses the write-ahead log when its files are there or can be made), then, where even
+// the log's index cannot be made, as an immutable file.
+ProgressStore::OpenResult ProgressStore::OpenReadOnly(const std::string& path, std::string* why) {
+    for (const bool immutable : {false, true}) {
+        CloseDb();
+        ints_.clear();
+        settings_.clear();
+        damaged_.clear();
+        damageDetails_.clear();
+        const std::string name = immutable ? FileUri(path, "immutable=1") : path;
+        const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            *why = Describe(db_, rc);
+            continue;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 250);
+        OpenResult result = CheckShape(why);
+        bool hasProgress = false;
+        if (result == OpenResult::Ok && TableExists(db_, "progress", &hasProgress) == SQLITE_OK && !hasProgress) {
+            *why = "it holds no progress";
+            return OpenResult::Unwritable;
+        }
+        if (result == OpenResult::Ok) result = LoadAll(why) ? OpenResult::Ok : OpenResult::Corrupt;
+        if (result != OpenResult::Unwritable) return result;
+    }
+    return OpenResult::Unwritable;
+}
+
+// The file must be a sound database whose tables, if it has any, are ours. Nothing is
+// created before this check, so a foreign database is moved aside exactly as found.
+ProgressStore::OpenResult ProgressStore::CheckShape(std::string* why) {
     std::string check;
-    rc = RunSql(db_, "PRAGMA integrity_check", &check);
+    int rc = RunSql(db_, "PRAGMA integrity_check", &check);
     if (rc != SQLITE_OK) {
         *why = Describe(db_, rc);
         return IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Unwritable;
@@ -193,9 +358,18 @@ ProgressStore::OpenResult ProgressStore::OpenFile(const std::string& path, std::
         *why = "integrity check: " + check;
         return OpenResult::Corrupt;
     }
-
-    // Check the shape before creating anything, so a foreign database is moved aside
-    // exactly as it was found.
+    std::string tables;
+    rc = RunSql(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables);
+    bool hasProgress = false;
+    if (rc == SQLITE_OK) rc = TableExists(db_, "progress", &hasProgress);
+    if (rc != SQLITE_OK) {
+        *why = Describe(db_, rc);
+        return IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Unwritable;
+    }
+    if (tables != "0" && !hasProgress) {
+        *why = "it is another program's database: it has tables but no progress table";
+        return OpenResult::Corrupt;
+    }
     struct Shape {
         const char* table;
         const char* probe;
@@ -213,68 +387,44 @@ ProgressStore::OpenResult ProgressStore::OpenFile(const std::string& path, std::
             return OpenResult::Corrupt;
         }
     }
-
-    bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-    if (!readOnly) {
-        // WAL with FULL sync: a commit is on disk when sqlite3_step returns, and a crash
-        // mid-write leaves the previous value intact.
-        std::string mode;
-        rc = RunSql(db_, "PRAGMA journal_mode=WAL", &mode);
-        if (rc == SQLITE_OK) rc = RunSql(db_, "PRAGMA synchronous=FULL");
-        if (rc == SQLITE_OK)
-            rc = RunSql(db_, "CREATE TABLE IF NOT EXISTS progress ("
-                             "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
-        if (rc == SQLITE_OK)
-            rc = RunSql(db_, "CREATE TABLE IF NOT EXISTS settings ("
-                             "name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
-        if (rc != SQLITE_OK) {
-            *why = Describe(db_, rc);
-            return IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Unwritable;
-        }
-    }
-
-    if (!LoadAll(why)) return OpenResult::Corrupt;
-    if (readOnly) {
-        *why = "the file is read-only";
-        return OpenResult::Unwritable;
-    }
-
-    rc = sqlite3_prepare_v3(db_,
-                            "INSERT INTO progress(key, value) VALUES(?1, ?2) "
-                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &setInt_, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(db_,
-                                "INSERT INTO settings(name, value) VALUES(?1, ?2) "
-                                "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
-                                -1, SQLITE_PREPARE_PERSISTENT, &setSetting_, nullptr);
-    if (rc != SQLITE_OK) {
-        *why = Describe(db_, rc);
-        return OpenResult::Corrupt;
-    }
-    path_ = path;
     return OpenResult::Ok;
 }
 
-// Reads both tables into memory. A database whose tables do not have our shape is not
-// a progress store and counts as damaged.
+// Reads both tables into memory. Only whole numbers in the 32-bit range are progress
+// values; anything else under a key is recorded as damaged and reads as missing.
 bool ProgressStore::LoadAll(std::string* why) {
+    bool exists = false;
+    if (TableExists(db_, "progress", &exists) != SQLITE_OK) {
+        *why = Describe(db_, SQLITE_ERROR);
+        return false;
+    }
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        *why = "not a progress store: " + Describe(db_, rc);
-        return false;
-    }
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(stmt, 0);
-        if (k) ints_[reinterpret_cast<const char*>(k)] = ClampToInt32(sqlite3_column_int64(stmt, 1));
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        *why = Describe(db_, rc);
-        return false;
+    int rc = SQLITE_DONE;
+    if (exists) {
+        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress", -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            *why = "not a progress store: " + Describe(db_, rc);
+            return false;
+        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* k = sqlite3_column_text(stmt, 0);
+            if (!k) continue;
+            const std::string key = reinterpret_cast<const char*>(k);
+            if (sqlite3_column_type(stmt, 1) == SQLITE_INTEGER && FitsInt32(sqlite3_column_int64(stmt, 1))) {
+                ints_[key] = static_cast<int32_t>(sqlite3_column_int64(stmt, 1));
+            } else {
+                damaged_.insert(key);
+                damageDetails_.push_back(key + " holds " + DescribeValue(stmt, 1));
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            *why = Describe(db_, rc);
+            return false;
+        }
     }
 
+    if (TableExists(db_, "settings", &exists) != SQLITE_OK || !exists) return true;
     rc = sqlite3_prepare_v2(db_, "SELECT name, value FROM settings", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         *why = "not a progress store: " + Describe(db_, rc);
@@ -282,8 +432,9 @@ bool ProgressStore::LoadAll(std::string* why) {
     }
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const unsigned char* n = sqlite3_column_text(stmt, 0);
-        const unsigned char* v = sqlite3_column_text(stmt, 1);
-        if (n && v) settings_[reinterpret_cast<const char*>(n)] = reinterpret_cast<const char*>(v);
+        if (n && sqlite3_column_type(stmt, 1) == SQLITE_TEXT)
+            settings_[reinterpret_cast<const char*>(n)] =
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
@@ -293,10 +444,51 @@ bool ProgressStore::LoadAll(std::string* why) {
     return true;
 }
 
+bool ProgressStore::PrepareWrites(std::string* why) {
+    int rc = sqlite3_prepare_v3(db_,
+                                "INSERT INTO progress(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                -1, SQLITE_PREPARE_PERSISTENT, &setInt_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_,
+                                "INSERT INTO settings(name, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+                                -1, SQLITE_PREPARE_PERSISTENT, &setSetting_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr);
+    if (rc != SQLITE_OK) {
+        *why = Describe(db_, rc);
+        return false;
+    }
+    return true;
+}
+
+// The file holds values that are not progress values: a copy of it is kept aside
+// before the game writes anything over them, and the player is told once.
+void ProgressStore::KeepCopyOfDamaged(const std::string& file) {
+    std::string details;
+    for (const std::string& d : damageDetails_) details += (details.empty() ? "" : "; ") + d;
+    const fs::path aside = AsideName(file);
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        const std::string name = aside.string();
+        sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+    }
+    const std::string kept = rc == SQLITE_DONE ? "a copy of the file was kept as " + aside.string()
+                                               : "no copy could be made (" + Describe(db_, rc) + ")";
+    Warn("Progress file " + file + " held damaged values (" + details + "); " + kept +
+         ", and those values count as never set.");
+}
+
 void ProgressStore::CloseDb() {
-    sqlite3_finalize(setInt_);
-    sqlite3_finalize(setSetting_);
-    setInt_ = setSetting_ = nullptr;
+    for (sqlite3_stmt** stmt : {&setInt_, &setSetting_, &begin_, &commit_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
@@ -330,42 +522,65 @@ ProgressStore& ProgressStore::Instance() {
 
 // ---- reading and writing ---------------------------------------------------------
 
-int32_t ProgressStore::GetInt(const std::string& key) {
+int32_t ProgressStore::GetInt(const std::string& key) const { return FindInt(key).value_or(0); }
+
+std::optional<int32_t> ProgressStore::FindInt(const std::string& key) const {
     auto it = ints_.find(key);
-    return it == ints_.end() ? 0 : it->second;
+    if (it == ints_.end()) return std::nullopt;
+    return it->second;
 }
 
 void ProgressStore::SetInt(const std::string& key, int32_t value) {
-    if (db_) {
-        sqlite3_bind_text(setInt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(setInt_, 2, value);
-        Write(setInt_);
-    }
-    ints_[key] = value;
+    ProgressBatch batch(*this);
+    batch.SetInt(key, value);
 }
 
-std::optional<std::string> ProgressStore::GetSetting(const std::string& name) {
+std::optional<std::string> ProgressStore::GetSetting(const std::string& name) const {
     auto it = settings_.find(name);
     if (it == settings_.end()) return std::nullopt;
     return it->second;
 }
 
 void ProgressStore::SetSetting(const std::string& name, const std::string& value) {
-    if (db_) {
-        sqlite3_bind_text(setSetting_, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(setSetting_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        Write(setSetting_);
-    }
-    settings_[name] = value;
+    ProgressBatch batch(*this);
+    batch.SetSetting(name, value);
 }
 
-bool ProgressStore::Write(sqlite3_stmt* stmt) {
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) return true;
-    FallBackToMemory(Describe(db_, rc));
-    return false;
+void ProgressStore::Apply(const IntWrites& ints, const TextWrites& settings) {
+    std::string why;
+    if (db_ && !WriteToFile(ints, settings, &why)) FallBackToMemory(why);
+    for (const auto& [key, value] : ints) {
+        ints_[key] = value;
+        damaged_.erase(key);
+    }
+    for (const auto& [name, value] : settings) settings_[name] = value;
+}
+
+bool ProgressStore::WriteToFile(const IntWrites& ints, const TextWrites& settings, std::string* why) {
+    auto step = [&](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc == SQLITE_DONE) return true;
+        *why = Describe(db_, rc);
+        return false;
+    };
+    bool ok = step(begin_);
+    for (auto it = ints.begin(); ok && it != ints.end(); ++it) {
+        sqlite3_bind_text(setInt_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(setInt_, 2, it->second);
+        ok = step(setInt_);
+    }
+    for (auto it = settings.begin(); ok && it != settings.end(); ++it) {
+        sqlite3_bind_text(setSetting_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(setSetting_, 2, it->second.data(), static_cast<int>(it->second.size()),
+                          SQLITE_TRANSIENT);
+        ok = step(setSetting_);
+    }
+    if (ok) ok = step(commit_);
+    // Nothing of a failed batch stays: the file keeps its last committed state.
+    if (!ok && !sqlite3_get_autocommit(db_)) RunSql(db_, "ROLLBACK");
+    return ok;
 }
 
 void ProgressStore::FallBackToMemory(const std::string& why) {
@@ -373,6 +588,42 @@ void ProgressStore::FallBackToMemory(const std::string& why) {
     CloseDb();
     Warn("Progress can no longer be saved to " + file + " (" + why +
          "); from now on this session's progress is kept in memory only.");
+}
+
+// ---- batches -----------------------------------------------------------------------
+
+int32_t ProgressBatch::GetInt(const std::string& key) const {
+    for (const auto& [k, v] : ints_)
+        if (k == key) return v;
+    return store_.GetInt(key);
+}
+
+void ProgressBatch::SetInt(const std::string& key, int32_t value) {
+    for (auto& [k, v] : ints_)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    ints_.emplace_back(key, value);
+}
+
+void ProgressBatch::SetSetting(const std::string& name, const std::string& value) {
+    for (auto& [n, v] : settings_)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    settings_.emplace_back(name, value);
+}
+
+void ProgressBatch::Commit() {
+    // Values the store already holds are not written again: a step that changes
+    // nothing costs no commit.
+    std::erase_if(ints_, [&](const auto& w) { return store_.FindInt(w.first) == w.second; });
+    std::erase_if(settings_, [&](const auto& w) { return store_.GetSetting(w.first) == w.second; });
+    if (!Empty()) store_.Apply(ints_, settings_);
+    ints_.clear();
+    settings_.clear();
 }
 
 }  // namespace hh

@@ -1,14 +1,26 @@
 #pragma once
 // The player's persisted progress: 32-bit signed integers under string keys, kept in
 // an SQLite file, plus a small table of text settings (the interface language) in the
-// same file. Every write is durable when it returns (WAL, synchronous FULL).
+// same file.
 //
-// Trouble never stops the game:
-//   - a file that is not a database, or fails its integrity check, is renamed aside
+// Writes come in batches (ProgressBatch): every key of a batch reaches the file in one
+// transaction or none does, and the batch is on disk when Commit returns (WAL,
+// synchronous FULL). A single SetInt is a batch of one key. A game step that changes
+// several keys (a delivery's reward and unlock, a purchase's charge and unlock) writes
+// them in one batch, so a crash can never leave half a step on disk.
+//
+// Trouble never stops the game and never loses what is on disk:
+//   - a file that is not a database, fails its integrity check, or is some other
+//     program's database (no progress table of ours) is renamed aside
 //     ("progress.db.corrupt-YYYYMMDD-HHMMSS"), the player is told in one line, and a
 //     fresh file is used;
-//   - a location that cannot be written gives one warning line and the store lives in
-//     memory (seeded with whatever could still be read) for the rest of the process.
+//   - a stored value that is not an integer in the 32-bit range is a damaged value:
+//     a copy of the file is kept aside, the player is told once, and the value reads
+//     as missing (IsDamaged tells the game which keys were damaged);
+//   - a file that can be read but not written (read-only folder or file, a full disk)
+//     is read, its values are played with in memory and nothing is written, with one
+//     line saying so; a write that fails later (the disk filled up) is reported once
+//     and the session goes on in memory, the file keeping its last committed state.
 //
 // The process-wide store is opened once by the application (`Open`); callers fetch it
 // with `Instance()` every time they use it and keep no reference across frames. When
@@ -18,13 +30,18 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace hh {
+
+class ProgressBatch;
 
 class ProgressStore {
 public:
@@ -50,27 +67,44 @@ public:
     ProgressStore& operator=(const ProgressStore&) = delete;
 
     // ---- progress ------------------------------------------------------------------
-    int32_t GetInt(const std::string& key);  // 0 when never written
+    int32_t GetInt(const std::string& key) const;  // 0 when never written (or damaged)
+    // The stored value; nullopt when never written or damaged.
+    std::optional<int32_t> FindInt(const std::string& key) const;
+    // A one-key batch.
     void SetInt(const std::string& key, int32_t value);
+    // True when the file held a value under `key` that was not a 32-bit integer.
+    bool IsDamaged(const std::string& key) const { return damaged_.count(key) != 0; }
+    const std::set<std::string>& DamagedKeys() const { return damaged_; }
 
     // ---- text settings (a table of their own, apart from the progress keys) --------
-    std::optional<std::string> GetSetting(const std::string& name);
+    std::optional<std::string> GetSetting(const std::string& name) const;
     void SetSetting(const std::string& name, const std::string& value);
 
     bool IsInMemory() const { return db_ == nullptr; }
+    // The file was read but is not written to (read-only place, full disk).
+    bool IsReadOnly() const { return readOnly_; }
     const std::string& Path() const { return path_; }  // empty when in memory
-    // The one line the player was shown when the store was opened (empty if none).
+    // The last line the player was shown about the store (empty if none).
     const std::string& Notice() const { return notice_; }
 
 private:
+    friend class ProgressBatch;
     enum class OpenResult { Ok, Corrupt, Unwritable };
+    using IntWrites = std::vector<std::pair<std::string, int32_t>>;
+    using TextWrites = std::vector<std::pair<std::string, std::string>>;
 
     ProgressStore() = default;
 
     OpenResult OpenFile(const std::string& path, std::string* why);
+    OpenResult OpenReadOnly(const std::string& path, std::string* why);
+    OpenResult CheckShape(std::string* why);
     bool LoadAll(std::string* why);
+    bool PrepareWrites(std::string* why);
+    void KeepCopyOfDamaged(const std::string& file);
     void CloseDb();
-    bool Write(sqlite3_stmt* stmt);
+    // Writes both lists in one transaction, then updates the in-memory copies.
+    void Apply(const IntWrites& ints, const TextWrites& settings);
+    bool WriteToFile(const IntWrites& ints, const TextWrites& settings, std::string* why);
     // A write to the file failed: go on in memory with everything stored so far.
     void FallBackToMemory(const std::string& why);
     void Warn(const std::string& line);
@@ -79,12 +113,47 @@ private:
     // to the file first and update the copies once SQLite has committed them.
     std::unordered_map<std::string, int32_t> ints_;
     std::unordered_map<std::string, std::string> settings_;
+    std::set<std::string> damaged_;
+    std::vector<std::string> damageDetails_;  // "LevelLocked holds text '12abc'"
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* setInt_ = nullptr;
     sqlite3_stmt* setSetting_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     std::string path_;
     std::string notice_;
+    bool readOnly_ = false;
+};
+
+// Changes to several keys that belong together, written as one: all of them reach the
+// file or none does, and they are durable when Commit returns. Reads through the batch
+// see its own changes first. A batch not committed by hand commits when it goes out of
+// scope; an empty batch, or one that only repeats stored values, writes nothing.
+//
+//     ProgressBatch batch;
+//     batch.SetInt("PlayerEarning", batch.GetInt("PlayerEarning") + reward);
+//     batch.SetInt("LevelLocked", level + 1);
+//     batch.Commit();
+class ProgressBatch {
+public:
+    explicit ProgressBatch(ProgressStore& store = ProgressStore::Instance()) : store_(store) {}
+    ~ProgressBatch() { Commit(); }
+    ProgressBatch(const ProgressBatch&) = delete;
+    ProgressBatch& operator=(const ProgressBatch&) = delete;
+
+    int32_t GetInt(const std::string& key) const;
+    void SetInt(const std::string& key, int32_t value);
+    void SetSetting(const std::string& name, const std::string& value);
+    bool Empty() const { return ints_.empty() && settings_.empty(); }
+    void Commit();
+
+    ProgressStore& Store() const { return store_; }
+
+private:
+    ProgressStore& store_;
+    ProgressStore::IntWrites ints_;  // one entry per key, in the order first set
+    ProgressStore::TextWrites settings_;
 };
 
 }  // namespace hh

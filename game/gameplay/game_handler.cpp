@@ -154,15 +154,18 @@ void GameHandler::SetNextMission() {
     const int32_t mission = gm.mission_no;
     if (mission >= 0 && static_cast<size_t>(mission) < missions.size()) Show(missions[size_t(mission)], false);
 
-    AddToEarnings(gm.mission_reward);
+    // The reward and the unlock are one batch: a crash between them would pay the
+    // reward and leave the next level shut, to be paid again on a replay.
+    ProgressBatch delivery;
+    AddToEarnings(delivery, gm.mission_reward);
 
     // The last mission: nothing further to unlock or activate. The countdown goes on
     // stepping with zero values and, the mission being done, never fails.
     if (mission >= static_cast<int32_t>(missions.size()) - 1) return;
 
-    ProgressStore& store = ProgressStore::Instance();
-    const int32_t unlocked = store.GetInt(progress_keys::kLevelLocked);
-    if (mission == unlocked) store.SetInt(progress_keys::kLevelLocked, unlocked + 1);
+    const int32_t unlocked = delivery.GetInt(progress_keys::kLevelLocked);
+    if (mission == unlocked) delivery.SetInt(progress_keys::kLevelLocked, unlocked + 1);
+    delivery.Commit();
 
     gm.mission_no = mission + 1;
     GetDataFromActiveMission();

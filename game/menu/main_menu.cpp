@@ -154,8 +154,10 @@ void MainMenu::BuyBusButton() {
         SetShown(NoMoneyPanl, true);
         return;
     }
-    store.SetInt(LockKey(bus_index), 0);
-    AddToEarnings(-price);  // balance >= price >= 0: no wrap either way
+    ProgressBatch purchase(store);  // the charge and the unlock together
+    purchase.SetInt(LockKey(bus_index), 0);
+    AddToEarnings(purchase, -price);  // balance >= price >= 0: no wrap either way
+    purchase.Commit();
     ShowBalance();
     SetShown(locked_label, false);
     SetShown(select_bus_button, true);
@@ -194,13 +196,15 @@ void MainMenu::SelectBusButton() {
     }
     GameManager& gm = GameManager::Instance();
     gm.isToBusUnLock = false;
+    ProgressBatch selection;  // a charge, the unlock and the selection together
     if (forSale) {
-        AddToEarnings(-Price(bus_index));  // covered by the balance: never below 0
-        ShowBalance();
-        ProgressStore::Instance().SetInt(LockKey(bus_index), 0);
+        AddToEarnings(selection, -Price(bus_index));  // covered by the balance: never below 0
+        selection.SetInt(LockKey(bus_index), 0);
     }
     gm.vehicle_number = bus_index;
-    ProgressStore::Instance().SetInt(keys::kSelectedVehicle, bus_index);
+    selection.SetInt(keys::kSelectedVehicle, bus_index);
+    selection.Commit();
+    ShowBalance();
     SetShown(locked_label, false);
     BlackScreenTransition("ShowLevelSelection", &MainMenu::ShowLevelSelection);
     ShowOnDisplay(false);
@@ -208,10 +212,7 @@ void MainMenu::SelectBusButton() {
 
 void MainMenu::UnlockAllBuses() { hh::UnlockAllBuses(); }
 void MainMenu::UnlockAllLevels() { hh::UnlockAllLevels(); }
-void MainMenu::UnlockAll() {
-    UnlockAllBuses();
-    UnlockAllLevels();
-}
+void MainMenu::UnlockAll() { hh::UnlockAll(); }
 
 // ---- panel moves ---------------------------------------------------------------------
 

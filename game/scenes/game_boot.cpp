@@ -22,12 +22,13 @@
 #include "game/scenes/traffic_layout.h"
 #include "game/services/game_kit_behaviours.h"
 #include "game/state/game_texts.h"
+#include "game/state/progress_check.h"
 
 namespace hh {
 
 void BootGame(Engine& engine, const BootOptions& options) {
     if (options.openStore) {
-        ProgressStore::Open(options.dataDir);
+        CheckStoredProgress(ProgressStore::Open(options.dataDir));
         const std::string dir = options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir;
         // A window run opened them already, to place its window.
         if (dir.empty() || UserSettings::Current().Path() != (std::filesystem::path(dir) / UserSettings::kFileName).string())

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/store/strict_json.h"
+
 namespace hh::data_file {
 
 using nlohmann::json;
@@ -32,9 +34,9 @@ std::string ReadText(const std::string& path, const std::string& what) {
 json ParseList(const std::string& jsonText, const std::string& fileName, const std::string& listField) {
     json doc;
     try {
-        doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        throw DataFileError(fileName + ": not valid JSON (" + e.what() + ")");
+        doc = ParseStrictJson(jsonText, fileName);
+    } catch (const StrictJsonError& e) {
+        throw DataFileError(e.what());
     }
     if (!doc.is_object()) throw DataFileError(fileName + ": expected an object with \"" + listField + "\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)

@@ -15,9 +15,13 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 }
 
 int32_t AddToEarnings(int32_t delta) {
-    ProgressStore& store = ProgressStore::Instance();
-    int32_t balance = SaturatingAdd(store.GetInt(progress_keys::kPlayerEarning), delta);
-    store.SetInt(progress_keys::kPlayerEarning, balance);
+    ProgressBatch batch;
+    return AddToEarnings(batch, delta);
+}
+
+int32_t AddToEarnings(ProgressBatch& batch, int32_t delta) {
+    const int32_t balance = SaturatingAdd(batch.GetInt(progress_keys::kPlayerEarning), delta);
+    batch.SetInt(progress_keys::kPlayerEarning, balance);
     return balance;
 }
 

@@ -20,6 +20,7 @@ inline constexpr const char* kAudio = "Audio";
 inline constexpr const char* kTruckLockStem = "Voltrak";
 
 inline constexpr int kTruckCount = 6;
+inline constexpr int kLastLevel = 14;  // levels 0..14
 
 // The lock key of truck index 0..5: the name of its template, "Voltrak1".."Voltrak6".
 inline std::string TruckLockKey(int truckIndex) {

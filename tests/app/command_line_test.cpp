@@ -71,6 +71,9 @@ TEST(CommandLine, RefusedValuesNameTheOptionAndWhatItAccepts) {
         {{"--headless"}, "--headless needs"},
         {{"--demo", "--autopilot", "--all"}, "choose one of"},
         {{"--fullscreen", "--windowed"}, "choose one of --fullscreen and --windowed"},
+        {{"--buy", "7"}, "--buy wants a whole number from 1 to 6, not \"7\""},
+        {{"--select", "0"}, "--select wants a whole number from 1 to 6"},
+        {{"--buy", "2", "--autopilot", "--all"}, "choose one of"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"hitchhaul"};

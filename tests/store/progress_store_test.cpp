@@ -94,21 +94,6 @@ TEST_F(ProgressStoreTest, SettingsLiveApartFromProgressKeys) {
     EXPECT_EQ(store->GetInt("language"), 5);
 }
 
-// Values written from outside the game beyond 32 bits read as the nearest limit.
-TEST_F(ProgressStoreTest, OutOfRangeStoredValuesAreClamped) {
-    { auto store = ProgressStore::OpenAt(dir.str()); }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "INSERT INTO progress VALUES('Big', 9000000000), ('Small', -9000000000)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    auto store = ProgressStore::OpenAt(dir.str());
-    EXPECT_EQ(store->GetInt("Big"), kMax);
-    EXPECT_EQ(store->GetInt("Small"), kMin);
-}
-
 struct DamagedFile {
     const char* what;
     std::function<void(const std::string& path)> damage;
@@ -157,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& p) {
                         std::filesystem::remove(p + "-wal");
                         WriteBytes(p, std::string(6000, '\x5a'), 100);
+                    }},
+        DamagedFile{"OneByte",
+                    [](const std::string& p) {
+                        std::filesystem::remove(p + "-wal");
+                        std::ofstream(p, std::ios::binary | std::ios::trunc) << "S";
+                    }},
+        DamagedFile{"AnotherProgramsDatabase",
+                    [](const std::string& p) {
+                        std::filesystem::remove(p);
+                        std::filesystem::remove(p + "-wal");
+                        sqlite3* db = nullptr;
+                        sqlite3_open(p.c_str(), &db);
+                        sqlite3_exec(db, "CREATE TABLE photos(name TEXT, taken INTEGER);"
+                                         "INSERT INTO photos VALUES('beach', 1)", nullptr, nullptr, nullptr);
+                        sqlite3_close(db);
                     }},
         DamagedFile{"SomeoneElsesDatabase",
                     [](const std::string& p) {
