@@ -37,8 +37,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using hh::testing::TempDir;
 
-// The steps of the run, each ending with at most one write of progress: the first
-// run's set-up, two deliveries, a purchase, a selection and a replayed delivery.
+// The steps of the run: the first run's set-up, two deliveries, a purchase, a
+// selection and a replayed delivery. Each starts at the main menu, whose start (the
+// coin floor) may commit before the step's own write: a kill between the two leaves
+// the save as the menu start alone leaves it, which the reference run records too.
 const std::vector<std::vector<std::string>> kSteps = {
     {"--headless", "--demo"},
     {"--headless", "--autopilot", "--mission", "0"},
@@ -134,12 +136,17 @@ TEST(KillTest, EveryKillLeavesAStateAWholePrefixOfTheStepsReaches) {
     // The reference run: the save before each step, and how long each step takes.
     std::vector<fs::path> before;  // before[k]: the folder before step k
     std::vector<std::string> states = {"no save"};
+    std::vector<std::string> menuStarted;  // menuStarted[k]: before step k, after a menu start
     std::vector<double> seconds;
     const fs::path reference = scratch.path() / "reference";
     fs::create_directories(reference);
     for (size_t k = 0; k < kSteps.size(); ++k) {
         before.push_back(scratch.path() / ("before-" + std::to_string(k)));
         CopyFolder(reference, before.back());
+        const fs::path started = scratch.path() / "menu-start";
+        CopyFolder(reference, started);
+        ASSERT_EQ(WaitFor(Start({"--headless", "--demo"}, started, scratch.path() / "menu-start.log")), 0);
+        menuStarted.push_back(SaveState(started));
         const auto start = Clock::now();
         const fs::path log = scratch.path() / "reference.log";
         const int rc = WaitFor(Start(kSteps[k], reference, log));
@@ -170,11 +177,12 @@ TEST(KillTest, EveryKillLeavesAStateAWholePrefixOfTheStepsReaches) {
                 const int rc = WaitFor(pid);
                 (rc == 128 + SIGKILL ? killed : finished)++;
                 const std::string found = SaveState(dir);
-                if (found != states[k] && found != states[k + 1]) {
+                if (found != states[k] && found != menuStarted[k] && found != states[k + 1]) {
                     failures++;
                     std::lock_guard<std::mutex> hold(reportLock);
                     ADD_FAILURE() << "killed in step " << k << " after " << delay.count() << " us: the save holds\n  "
-                                  << found << "\nexpected\n  " << states[k] << "\nor\n  " << states[k + 1];
+                                  << found << "\nexpected\n  " << states[k] << "\nor\n  " << menuStarted[k] << "\nor\n  "
+                                  << states[k + 1];
                 }
             }
         });
