@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/store/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -272,6 +273,9 @@ void DrivingHud::LateUpdate() {
     const glm::vec3 dir = glm::normalize(to);
     const float cross = look.z * dir.x - look.x * dir.z;  // + when the goal is to the right
     arrowAngle_ = glm::degrees(std::atan2(cross, glm::dot(look, dir)));
+    // A mirrored view (the hitch view) shows the world left for right: so does the arrow.
+    if (const Camera* cam = camera->gameObject().GetComponent<Camera>(); cam && cam->mirrored)
+        arrowAngle_ = -arrowAngle_;
     if (GameObject* plate = arrow_->FindChild("GoalArrowPlate"))
         if (GameObject* a = plate->FindChild("GoalArrow"))
             a->localRotation = glm::angleAxis(glm::radians(-arrowAngle_), glm::vec3(0.0f, 0.0f, 1.0f));

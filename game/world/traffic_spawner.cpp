@@ -32,6 +32,8 @@ constexpr float kRightTurnSpeed = 4.5f;   // m/s round the tight corner
 constexpr float kLeftTurnSpeed = 6.0f;    // m/s round the wide one
 constexpr float kNoSignalSpeed = 8.0f;    // m/s into a junction without lights
 constexpr float kObstacleMargin = 0.35f;  // m kept clear of the truck's sides
+constexpr float kTruckGap = 6.0f;         // m a car stops short of the truck or its trailer
+constexpr float kBumpReach = 1.5f;        // m ahead of its bumper a touching truck holds a car
 constexpr float kPersonRadius = 0.4f;
 constexpr float kKeepRight = 0.6f;        // m people keep right of a pavement's middle
 constexpr float kPavementY = city::kKerbHeight;
@@ -353,8 +355,10 @@ float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead, bool
 }
 
 void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
-    // A touch of the truck stops the car; it waits until the truck has been clear of
-    // it for a second.
+    // A touch of the truck in front of the car stops it; it waits until the truck has
+    // been clear of its way for a second. Touched at the side or from behind, its way
+    // is free and it drives on, out of the rig's way: standing there it would box in a
+    // truck that cannot push it.
     const Box me = CarBox(car);
     bool touched = false;
     for (const Box& b : truckBoxes_) {
@@ -367,7 +371,11 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
         }
         if (b.Contains(me.centre, 0.15f) || me.Contains(b.centre, 0.15f)) touched = true;
     }
-    if (touched) car.bumpedFor_ = 1.0f;
+    if (touched) {
+        bool truckAhead = false;
+        GapToObstacle(car, kBumpReach, &truckAhead);
+        if (truckAhead) car.bumpedFor_ = 1.0f;
+    }
     if (car.bumpedFor_ > 0.0f) {
         if (!touched) car.bumpedFor_ -= dt;
         car.speed_ = 0.0f;
@@ -397,9 +405,11 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
 
     bool truckAhead = false;
     const float obstacle = GapToObstacle(car, std::min(kLookAhead, 8.0f + 3.0f * v), &truckAhead);
-    car.yielding_ = truckAhead && obstacle < 6.0f + v * v / (2.0f * kComfortBrake);
+    car.yielding_ = truckAhead && obstacle < kTruckGap + 2.0f + v * v / (2.0f * kComfortBrake);
     if (obstacle < kNone) {
-        stopWithin(obstacle - kMinGap);
+        // The rig gets room to back and turn: a car stops well short of it.
+        const float gapKept = truckAhead ? kTruckGap : kMinGap;
+        stopWithin(obstacle - gapKept);
         limit = std::min(limit, obstacle - 0.3f);
     }
 

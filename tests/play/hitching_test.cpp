@@ -120,5 +120,23 @@ TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
     EXPECT_FALSE(Hud().BannerShown());
 }
 
+TEST_F(Hitching, GoalArrowPointsToTheSideTheTrailerIsShownOnInEitherView) {
+    Load();
+    GameObject& trailer = Trailer(0);
+    PlaceBefore(trailer, {2.5f, 0.0f, 9.0f});  // the kingpin behind the truck and off to one side
+    Step(0.5);
+    const glm::vec3 f = Truck().Forward();
+    const glm::vec3 d = trailer.FindChild("HitchPoint")->Position() - Truck().Position();
+    const float side = f.z * d.x - f.x * d.z;  // + when the kingpin is on the truck's right
+    ASSERT_GT(std::abs(side), 1.0f);
+    ASSERT_FALSE(Camera().InHitchView());
+    EXPECT_GT(Hud().GoalArrowAngle() * side, 0.0f);
+    // The hitch view is mirrored, so the kingpin is drawn on the same side as before.
+    Hold(VehicleControl::Brake, 2.0);
+    Step(1.0);
+    ASSERT_TRUE(Camera().InHitchView());
+    EXPECT_GT(Hud().GoalArrowAngle() * side, 0.0f);
+}
+
 }  // namespace
 }  // namespace hh::test

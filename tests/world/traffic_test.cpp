@@ -136,18 +136,47 @@ TEST_F(TrafficScene, ACarStopsForTheTruckAcrossItsLaneAndBumpedWaitsTillItIsClea
     StepSeconds(3.0);
     EXPECT_GT(car.Speed(), 2.0f);
 
-    // The truck backs into the car from behind: it stops and only goes once clear.
+    // The truck backs into the car from behind: its way ahead is free, so it drives on
+    // rather than boxing the rig in.
     const glm::vec2 behind = Flat(car.gameObject().Position()) - lane.Direction(0.0f) * 3.5f;
     truck.SetPositionAndRotation({behind.x, 0.0f, behind.y}, car.gameObject().Rotation());
     truck.GetComponent<BoxCollider>()->size = {2.5f, 3.0f, 3.0f};
     truck.GetComponent<BoxCollider>()->Rebuild();
     StepSeconds(0.5);
+    EXPECT_FALSE(car.Bumped());
+    EXPECT_GT(car.Speed(), 0.5f);
+
+    // Touched at its front bumper, it stands until the truck has gone.
+    StepSeconds(1.0);
+    const glm::vec2 ahead = Flat(car.gameObject().Position()) + lane.Direction(0.0f) * 3.5f;
+    truck.SetPositionAndRotation({ahead.x, 0.0f, ahead.y}, car.gameObject().Rotation());
+    StepSeconds(0.5);
     EXPECT_TRUE(car.Bumped());
     EXPECT_EQ(car.Speed(), 0.0f);
-    truck.SetPosition({behind.x + 60.0f, 0.0f, behind.y});
+    truck.SetPosition({ahead.x + 60.0f, 0.0f, ahead.y});
     StepSeconds(3.0);
     EXPECT_FALSE(car.Bumped());
     EXPECT_GT(car.Speed(), 1.0f);
+}
+
+TEST_F(TrafficScene, ACarStopsWellShortOfTheTruckSoTheRigHasRoomToBack) {
+    TrafficCar& car = CarBefore(7, 60.0f);
+    const auto& lane = TownLanes().segments[size_t(car.Segment())];
+    const glm::vec2 at = lane.At(car.Along() + 30.0f);
+    GameObject& truck = scene().CreateObject("Truck");
+    truck.tag = "Truck";
+    truck.localPosition = {at.x, 0.0f, at.y};
+    truck.localRotation = car.gameObject().Rotation();
+    truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
+    truck.AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.size = {2.5f, 3.0f, 7.0f};
+        b.center = {0.0f, 1.5f, 0.0f};
+    });
+    StepSeconds(10.0);
+    EXPECT_EQ(car.Speed(), 0.0f);
+    const float gap = glm::length(Flat(car.gameObject().Position()) - at) - 0.5f * car.length - 3.5f;
+    EXPECT_GT(gap, 4.5f);
+    EXPECT_LT(gap, 8.0f);
 }
 
 TEST_F(TrafficScene, SpawningKeepsTheCountBoundedWhileTheTruckCrossesTheTown) {
