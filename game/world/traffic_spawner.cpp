@@ -34,6 +34,13 @@ constexpr float kNoSignalSpeed = 8.0f;    // m/s into a junction without lights
 constexpr float kObstacleMargin = 0.35f;  // m kept clear of the truck's sides
 constexpr float kTruckGap = 6.0f;         // m a car stops short of the truck or its trailer
 constexpr float kBumpReach = 1.5f;        // m ahead of its bumper a touching truck holds a car
+// Passing a rig: after a wait, over to the other side of the road (one lane's width),
+// if nothing comes for a good stretch, and back once the rig is behind.
+constexpr float kPassWait = 2.5f;         // s held up before passing
+constexpr float kPassShift = 4.5f;        // m over to the left
+constexpr float kShiftSpeed = 1.8f;       // m/s sideways
+constexpr float kPassSpeed = 5.0f;        // m/s going by
+constexpr float kOncomingClear = 110.0f;  // m of the other side that must be free of cars
 constexpr float kPersonRadius = 0.4f;
 constexpr float kKeepRight = 0.6f;        // m people keep right of a pavement's middle
 constexpr float kPavementY = city::kKerbHeight;
@@ -42,6 +49,7 @@ const traffic::LaneNetwork& Net() { return traffic::TownLanes(); }
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 glm::vec2 RightOf(const glm::vec2& d) { return {d.y, -d.x}; }
+glm::vec2 LeftOf(const glm::vec2& d) { return -RightOf(d); }
 
 glm::quat Facing(const glm::vec2& d) { return glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
@@ -243,6 +251,10 @@ bool TrafficSpawner::CrossingInUse(int crossing) const {
 // ---- cars ----------------------------------------------------------------------------------
 
 void TrafficSpawner::DriveCars(float dt) {
+    passingBoxes_.clear();
+    for (const CarSlot& slot : cars_)
+        if (const TrafficCar* c = slot.alive ? slot.car.get() : nullptr; c && c->shift_ > 0.3f)
+            passingBoxes_.push_back(CarBox(*c));
     for (CarSlot& s : cars_)
         if (s.alive)
             if (TrafficCar* c = s.car.get()) DriveCar(*c, dt);
@@ -269,7 +281,7 @@ glm::vec2 TrafficSpawner::PointAhead(const TrafficCar& car, float ahead, glm::ve
         const Segment& seg = Net().segments[size_t(segIndex)];
         if (s <= seg.length) {
             if (dir) *dir = seg.Direction(s);
-            return seg.At(s);
+            return seg.At(s) + LeftOf(seg.Direction(s)) * car.shift_;
         }
         const int next = seg.kind == Segment::Kind::Lane ? nextTurn : (seg.next.empty() ? -1 : seg.next[0]);
         if (next < 0) {
@@ -339,7 +351,12 @@ float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead, bool
     int persons = 0;
     for (const glm::vec2& p : roadPeople_)
         if (persons < 16 && glm::length(p - at) < reach) people[persons++] = &p;
-    if (boxes == 0 && persons == 0) return kNone;
+    const Box* passers[8];
+    int passing = 0;
+    for (const Box& b : passingBoxes_)
+        if (passing < 8 && glm::length(b.centre - at) > 0.01f && glm::length(b.centre - at) < reach + b.half.y)
+            passers[passing++] = &b;
+    if (boxes == 0 && persons == 0 && passing == 0) return kNone;
     const float side = 0.5f * car.width + kObstacleMargin;
     for (float d = 0.0f; d <= lookAhead; d += 1.0f) {
         const glm::vec2 p = PointAhead(car, 0.5f * car.length + d);
@@ -348,6 +365,8 @@ float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead, bool
                 if (truck) *truck = true;
                 return d;
             }
+        for (int i = 0; i < passing; ++i)
+            if (passers[i]->Contains(p, side)) return d;
         for (int i = 0; i < persons; ++i)
             if (glm::length(*people[i] - p) < side + kPersonRadius) return d;
     }
@@ -376,14 +395,30 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
         GapToObstacle(car, kBumpReach, &truckAhead);
         if (truckAhead) car.bumpedFor_ = 1.0f;
     }
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    // Held up by the rig for a while: over to the other side of the road and past it,
+    // when that side is free; back into the lane once the rig is behind.
+    if (!car.passing_) {
+        if (car.heldFor_ > kPassWait && MayPass(car)) {
+            car.passing_ = true;
+            car.bumpedFor_ = 0.0f;
+        }
+    } else if (seg.kind != Segment::Kind::Lane || PastTheRig(car) ||
+               car.along_ + 0.5f * car.length > seg.length - traffic::kStopLine - 12.0f) {
+        car.passing_ = false;
+    }
+    const float shiftTo = car.passing_ ? kPassShift : 0.0f;
+    car.shift_ += std::clamp(shiftTo - car.shift_, -kShiftSpeed * dt, kShiftSpeed * dt);
+
     if (car.bumpedFor_ > 0.0f) {
         if (!touched) car.bumpedFor_ -= dt;
         car.speed_ = 0.0f;
         car.stillFor_ += dt;
+        car.heldFor_ += dt;
+        PlaceCar(car);
         return;
     }
 
-    const Segment& seg = Net().segments[size_t(car.segment_)];
     const float v = car.speed_;
     // The speed to be at now: the cruise or turning speed, and for everything ahead the
     // speed from which comfortable braking stops the car in time.
@@ -406,6 +441,8 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
     bool truckAhead = false;
     const float obstacle = GapToObstacle(car, std::min(kLookAhead, 8.0f + 3.0f * v), &truckAhead);
     car.yielding_ = truckAhead && obstacle < kTruckGap + 2.0f + v * v / (2.0f * kComfortBrake);
+    car.heldFor_ = car.yielding_ && v < 0.3f ? car.heldFor_ + dt : 0.0f;
+    if (car.passing_) target = std::min(target, kPassSpeed);
     if (obstacle < kNone) {
         // The rig gets room to back and turn: a car stops well short of it.
         const float gapKept = truckAhead ? kTruckGap : kMinGap;
@@ -486,9 +523,59 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
 
 void TrafficSpawner::PlaceCar(TrafficCar& car) {
     const Segment& seg = Net().segments[size_t(car.segment_)];
-    const glm::vec2 p = seg.At(car.along_);
-    car.gameObject().SetPositionAndRotation({p.x, 0.0f, p.y}, Facing(seg.Direction(car.along_)));
+    const glm::vec2 d = seg.Direction(car.along_);
+    const glm::vec2 p = seg.At(car.along_) + LeftOf(d) * car.shift_;
+    car.gameObject().SetPositionAndRotation({p.x, 0.0f, p.y}, Facing(d));
 }
+
+bool TrafficSpawner::MayPass(const TrafficCar& car) const {
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    if (seg.kind != Segment::Kind::Lane || car.junction_ >= 0) return false;
+    const glm::vec2 at = seg.At(car.along_), d = seg.Direction(car.along_);
+    // How far ahead the rig reaches along the lane: the whole pass must end before the
+    // lane does, so the car is back in its lane at the crossing.
+    float rigEnd = 0.0f;
+    for (const Box& b : truckBoxes_) {
+        const float along = glm::dot(b.centre - at, d);
+        const float reach = std::abs(glm::dot(b.axisZ, d)) * b.half.y + std::abs(glm::dot(b.axisX, d)) * b.half.x;
+        if (along + reach > 0.0f && along - reach < kLookAhead) rigEnd = std::max(rigEnd, along + reach);
+    }
+    const float needed = rigEnd + car.length + 8.0f;
+    if (car.along_ + needed > seg.length - traffic::kStopLine) return false;
+    // The other side: no part of the rig, nobody on the road, no car.
+    const glm::vec2 left = LeftOf(d) * kPassShift;
+    const float side = 0.5f * car.width + kObstacleMargin;
+    for (float x = 0.0f; x <= needed; x += 1.0f) {
+        const glm::vec2 p = at + d * x + left;
+        for (const Box& b : truckBoxes_)
+            if (b.Contains(p, side)) return false;
+        for (const glm::vec2& q : roadPeople_)
+            if (glm::length(q - p) < side + kPersonRadius) return false;
+    }
+    for (const CarSlot& slot : cars_) {
+        const TrafficCar* other = slot.alive ? slot.car.get() : nullptr;
+        if (!other || other == &car) continue;
+        const glm::vec2 rel = Flat(other->gameObject().Position()) - (at + left);
+        const float ahead = glm::dot(rel, d), across = glm::dot(rel, LeftOf(d));
+        if (ahead > -car.length && ahead < kOncomingClear && std::abs(across) < 3.5f) return false;
+    }
+    return true;
+}
+
+bool TrafficSpawner::PastTheRig(const TrafficCar& car) const {
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    const glm::vec2 at = Flat(car.gameObject().Position()), d = seg.Direction(car.along_);
+    for (const Box& b : truckBoxes_) {
+        const float along = glm::dot(b.centre - at, d);
+        const float reach = std::abs(glm::dot(b.axisZ, d)) * b.half.y + std::abs(glm::dot(b.axisX, d)) * b.half.x;
+        const float across = std::abs(glm::dot(b.centre - at, LeftOf(d)));
+        // A part of the rig beside or ahead of the car, near enough to its lane.
+        if (along + reach > -(0.5f * car.length + 3.0f) && along - reach < 12.0f && across < kPassShift + 6.0f)
+            return false;
+    }
+    return true;
+}
+
 
 // ---- people ----------------------------------------------------------------------------------
 
@@ -738,7 +825,8 @@ TrafficCar* TrafficSpawner::SpawnCar(int lane, float along, int kind) {
     car.along_ = std::clamp(along, 0.0f, Net().segments[size_t(lane)].length);
     car.speed_ = 0.0f;
     car.junction_ = car.turnIndex_ = -1;
-    car.bumpedFor_ = car.stillFor_ = 0.0f;
+    car.bumpedFor_ = car.stillFor_ = car.heldFor_ = car.shift_ = 0.0f;
+    car.passing_ = false;
     PickNextTurn(car);
     PlaceCar(car);
     car.gameObject().SetActive(true);

@@ -159,7 +159,7 @@ TEST_F(TrafficScene, ACarStopsForTheTruckAcrossItsLaneAndBumpedWaitsTillItIsClea
     EXPECT_GT(car.Speed(), 1.0f);
 }
 
-TEST_F(TrafficScene, ACarStopsWellShortOfTheTruckSoTheRigHasRoomToBack) {
+TEST_F(TrafficScene, ACarStopsWellShortOfTheRigThenPassesItOnTheOtherSide) {
     TrafficCar& car = CarBefore(7, 60.0f);
     const auto& lane = TownLanes().segments[size_t(car.Segment())];
     const glm::vec2 at = lane.At(car.Along() + 30.0f);
@@ -172,11 +172,50 @@ TEST_F(TrafficScene, ACarStopsWellShortOfTheTruckSoTheRigHasRoomToBack) {
         b.size = {2.5f, 3.0f, 7.0f};
         b.center = {0.0f, 1.5f, 0.0f};
     });
-    StepSeconds(10.0);
+    StepSeconds(6.0);
     EXPECT_EQ(car.Speed(), 0.0f);
     const float gap = glm::length(Flat(car.gameObject().Position()) - at) - 0.5f * car.length - 3.5f;
     EXPECT_GT(gap, 4.5f);
     EXPECT_LT(gap, 8.0f);
+    EXPECT_FALSE(car.Passing());  // it waits a moment first
+
+    // Then it goes by on the other side of the road, never through the rig, and is back
+    // in its lane beyond it.
+    bool wentOver = false;
+    for (int i = 0; i < 15 * 120; ++i) {
+        StepFrames(1);
+        wentOver = wentOver || car.Shift() > 4.0f;
+        ASSERT_FALSE(Overlap(car.gameObject(), Half(car), truck, {1.25f, 3.5f})) << "frame " << i;
+    }
+    EXPECT_TRUE(wentOver);
+    EXPECT_FALSE(car.Passing());
+    EXPECT_EQ(car.Shift(), 0.0f);
+    EXPECT_GT(glm::dot(Flat(car.gameObject().Position()) - at, lane.Direction(0.0f)), 8.0f);
+}
+
+TEST_F(TrafficScene, ACarDoesNotPassTheRigIntoOncomingTraffic) {
+    TrafficCar& car = CarBefore(7, 60.0f);
+    const auto& lane = TownLanes().segments[size_t(car.Segment())];
+    const glm::vec2 at = lane.At(car.Along() + 30.0f);
+    GameObject& truck = scene().CreateObject("Truck");
+    truck.tag = "Truck";
+    truck.localPosition = {at.x, 0.0f, at.y};
+    truck.localRotation = car.gameObject().Rotation();
+    truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
+    truck.AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.size = {2.5f, 3.0f, 7.0f};
+        b.center = {0.0f, 1.5f, 0.0f};
+    });
+    // A car standing on the other side, just beyond the rig, facing the other way.
+    const int back = TownLanes().LaneBetween(kCentre, 7);
+    const auto& other = TownLanes().segments[size_t(back)];
+    TrafficCar* oncoming = spawner->SpawnCar(back, 30.0f);
+    ASSERT_NE(oncoming, nullptr);
+    oncoming->cruiseSpeed = 0.0f;
+    (void)other;
+    StepSeconds(12.0);
+    EXPECT_FALSE(car.Passing());
+    EXPECT_EQ(car.Shift(), 0.0f);
 }
 
 TEST_F(TrafficScene, SpawningKeepsTheCountBoundedWhileTheTruckCrossesTheTown) {
