@@ -160,8 +160,21 @@ void DrivingAids::LateUpdate() {
     if (nearest) PlaceGuide(*connector, *nearest, guideGreen_);
     Show(guide_.get(), nearest != nullptr);
     if (truck)
-        if (auto* controller = truck->GetComponent<VehicleController>())
+        if (auto* controller = truck->GetComponent<VehicleController>()) {
             controller->reverseSpeedCap = nearest ? hitchCrawlSpeed : 1e9f;
+            // Backing in with the hands off the wheel, from roughly in front of the
+            // trailer: the truck steers onto its centre line, then onto the kingpin.
+            const HitchApproach a = nearest && connector ? MeasureApproach(*connector, *nearest) : HitchApproach{};
+            controller->reverseTargetSet = hitchAssist && nearest && a.along < -0.3f && a.angle < assistAngle &&
+                                           a.lateral < assistLateral;
+            if (controller->reverseTargetSet) {
+                glm::vec3 f = nearest->Forward();
+                f.y = 0.0f;
+                f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, 1.0f);
+                const float lead = std::clamp(0.5f * (-a.along - 1.0f), 0.0f, 4.0f);
+                controller->reverseTarget = Kingpin(*nearest) + f * lead;
+            }
+        }
 
     // Reward labels fade as the camera closes in.
     glm::vec3 cameraPosition(1e9f);

@@ -118,8 +118,10 @@ void TrafficSpawner::WatchTruck() {
         Scene& scene = *gameObject().GetScene();
         for (GameObject* t : scene.FindAllWithTag("Truck")) collect(*t);
         std::vector<GameObject*> trailers;
+        rigTowing_ = false;
         for (GameObject* body : scene.FindAllWithTag("Trailer")) {
             GameObject* root = &body->Root();
+            if (root->tag == "Truck") rigTowing_ = true;  // a hitched trailer rides on the truck
             if (std::find(trailers.begin(), trailers.end(), root) == trailers.end()) trailers.push_back(root);
         }
         for (GameObject* t : trailers) collect(*t);
@@ -529,6 +531,9 @@ void TrafficSpawner::PlaceCar(TrafficCar& car) {
 }
 
 bool TrafficSpawner::MayPass(const TrafficCar& car) const {
+    // A towing rig goes with the traffic (and stands on the shoulder to deliver): the
+    // cars behind it wait. Manoeuvring onto a trailer it may stand in the lane for long.
+    if (rigTowing_) return false;
     const Segment& seg = Net().segments[size_t(car.segment_)];
     if (seg.kind != Segment::Kind::Lane || car.junction_ >= 0) return false;
     const glm::vec2 at = seg.At(car.along_), d = seg.Direction(car.along_);

@@ -160,6 +160,7 @@ private:
     std::vector<glm::vec2> roadPeople_;  // people on a crossing, as of the last walk
     std::vector<Handle<BoxCollider>> truckParts_;  // the solid boxes of the truck and the trailers
     float truckSearchIn_ = 0.0f;
+    bool rigTowing_ = false;  // a trailer is hitched to the truck
     float sinceStart_ = 0.0f;
     uint64_t frame_ = 0;
     std::mt19937 rng_;
