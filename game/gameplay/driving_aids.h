@@ -44,7 +44,7 @@ public:
     float hitchCrawlSpeed = 1.5f;    // m/s (about 5 km/h)
     bool hitchAssist = true;
     float assistAngle = 45.0f;       // degrees between truck and trailer
-    float assistLateral = 4.0f;      // m across the truck from the connector to the kingpin
+    float assistLateral = 5.5f;      // m across the truck from the connector to the kingpin
 
     // Read-outs for the interface and tests.
     bool GuideShown() const;

@@ -123,7 +123,7 @@ TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
 TEST_F(Hitching, GoalArrowPointsToTheSideTheTrailerIsShownOnInEitherView) {
     Load();
     GameObject& trailer = Trailer(0);
-    PlaceBefore(trailer, {5.0f, 0.0f, 9.0f});  // behind the truck, too far to one side for the assist
+    PlaceBefore(trailer, {7.0f, 0.0f, 9.0f});  // behind the truck, too far to one side for the assist
     Step(0.5);
     // + when the kingpin is on the truck's right.
     auto side = [&] {
@@ -157,7 +157,9 @@ TEST_F(Hitching, BackingHandsOffFromRoughlyInFrontSteersOntoTheKingpin) {
         {"1.5 m across, turned 10 degrees away", {1.5f, 0.0f, 8.0f}, -10.0f, false, true},
         {"1.5 m across the other way, turned 10 degrees", {-1.5f, 0.0f, 8.0f}, 10.0f, false, true},
         {"1 m across, turned 10 degrees towards it", {1.0f, 0.0f, 8.0f}, 10.0f, false, true},
-        {"6 m across: not in front of it", {6.0f, 0.0f, 8.0f}, 0.0f, false, false},
+        {"passed in the driving lane and stopped 12 m on", {4.5f, 0.0f, 12.0f}, 0.0f, false, true},
+        {"the same, 10 m on", {4.5f, 0.0f, 10.0f}, 0.0f, false, true},
+        {"7 m across: not in front of it", {7.0f, 0.0f, 8.0f}, 0.0f, false, false},
         {"straight behind, the player steering away", {0.0f, 0.0f, 8.0f}, 0.0f, true, false},
     };
     for (const Case& c : cases) {
