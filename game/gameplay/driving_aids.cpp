@@ -168,11 +168,16 @@ void DrivingAids::LateUpdate() {
             controller->reverseTargetSet = hitchAssist && nearest && a.along < -0.3f && a.angle < assistAngle &&
                                            a.lateral < assistLateral;
             if (controller->reverseTargetSet) {
+                // A carrot on the trailer's centre line a few metres behind the fifth
+                // wheel's foot on it, never past the kingpin: the rear closes onto the
+                // line at a gentle angle and arrives straight.
                 glm::vec3 f = nearest->Forward();
                 f.y = 0.0f;
                 f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, 1.0f);
-                const float lead = std::clamp(0.5f * (-a.along - 1.0f), 0.0f, 4.0f);
-                controller->reverseTarget = Kingpin(*nearest) + f * lead;
+                const glm::vec3 kingpin = Kingpin(*nearest);
+                const float ahead = glm::dot(connector->Position() - kingpin, f);  // fifth wheel before the kingpin
+                const float look = std::clamp(0.6f * ahead, 2.0f, 5.0f);
+                controller->reverseTarget = kingpin + f * std::max(ahead - look, 0.0f);
             }
         }
 
