@@ -41,6 +41,9 @@ constexpr float kPassShift = 4.5f;        // m over to the left
 constexpr float kShiftSpeed = 1.8f;       // m/s sideways
 constexpr float kPassSpeed = 5.0f;        // m/s going by
 constexpr float kOncomingClear = 110.0f;  // m of the other side that must be free of cars
+// Backing off for a rig that reverses into a car.
+constexpr float kBackOffAfter = 0.3f;     // s touched before it gives way
+constexpr float kBackOffSpeed = 3.0f;     // m/s, the rig's own reversing speed
 constexpr float kPersonRadius = 0.4f;
 constexpr float kKeepRight = 0.6f;        // m people keep right of a pavement's middle
 constexpr float kPavementY = city::kKerbHeight;
@@ -417,6 +420,9 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
         car.speed_ = 0.0f;
         car.stillFor_ += dt;
         car.heldFor_ += dt;
+        // Pressed by the rig backing into it: it backs off along its lane as far as the
+        // car behind leaves room, rather than stand there as a wall.
+        if (touched && car.heldFor_ > kBackOffAfter) BackOff(car, dt);
         PlaceCar(car);
         return;
     }
@@ -528,6 +534,16 @@ void TrafficSpawner::PlaceCar(TrafficCar& car) {
     const glm::vec2 d = seg.Direction(car.along_);
     const glm::vec2 p = seg.At(car.along_) + LeftOf(d) * car.shift_;
     car.gameObject().SetPositionAndRotation({p.x, 0.0f, p.y}, Facing(d));
+}
+
+void TrafficSpawner::BackOff(TrafficCar& car, float dt) {
+    float room = car.along_ - 0.5f * car.length;  // to the start of its lane or turn
+    for (const CarSlot& slot : cars_) {
+        const TrafficCar* other = slot.alive ? slot.car.get() : nullptr;
+        if (!other || other == &car || other->segment_ != car.segment_ || other->along_ >= car.along_) continue;
+        room = std::min(room, car.along_ - other->along_ - 0.5f * (car.length + other->length) - 1.0f);
+    }
+    car.along_ -= std::clamp(room, 0.0f, kBackOffSpeed * dt);
 }
 
 bool TrafficSpawner::MayPass(const TrafficCar& car) const {

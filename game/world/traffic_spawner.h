@@ -134,6 +134,8 @@ private:
     // Passing a rig that holds the car up: whether the other side of the road is free for
     // it, and whether the rig is behind it so it may move back.
     bool MayPass(const TrafficCar& car) const;
+    // Pressed from the front: back along the lane, as far as the car behind allows.
+    void BackOff(TrafficCar& car, float dt);
     bool PastTheRig(const TrafficCar& car) const;
     void PickNextTurn(TrafficCar& car);
     // people

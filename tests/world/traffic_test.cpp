@@ -146,13 +146,24 @@ TEST_F(TrafficScene, ACarStopsForTheTruckAcrossItsLaneAndBumpedWaitsTillItIsClea
     EXPECT_FALSE(car.Bumped());
     EXPECT_GT(car.Speed(), 0.5f);
 
-    // Touched at its front bumper, it stands until the truck has gone.
+    // Touched at its front bumper, it stands (backing off as the rig presses on it)
+    // until the truck has gone.
     StepSeconds(1.0);
     const glm::vec2 ahead = Flat(car.gameObject().Position()) + lane.Direction(0.0f) * 3.5f;
     truck.SetPositionAndRotation({ahead.x, 0.0f, ahead.y}, car.gameObject().Rotation());
     StepSeconds(0.5);
     EXPECT_TRUE(car.Bumped());
     EXPECT_EQ(car.Speed(), 0.0f);
+    // The rig backs on into it at 1 m/s: the car gives way along its lane.
+    const float pressedAt = car.Along();
+    const glm::vec2 back = -lane.Direction(0.0f);
+    for (int i = 1; i <= 240; ++i) {
+        const glm::vec2 p = Flat(car.gameObject().Position()) + lane.Direction(0.0f) * 3.45f + back * (1.0f / 120.0f);
+        truck.SetPosition({p.x, 0.0f, p.y});
+        StepFrames(1);
+    }
+    EXPECT_LT(car.Along(), pressedAt - 1.0f);
+    EXPECT_TRUE(car.Bumped());
     truck.SetPosition({ahead.x + 60.0f, 0.0f, ahead.y});
     StepSeconds(3.0);
     EXPECT_FALSE(car.Bumped());
