@@ -72,6 +72,19 @@ protected:
             if (TownLanes().segments[size_t(t)].turn == traffic::Segment::Turn::Straight) spawner->ChooseTurn(*car, t);
         return *car;
     }
+    // A heavy body tagged "Truck", 7 m long, standing at `at` on the ground.
+    GameObject& Truck(const glm::vec2& at, const glm::quat& rotation) {
+        GameObject& truck = scene().CreateObject("Truck");
+        truck.tag = "Truck";
+        truck.localPosition = {at.x, 0.0f, at.y};
+        truck.localRotation = rotation;
+        truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
+        truck.AddComponent<BoxCollider>([](BoxCollider& b) {
+            b.size = {2.5f, 3.0f, 7.0f};
+            b.center = {0.0f, 1.5f, 0.0f};
+        });
+        return truck;
+    }
     float FrontToLine(const TrafficCar& car) const {
         const auto& seg = TownLanes().segments[size_t(car.Segment())];
         return seg.length - traffic::kStopLine - car.Along() - 0.5f * car.length;
@@ -118,15 +131,7 @@ TEST_F(TrafficScene, ACarStopsForTheTruckAcrossItsLaneAndBumpedWaitsTillItIsClea
     TrafficCar& car = CarBefore(7, 60.0f);
     const auto& lane = TownLanes().segments[size_t(car.Segment())];
     const glm::vec2 at = lane.At(car.Along() + 30.0f);
-    GameObject& truck = scene().CreateObject("Truck");
-    truck.tag = "Truck";
-    truck.localPosition = {at.x, 0.0f, at.y};
-    truck.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
-    truck.AddComponent<BoxCollider>([](BoxCollider& b) {
-        b.size = {2.5f, 3.0f, 7.0f};
-        b.center = {0.0f, 1.5f, 0.0f};
-    });
+    GameObject& truck = Truck(at, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     StepSeconds(8.0);
     EXPECT_EQ(car.Speed(), 0.0f);
     EXPECT_TRUE(car.YieldingToTruck());
@@ -174,15 +179,7 @@ TEST_F(TrafficScene, ACarStopsWellShortOfTheRigThenPassesItOnTheOtherSide) {
     TrafficCar& car = CarBefore(7, 60.0f);
     const auto& lane = TownLanes().segments[size_t(car.Segment())];
     const glm::vec2 at = lane.At(car.Along() + 30.0f);
-    GameObject& truck = scene().CreateObject("Truck");
-    truck.tag = "Truck";
-    truck.localPosition = {at.x, 0.0f, at.y};
-    truck.localRotation = car.gameObject().Rotation();
-    truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
-    truck.AddComponent<BoxCollider>([](BoxCollider& b) {
-        b.size = {2.5f, 3.0f, 7.0f};
-        b.center = {0.0f, 1.5f, 0.0f};
-    });
+    GameObject& truck = Truck(at, car.gameObject().Rotation());
     StepSeconds(6.0);
     EXPECT_EQ(car.Speed(), 0.0f);
     const float gap = glm::length(Flat(car.gameObject().Position()) - at) - 0.5f * car.length - 3.5f;
@@ -208,22 +205,12 @@ TEST_F(TrafficScene, ACarDoesNotPassTheRigIntoOncomingTraffic) {
     TrafficCar& car = CarBefore(7, 60.0f);
     const auto& lane = TownLanes().segments[size_t(car.Segment())];
     const glm::vec2 at = lane.At(car.Along() + 30.0f);
-    GameObject& truck = scene().CreateObject("Truck");
-    truck.tag = "Truck";
-    truck.localPosition = {at.x, 0.0f, at.y};
-    truck.localRotation = car.gameObject().Rotation();
-    truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
-    truck.AddComponent<BoxCollider>([](BoxCollider& b) {
-        b.size = {2.5f, 3.0f, 7.0f};
-        b.center = {0.0f, 1.5f, 0.0f};
-    });
+    Truck(at, car.gameObject().Rotation());
     // A car standing on the other side, just beyond the rig, facing the other way.
     const int back = TownLanes().LaneBetween(kCentre, 7);
-    const auto& other = TownLanes().segments[size_t(back)];
     TrafficCar* oncoming = spawner->SpawnCar(back, 30.0f);
     ASSERT_NE(oncoming, nullptr);
     oncoming->cruiseSpeed = 0.0f;
-    (void)other;
     StepSeconds(12.0);
     EXPECT_FALSE(car.Passing());
     EXPECT_EQ(car.Shift(), 0.0f);
