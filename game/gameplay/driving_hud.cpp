@@ -20,6 +20,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/truck_recovery.h"
+#include "game/menu/menu_widgets.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controller.h"
@@ -41,23 +42,10 @@ std::string T(const std::string& key) {
     return loc.HasTables() ? loc.Get(key) : key;
 }
 
-GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = anchor;
-        r.sizeDelta = size;
-        r.anchoredPosition = pos;
-    });
-    return go;
-}
+using menu_widgets::Box;
 
-Image& Paint(GameObject& go, glm::vec4 colour, float radius) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = colour;
-        i.cornerRadius = radius;
-        i.raycastTarget = false;
-    });
-}
+// The HUD's plates never catch a press: the driving controls below them do.
+Image& Paint(GameObject& go, glm::vec4 colour, float radius) { return menu_widgets::Paint(go, colour, radius, false); }
 
 Text& Write(GameObject& go, const std::string& words, float size, glm::vec4 colour, bool bold = true,
             TextAlign align = TextAlign::Center) {

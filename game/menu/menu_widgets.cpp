@@ -21,6 +21,14 @@ GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, g
     return go;
 }
 
+Image& Paint(GameObject& go, const glm::vec4& color, float cornerRadius, bool catchesPresses) {
+    return go.AddComponent<Image>([&](Image& i) {
+        i.color = color;
+        i.cornerRadius = cornerRadius;
+        i.raycastTarget = catchesPresses;
+    });
+}
+
 GameObject& Fill(GameObject& parent, const std::string& name) {
     GameObject& go = parent.CreateChild(name);
     go.AddComponent<RectTransform>([](RectTransform& r) {

@@ -24,9 +24,26 @@ inline constexpr glm::vec4 kBlue{0.19f, 0.45f, 0.85f, 1.0f};
 inline constexpr glm::vec4 kGrey{0.35f, 0.39f, 0.46f, 1.0f};
 inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 
+// Colours of the in-game panels (pause, settings, fuel, how to play, the HUD's buttons):
+// a navy card with a gold title bar.
+namespace panel {
+inline constexpr glm::vec4 kWhite{1.0f};
+inline constexpr glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
+inline constexpr glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
+inline constexpr glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
+inline constexpr glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};
+inline constexpr glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
+inline constexpr glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
+}  // namespace panel
+
 // A box of `size` whose pivot (its centre) sits `pos` from the anchor point `anchor`
 // (0..1 of the parent).
 GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos);
+// A filled, rounded look on `go`; with `catchesPresses` false a press goes through it to
+// what lies below.
+Image& Paint(GameObject& go, const glm::vec4& color, float cornerRadius, bool catchesPresses = true);
 // A child filling its parent.
 GameObject& Fill(GameObject& parent, const std::string& name);
 // A filled rectangle.

@@ -26,27 +26,15 @@ namespace {
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
+using menu_widgets::Paint;
+using namespace menu_widgets::panel;
 
 // ---- look and helpers -------------------------------------------------------------------
-// The gameplay panels' colours, so the fuel panel sits among them.
+// The gameplay panels' colours (menu_widgets::panel), so the fuel panel sits among
+// them, and the fuel panel's own.
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-const glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
-const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
 const glm::vec4 kGrey{0.38f, 0.41f, 0.48f, 1.0f};
-const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
 const glm::vec4 kAmber{0.93f, 0.42f, 0.08f, 1.0f};
-const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
-
-Image& Paint(GameObject& go, glm::vec4 color, float radius, bool catchesPresses = true) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = radius;
-        i.raycastTarget = catchesPresses;
-    });
-}
 
 // A text that follows the interface language (`key`) or a fixed one (`key` empty).
 Text& Write(GameObject& go, const std::string& key, const std::string& words, float size, glm::vec4 color,

@@ -34,30 +34,15 @@ namespace {
 
 // ---- colours and helpers ------------------------------------------------------------------
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-const glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
 const glm::vec4 kCrimson{0.62f, 0.09f, 0.12f, 0.97f};
-const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
-const glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};
-const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
-const glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
-const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.62f};
 
 constexpr int kHudSortingOrder = 10;  // above the driving controls' canvas
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
-
-Image& Paint(GameObject& go, glm::vec4 color, float radius, bool catchesPresses = true) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = radius;
-        i.raycastTarget = catchesPresses;
-    });
-}
+using menu_widgets::Paint;
+using namespace menu_widgets::panel;
 
 Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color, bool bold = false,
             TextAlign align = TextAlign::Center) {

@@ -21,24 +21,11 @@ namespace {
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
+using menu_widgets::Paint;
+using namespace menu_widgets::panel;
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-const glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
 const glm::vec4 kOptionFace{0.05f, 0.10f, 0.25f, 1.0f};
-const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
-const glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};
 const glm::vec4 kSlate{0.30f, 0.36f, 0.48f, 1.0f};
-const glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
-
-Image& Paint(GameObject& go, glm::vec4 color, float radius, bool catchesPresses = true) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = radius;
-        i.raycastTarget = catchesPresses;
-    });
-}
 
 // About how many font sizes wide a UTF-8 text is: a Chinese character one, a Latin
 // letter a little over half.
@@ -99,7 +86,7 @@ GameObject& Header(GameObject& background, float width, const std::string& title
 
 void BuildPause(GameObject& canvas, PausePanels& out) {
     GameObject& root = Fill(canvas, "GamePausedDialog");
-    Paint(root, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f), 0.0f);
+    Paint(root, kShade, 0.0f);
     const glm::vec2 size(520.0f, 560.0f);
     GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), size, glm::vec2(0.0f));
     background.localScale = glm::vec3(GamePausedDialog::kClosedScale);
