@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/handle.h"
+
 namespace hh {
 
 class GameObject;
@@ -57,6 +59,16 @@ Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::
 GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                       const glm::vec4& color, const std::string& key, std::function<void()> onClick,
                       const std::string& icon = "");
+
+// What a press of the button named `name` does on a panel: tells the panel's handler
+// (whose Buttons branches on the name), while the handler is still there.
+template <class Handler>
+std::function<void()> PressTo(Handler& handler, const std::string& name) {
+    Handle<Handler> target(handler);
+    return [target, name] {
+        if (Handler* h = target.get()) h->Buttons(name);
+    };
+}
 
 // A button of a choice (language, graphics): the chosen one gold with dark words, the
 // others dim. The words are the button's child "Label".

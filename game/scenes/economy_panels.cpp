@@ -27,6 +27,7 @@ namespace {
 using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
+using menu_widgets::PressTo;
 using namespace menu_widgets::panel;
 
 // ---- look and helpers -------------------------------------------------------------------
@@ -95,14 +96,6 @@ GameObject& Header(GameObject& panel, glm::vec2 size, float y, const std::string
     }
     Write(Fill(header, "Title"), key, "", size.y * 0.55f, kInk, true);
     return header;
-}
-
-template <class Dialog>
-std::function<void()> Press(Dialog& dialog, const std::string& name) {
-    Handle<Dialog> target(dialog);
-    return [target, name] {
-        if (Dialog* d = target.get()) d->Buttons(name);
-    };
 }
 
 }  // namespace
@@ -209,21 +202,21 @@ FuelPanel BuildFuelPanel(GameObject& canvas, const Handle<GameObject>& freeCashO
         d.warningClip = LoadSound("warning.wav");
         d.rewardedAdDialog = freeCashOffer;
     });
-    MakeButton(stepper, "Minus", glm::vec2(-220.0f, 0.0f), glm::vec2(96.0f), kGrey, "down", "", Press(dialog, "Minus"));
+    MakeButton(stepper, "Minus", glm::vec2(-220.0f, 0.0f), glm::vec2(96.0f), kGrey, "down", "", PressTo(dialog, "Minus"));
     Button& plus = MakeButton(stepper, "Plus", glm::vec2(220.0f, 0.0f), glm::vec2(96.0f), kGreen, "up", "",
-                              Press(dialog, "Plus"));
+                              PressTo(dialog, "Plus"));
     Write(Box(panel, "Hint", glm::vec2(0.5f), glm::vec2(600.0f, 44.0f), glm::vec2(0.0f, -72.0f)), "fuel_step", "", 26.0f,
           glm::vec4(0.80f, 0.86f, 1.0f, 1.0f));
 
     MakeButton(panel, "Cancel", glm::vec2(-250.0f, -170.0f), glm::vec2(210.0f, 84.0f), kGrey, "close", "cancel",
-               Press(dialog, "Cancel"));
+               PressTo(dialog, "Cancel"));
     MakeButton(panel, "FreeCash", glm::vec2(0.0f, -170.0f), glm::vec2(250.0f, 84.0f), kPurple, "video",
-               "free_cash_button", Press(dialog, "FreeCash"));
+               "free_cash_button", PressTo(dialog, "FreeCash"));
     MakeButton(panel, "Fill", glm::vec2(250.0f, -170.0f), glm::vec2(210.0f, 84.0f), kGreen, "fuel", "fill",
-               Press(dialog, "Fill"));
+               PressTo(dialog, "Fill"));
     root.AddComponent<FocusScope>([&](FocusScope& f) {
         f.firstFocus = Handle<Button>(plus);
-        f.onBack = Press(dialog, "Cancel");
+        f.onBack = PressTo(dialog, "Cancel");
     });
     root.SetActive(false);
     return {Handle<GameObject>(root), Handle<FuelDialogScript>(dialog), Handle<Text>(balance), Handle<Text>(committed)};

@@ -42,6 +42,7 @@ constexpr int kHudSortingOrder = 10;  // above the driving controls' canvas
 using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
+using menu_widgets::PressTo;
 using namespace menu_widgets::panel;
 
 Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color, bool bold = false,
@@ -104,15 +105,6 @@ GameObject& ShadedPanelRoot(GameObject& canvas, const std::string& name) {
     GameObject& root = Fill(canvas, name);
     Paint(root, kShade, 0.0f);
     return root;
-}
-
-template <class Dialog>
-void BindToDialog(Button& button, Dialog& dialog) {
-    Handle<Dialog> target(dialog);
-    const std::string name = button.gameObject().name;
-    button.onClick = [target, name] {
-        if (Dialog* d = target.get()) d->Buttons(name);
-    };
 }
 
 // ---- the builder ----------------------------------------------------------------------------
@@ -193,7 +185,7 @@ void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
         d.youEarnedText = Handle<Text>(earned);
         d.timeText = Handle<Text>(time);
     });
-    for (Button* b : {&menu, &video, &next}) BindToDialog(*b, dialog);
+    for (Button* b : {&menu, &video, &next}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     hud.completedPanel = Handle<GameObject>(root);
     hud.completedDialog = Handle<MissionCompletedDialog>(dialog);
@@ -222,7 +214,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
         d.reasonText = Handle<Text>(reason);
     });
-    for (Button* b : {&menu, &video, &restart}) BindToDialog(*b, dialog);
+    for (Button* b : {&menu, &video, &restart}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     hud.failedPanel = Handle<GameObject>(root);
     hud.failedDialog = Handle<MissionFailedDialog>(dialog);
@@ -302,12 +294,7 @@ void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler) {
     if (Button* off = hud.soundOffButton.get()) handler.SoundOF = Handle<GameObject>(off->gameObject());
 
     const Handle<GameHandler> target(handler);
-    if (Button* pause = hud.pauseButton.get()) {
-        const std::string name = pause->gameObject().name;
-        pause->onClick = [target, name] {
-            if (GameHandler* h = target.get()) h->Buttons(name);
-        };
-    }
+    if (Button* pause = hud.pauseButton.get()) pause->onClick = PressTo(handler, pause->gameObject().name);
     if (Button* on = hud.soundOnButton.get())
         on->onClick = [target] {
             if (GameHandler* h = target.get()) h->OnclickSoundOn();

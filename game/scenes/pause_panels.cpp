@@ -22,6 +22,7 @@ namespace {
 using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
+using menu_widgets::PressTo;
 using namespace menu_widgets::panel;
 
 const glm::vec4 kOptionFace{0.05f, 0.10f, 0.25f, 1.0f};
@@ -46,15 +47,6 @@ Text& Write(GameObject& go, const std::string& text, float size, float width, gl
         t.bold = true;
         t.raycastTarget = false;
     });
-}
-
-template <class Dialog>
-void Bind(Button& button, Dialog& dialog) {
-    Handle<Dialog> target(dialog);
-    const std::string name = button.gameObject().name;
-    button.onClick = [target, name] {
-        if (Dialog* d = target.get()) d->Buttons(name);
-    };
 }
 
 // A wide button: its icon at the left, its label in the rest.
@@ -101,7 +93,7 @@ void BuildPause(GameObject& canvas, PausePanels& out) {
     GamePausedDialog& dialog = root.AddComponent<GamePausedDialog>([&](GamePausedDialog& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
     });
-    for (Button* b : {&resume, &settings, &restart, &menu}) Bind(*b, dialog);
+    for (Button* b : {&resume, &settings, &restart, &menu}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     out.pausePanel = Handle<GameObject>(root);
     out.pauseDialog = Handle<GamePausedDialog>(dialog);
@@ -178,7 +170,7 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
         d.highLighter = Handle<RectTransform>(highlighter.GetComponent<RectTransform>());
     });
-    for (Button* b : buttons) Bind(*b, dialog);
+    for (Button* b : buttons) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     out.settingsPanel = Handle<GameObject>(root);
     out.settingsDialog = Handle<SettingsDialog>(dialog);
