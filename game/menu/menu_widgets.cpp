@@ -84,6 +84,17 @@ GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anc
     return go;
 }
 
+float TextEms(const std::string& text) {
+    float ems = 0.0f;
+    for (unsigned char c : text) {
+        if (c < 0x80)
+            ems += 0.6f;
+        else if ((c & 0xC0) != 0x80)
+            ems += 1.0f;  // the lead byte of a wider character
+    }
+    return std::max(ems, 1.0f);
+}
+
 void LightChoice(Image* face, bool chosen) {
     if (!face) return;
     face->color = chosen ? kGold : glm::vec4(0.16f, 0.20f, 0.30f, 0.85f);

@@ -60,6 +60,10 @@ GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anc
                       const glm::vec4& color, const std::string& key, std::function<void()> onClick,
                       const std::string& icon = "");
 
+// About how many font sizes wide a UTF-8 text is drawn: a Chinese character takes one,
+// a Latin letter a little over half. At least 1.
+float TextEms(const std::string& text);
+
 // What a press of the button named `name` does on a panel: tells the panel's handler
 // (whose Buttons branches on the name), while the handler is still there.
 template <class Handler>

@@ -43,6 +43,7 @@ using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
 using menu_widgets::PressTo;
+using menu_widgets::TextEms;
 using namespace menu_widgets::panel;
 
 Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color, bool bold = false,
@@ -55,20 +56,6 @@ Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color
         t.align = align;
         t.raycastTarget = false;
     });
-}
-
-// About how many font sizes wide a UTF-8 text is drawn: a Chinese character takes one,
-// a Latin letter a little over half.
-float TextEms(const std::string& text) {
-    float ems = 0.0f;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80)
-            ems += 0.6f;
-        else if ((c & 0xC0) != 0x80)
-            ems += 1.0f;  // the lead byte of a wider character
-    }
-    return std::max(ems, 1.0f);
 }
 
 // A rounded button named `name`: an optional icon at its left and an optional label.

@@ -23,21 +23,11 @@ using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
 using menu_widgets::PressTo;
+using menu_widgets::TextEms;
 using namespace menu_widgets::panel;
 
 const glm::vec4 kOptionFace{0.05f, 0.10f, 0.25f, 1.0f};
 const glm::vec4 kSlate{0.30f, 0.36f, 0.48f, 1.0f};
-
-// About how many font sizes wide a UTF-8 text is: a Chinese character one, a Latin
-// letter a little over half.
-float TextEms(const std::string& text) {
-    float ems = 0.0f;
-    for (unsigned char c : text) {
-        if (c < 0x80) ems += 0.6f;
-        else if ((c & 0xC0) != 0x80) ems += 1.0f;
-    }
-    return std::max(ems, 1.0f);
-}
 
 Text& Write(GameObject& go, const std::string& text, float size, float width, glm::vec4 color) {
     return go.AddComponent<Text>([&](Text& t) {
