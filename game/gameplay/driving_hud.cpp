@@ -104,12 +104,7 @@ void DrivingHud::Awake() {
 
 void DrivingHud::Build() {
     GameObject& canvas = gameObject().CreateChild("DrivingHudCanvas");
-    canvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kSortingOrder; });
-    canvas.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvas, kSortingOrder);
     canvas_ = Handle<GameObject>(canvas);
 
     // Speedometer and gear, bottom centre between the pedals and the steering buttons.

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/gameplay/parking_point.h"
+#include "game/menu/menu_widgets.h"
 // The town's roads and lake: the radar draws the same map the scene is built from.
 #include "game/world/city_map.h"
 
@@ -254,12 +255,7 @@ void RadarMinimap::Draw(const GameObject& truck) {
 
 RadarMinimap& BuildRadarMinimap(Scene& scene) {
     GameObject& canvas = scene.CreateObject("RadarCanvas");
-    canvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kRadarSortingOrder; });
-    canvas.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvas, kRadarSortingOrder);
     // Top right, above the camera and detach buttons and clear of the objective banner.
     GameObject& panel = canvas.CreateChild(RadarMinimap::kObjectName);
     panel.AddComponent<RectTransform>([](RectTransform& r) {

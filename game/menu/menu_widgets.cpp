@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -27,6 +28,16 @@ Image& Paint(GameObject& go, const glm::vec4& color, float cornerRadius, bool ca
         i.cornerRadius = cornerRadius;
         i.raycastTarget = catchesPresses;
     });
+}
+
+GameObject& ScreenCanvas(GameObject& go, int sortingOrder) {
+    go.AddComponent<Canvas>([&](Canvas& c) { c.sortingOrder = sortingOrder; });
+    go.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    return go;
 }
 
 GameObject& Fill(GameObject& parent, const std::string& name) {

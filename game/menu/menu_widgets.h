@@ -46,6 +46,9 @@ GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, g
 // A filled, rounded look on `go`; with `catchesPresses` false a press goes through it to
 // what lies below.
 Image& Paint(GameObject& go, const glm::vec4& color, float cornerRadius, bool catchesPresses = true);
+// Makes `go` a canvas covering the whole screen, drawn in `sortingOrder` (higher on
+// top); returns it.
+GameObject& ScreenCanvas(GameObject& go, int sortingOrder = 0);
 // A child filling its parent.
 GameObject& Fill(GameObject& parent, const std::string& name);
 // A filled rectangle.

@@ -248,12 +248,7 @@ GameplayHud BuildGameplayHud(Scene& scene) {
 
     GameplayHud hud;
     GameObject& canvas = scene.CreateObject("GameplayCanvas");
-    canvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kHudSortingOrder; });
-    canvas.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvas, kHudSortingOrder);
     hud.canvas = Handle<GameObject>(canvas);
 
     // Children draw in order: the HUD first, then the panels (the failed panel above

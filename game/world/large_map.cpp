@@ -399,12 +399,7 @@ LargeMap& BuildLargeMap(Scene& scene, const TownPlan& town, GameObject* radarPan
     using menu_widgets::Box;
     using menu_widgets::Fill;
     GameObject& root = scene.CreateObject(LargeMap::kObjectName);
-    root.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kMapSortingOrder; });
-    root.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(root, kMapSortingOrder);
 
     // The map: an opaque screen (it takes every press behind it); its board and side
     // panel are made the first time it opens.
