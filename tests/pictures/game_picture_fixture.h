@@ -6,10 +6,8 @@
 
 #include "engine/store/progress_store.h"
 #include "game/scenes/game_boot.h"
-#include "game/scenes/rig_templates.h"
 #include "game/state/game_manager.h"
 #include "pictures/picture_fixture.h"
-#include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
 
@@ -17,11 +15,7 @@ class GamePictureFixture : public PictureFixture {
 protected:
     void TearDown() override {
         PictureFixture::TearDown();
-        // The boot installs the game's hooks on the vehicle kit; none outlives the test.
-        onConnectorBuilt = nullptr;
-        VehicleKitHooks::onEnabled = nullptr;
-        VehicleKitHooks::isTrailerAttached = nullptr;
-        VehicleKitHooks::onDetach = nullptr;
+        RemoveGameHooks();
         GameManager::ResetForTests();
     }
 
