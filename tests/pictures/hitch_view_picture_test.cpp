@@ -28,6 +28,17 @@ protected:
         if (!window_) return;
         BootIntoGameplay();
     }
+    // Puts `truck` at rest facing `trailer`'s way with its fifth wheel `gap` metres in
+    // front of the kingpin; returns where the kingpin is.
+    static glm::vec3 PutTruckAhead(GameObject& truck, const GameObject& trailer, float gap) {
+        const glm::quat rot = trailer.Rotation();
+        const glm::vec3 kingpin = trailer.FindChild("HitchPoint")->Position();
+        glm::vec3 at = kingpin + rot * glm::vec3(0.0f, 0.0f, gap) - rot * kTruckFifthWheel;
+        at.y = 0.05f;
+        truck.SetPositionAndRotation(at, rot);
+        truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+        return kingpin;
+    }
     // Where a world point lands on the picture (pixels, y down); z > 1 behind the view.
     glm::vec3 Project(const glm::vec3& world, int w, int h) const {
         const Camera& c = *engine_->FindObjectOfType<FollowCamera>()->gameObject().GetComponent<Camera>();
@@ -45,14 +56,8 @@ TEST_F(HitchViewPicture, ReversingTowardsATrailerShowsTheKingpinBeaconAndTheTruc
     GameHandler& handler = *engine_->FindObjectOfType<GameHandler>();
     GameObject& truck = *handler.selectedTruck;
     GameObject& trailer = *handler.missionHandler->trailers[0];
-    // The truck facing the trailer's way with its fifth wheel 10 m in front of the
-    // kingpin, backing on for a couple of metres.
-    const glm::quat rot = trailer.Rotation();
-    const glm::vec3 kingpin = trailer.FindChild("HitchPoint")->Position();
-    glm::vec3 at = kingpin + rot * glm::vec3(0.0f, 0.0f, 10.0f) - rot * kTruckFifthWheel;
-    at.y = 0.05f;
-    truck.SetPositionAndRotation(at, rot);
-    truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+    // Backing on for a couple of metres from 10 m in front of the kingpin.
+    const glm::vec3 kingpin = PutTruckAhead(truck, trailer, 10.0f);
     StepSeconds(0.5);
     VehicleControls& controls = *engine_->FindObjectOfType<VehicleControls>();
     controls.Press(VehicleControl::Brake);
@@ -99,12 +104,7 @@ TEST_F(HitchViewPicture, AHitchedTrailerIsTowedBehindTheTruckInView) {
     GameHandler& handler = *engine_->FindObjectOfType<GameHandler>();
     GameObject& truck = *handler.selectedTruck;
     GameObject& trailer = *handler.missionHandler->trailers[0];
-    const glm::quat rot = trailer.Rotation();
-    const glm::vec3 kingpin = trailer.FindChild("HitchPoint")->Position();
-    glm::vec3 at = kingpin + rot * glm::vec3(0.0f, 0.0f, 0.4f) - rot * kTruckFifthWheel;
-    at.y = 0.05f;
-    truck.SetPositionAndRotation(at, rot);
-    truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+    PutTruckAhead(truck, trailer, 0.4f);
     StepSeconds(0.8);
     ASSERT_TRUE(GameManager::Instance().isTrailerAttach) << "the connector did not catch the kingpin";
     Capture("picture_hitched.png");
