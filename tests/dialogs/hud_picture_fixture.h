@@ -9,9 +9,13 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/store/localization.h"
+#include "engine/store/progress_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/scenes/gameplay_hud.h"
+#include "game/state/game_manager.h"
+#include "game/state/game_texts.h"
 #include "pictures/picture_fixture.h"
 
 namespace hh {
@@ -20,6 +24,24 @@ class HudPictureFixture : public PictureFixture {
 protected:
     static constexpr glm::vec3 kBackdrop{0.30f, 0.55f, 0.35f};  // a grassy stand-in for the 3D view
 
+    // The window, a fresh game state and the game's texts; the engine starts once the
+    // test has chosen the language (StartIn).
+    void SetUp() override {
+        OpenWindow();
+        if (!window_) return;
+        ProgressStore::OpenInMemory();
+        GameManager::ResetForTests();
+        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
+    }
+    void TearDown() override {
+        PictureFixture::TearDown();
+        Localization::Instance().SetCurrent("English");
+        GameManager::ResetForTests();
+    }
+    void StartIn(const char* language) {
+        Localization::Instance().SetCurrent(language);
+        StartEngine();
+    }
     // Registers and loads the scene; `before` adds what the HUD looks for as it is built.
     // The countdown reads "01:37".
     void ShowHud(const std::function<void(Scene&)>& before = nullptr) {

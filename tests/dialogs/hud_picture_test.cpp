@@ -36,19 +36,10 @@ namespace {
 class HudPictureTest : public HudPictureFixture {
 protected:
     void SetUp() override {
-        OpenWindow();
+        HudPictureFixture::SetUp();
         if (!window_) return;
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
-        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
-        Localization::Instance().SetCurrent("Chinese");
-        StartEngine();
+        StartIn("Chinese");
         ShowHud();
-    }
-    void TearDown() override {
-        PictureFixture::TearDown();
-        Localization::Instance().SetCurrent("English");
-        GameManager::ResetForTests();
     }
 
     // Window pixel (y down) of a canvas point (y up).

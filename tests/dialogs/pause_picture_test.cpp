@@ -30,22 +30,15 @@ namespace {
 class PausePictureTest : public HudPictureFixture {
 protected:
     void SetUp() override {
-        OpenWindow();
-        if (!window_) return;
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
+        HudPictureFixture::SetUp();
         KitSettings::ResetForTests();
-        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
     }
     void TearDown() override {
-        PictureFixture::TearDown();
-        Localization::Instance().SetCurrent("English");
-        GameManager::ResetForTests();
+        HudPictureFixture::TearDown();
         KitSettings::ResetForTests();
     }
     void Start(const char* language) {
-        Localization::Instance().SetCurrent(language);
-        StartEngine();
+        StartIn(language);
         input_ = &engine_->AddSystem<HeadlessInput>();
         ShowHud([](Scene& s) {
             s.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
