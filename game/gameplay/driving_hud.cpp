@@ -20,6 +20,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/truck_recovery.h"
+#include "game/menu/localized_label.h"
 #include "game/menu/menu_widgets.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
@@ -36,11 +37,6 @@ const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.66f};
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
 const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 0.96f};
-
-std::string T(const std::string& key) {
-    const Localization& loc = Localization::Instance();
-    return loc.HasTables() ? loc.Get(key) : key;
-}
 
 using menu_widgets::Box;
 
@@ -135,7 +131,7 @@ void DrivingHud::Build() {
     // "Trailer hitched".
     GameObject& banner = Box(canvas, "HitchedBanner", {0.5f, 0.5f}, {560.0f, 92.0f}, {0.0f, 60.0f});
     Paint(banner, kGreen, 30.0f);
-    Write(Box(banner, "Text", {0.5f, 0.5f}, {540.0f, 80.0f}, {0.0f, 0.0f}), T("trailer_hitched"), 44.0f, kWhite);
+    Write(Box(banner, "Text", {0.5f, 0.5f}, {540.0f, 80.0f}, {0.0f, 0.0f}), MenuText("trailer_hitched"), 44.0f, kWhite);
     banner.SetActive(false);
     banner_ = Handle<GameObject>(banner);
 
@@ -146,7 +142,7 @@ void DrivingHud::Build() {
         i.cornerRadius = 30.0f;
         i.icon = "";
     });
-    Write(Box(reset, "Label", {0.5f, 0.5f}, {360.0f, 84.0f}, {0.0f, 0.0f}), T("reset_truck") + "  (R)", 38.0f,
+    Write(Box(reset, "Label", {0.5f, 0.5f}, {360.0f, 84.0f}, {0.0f, 0.0f}), MenuText("reset_truck") + "  (R)", 38.0f,
           kWhite);
     Handle<DrivingHud> self(this);
     reset.AddComponent<Button>().onClick = [self] {
@@ -159,7 +155,7 @@ void DrivingHud::Build() {
     // Between the top-left buttons and the steering buttons.
     GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {400.0f, 326.0f}, {205.0f, -9.0f});
     Paint(card, glm::vec4(0.04f, 0.06f, 0.12f, 0.80f), 22.0f);
-    Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 36.0f}, {0.0f, -22.0f}), T("keys_title"), 26.0f, kGold);
+    Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 36.0f}, {0.0f, -22.0f}), MenuText("keys_title"), 26.0f, kGold);
     struct Row {
         const char* keys;
         const char* action;
@@ -176,8 +172,8 @@ void DrivingHud::Build() {
         GameObject& row = Box(card, "Row" + std::to_string(n++), {0.5f, 1.0f}, {380.0f, 24.0f}, {0.0f, y});
         Write(Box(row, "Keys", {0.0f, 0.5f}, {120.0f, 24.0f}, {64.0f, 0.0f}), r.keys, 20.0f, kGold, true,
               TextAlign::Left);
-        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 24.0f}, {252.0f, 0.0f}), T(r.action), 20.0f, kWhite, false,
-              TextAlign::Left);
+        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 24.0f}, {252.0f, 0.0f}), MenuText(r.action), 20.0f, kWhite,
+              false, TextAlign::Left);
         y -= 24.5f;
     }
     keysCard_ = Handle<GameObject>(card);
