@@ -16,13 +16,7 @@ const glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
 }
 
 GameObject& Centred(GameObject& parent, const std::string& name, glm::vec2 size) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = glm::vec2(0.5f);
-        r.pivot = glm::vec2(0.5f);
-        r.sizeDelta = size;
-    });
-    return go;
+    return menu_widgets::Box(parent, name, glm::vec2(0.5f), size, glm::vec2(0.0f));
 }
 
 Image& Paint(GameObject& go, const glm::vec4& color, float radius) {
