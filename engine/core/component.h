@@ -11,9 +11,14 @@
 //   OnDisable    every time it stops being active and enabled ("when hidden")
 //   OnDestroy    once, when its object is swept after the frame
 //
+// FixedUpdate, Update and LateUpdate left as they are here cost nothing after their
+// first call: the engine then passes the component over in that hook. (An override
+// should not call these base versions.)
+//
 // Physics events arrive after the physics step of a fixed step; `other` is the
 // object of the other collider.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,9 +43,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+    virtual void Update() { noHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
@@ -65,6 +70,8 @@ private:
     friend class Engine;
     friend class Scene;
 
+    static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -72,6 +79,7 @@ private:
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
     bool inActiveList_ = false;
+    uint8_t noHooks_ = 0;  // the hooks this component leaves empty (kNo...)
 };
 
 }  // namespace hh

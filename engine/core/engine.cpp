@@ -92,7 +92,7 @@ void Engine::Step(double realSeconds) {
     int steps = 0;
     while (accumulator_ + kTimeEpsilon >= fixed && steps < clock.maxFixedStepsPerFrame) {
         clock.fixedTime += fixed;
-        ForEachActive(&Component::FixedUpdate);
+        ForEachActive(&Component::FixedUpdate, Component::kNoFixedUpdate);
         for (auto& s : systems_) s->FixedStep(*this, fixed);
         accumulator_ -= fixed;
         ++steps;
@@ -103,11 +103,11 @@ void Engine::Step(double realSeconds) {
     clock.interpolation = accumulator_ / fixed;
 
     RunPendingStarts();
-    ForEachActive(&Component::Update);
+    ForEachActive(&Component::Update, Component::kNoUpdate);
     RunRoutines();
     RunInvokes();
     tweens.Advance(dt);
-    ForEachActive(&Component::LateUpdate);
+    ForEachActive(&Component::LateUpdate, Component::kNoLateUpdate);
     for (auto& s : systems_) s->EndFrame(*this);
     for (auto& s : systems_) s->Render(*this);
 
@@ -117,14 +117,17 @@ void Engine::Step(double realSeconds) {
     inFrame_ = false;
 }
 
-void Engine::ForEachActive(void (Component::*fn)()) {
+void Engine::ForEachActive(void (Component::*fn)(), uint8_t skip) {
     // By index over the list as it was when the pass began: components shown during
     // the pass are appended and wait for the next one, and the list is compacted only
     // at the end of a frame (never during a pass), so nothing moves under the loop and
     // no copy of the list is made.
+    // Components that do nothing in this hook (the base's empty one ran once and said
+    // so) are passed over without a call.
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = active_[i];
+        if (c->noHooks_ & skip) continue;
         // A component hidden earlier in this pass is skipped; none is freed mid-frame.
         if (c->enableNotified_ && c->started_ && c->IsActiveAndEnabled()) (c->*fn)();
     }
@@ -143,7 +146,10 @@ void Engine::CompactActive() {
 }
 
 void Engine::RunPendingStarts() {
-    if (pendingStart_.empty()) return;
+    // The components of hidden objects wait here for as long as they stay hidden: the
+    // list is gone through only when one may have become ready to start.
+    if (pendingStart_.empty() || !startsMayRun_) return;
+    startsMayRun_ = false;
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
     std::vector<Handle<Component>> keep;
@@ -268,6 +274,7 @@ GameObject* Engine::Instantiate(const std::string& path, const glm::vec3& pos, c
 
 void Engine::ComponentAdded(Component& c) {
     pendingStart_.push_back(Handle<Component>(&c));
+    startsMayRun_ = true;
     GameObject& go = c.gameObject();
     if (!go.activeInHierarchy_) return;
     if (InBatch()) {
@@ -319,6 +326,7 @@ void Engine::NotifyEnableState(Component& c) {
     const bool should = c.awoken_ && !c.destroyed_ && c.IsActiveAndEnabled();
     if (should && !c.enableNotified_) {
         c.enableNotified_ = true;
+        startsMayRun_ = true;  // it may be waiting for its Start
         if (!c.inActiveList_) {
             c.inActiveList_ = true;
             active_.push_back(&c);

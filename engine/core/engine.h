@@ -156,7 +156,7 @@ private:
     void Sweep();
     void DestroyNow(GameObject& go);
     void DoLoadScene(std::string name);
-    void ForEachActive(void (Component::*fn)());
+    void ForEachActive(void (Component::*fn)(), uint8_t skip);
     void CompactActive();
 
     std::map<std::string, std::function<void(Scene&)>> sceneBuilders_;
@@ -166,6 +166,7 @@ private:
     std::vector<Component*> active_;         // active and enabled, with OnEnable delivered
     bool activeDirty_ = false;               // entries whose OnDisable ran wait for compaction
     std::vector<Handle<Component>> pendingStart_;
+    bool startsMayRun_ = false;              // a pending component may have become ready
     std::vector<Handle<GameObject>> pendingWake_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

@@ -9,7 +9,10 @@ const RectTransform* ParentRectTransform(const GameObject& go) {
     return nullptr;
 }
 
-UiRect Layout(const RectTransform& rt, const UiRect& parent) {
+}  // namespace
+
+UiRect RectTransform::LayOutIn(const UiRect& parent) const {
+    const RectTransform& rt = *this;
     const glm::vec2 psize = parent.Size();
     const glm::vec2 amin = parent.min + psize * rt.anchorMin;
     const glm::vec2 amax = parent.min + psize * rt.anchorMax;
@@ -21,6 +24,10 @@ UiRect Layout(const RectTransform& rt, const UiRect& parent) {
     r.max = r.min + size;
     return r;
 }
+
+namespace {
+
+UiRect Layout(const RectTransform& rt, const UiRect& parent) { return rt.LayOutIn(parent); }
 
 // The rectangle laid out with no scale anywhere up the chain.
 UiRect Unscaled(const RectTransform& rt, const glm::vec2& canvasSize) {

@@ -29,6 +29,9 @@ public:
     // The rectangle as drawn: the object's local scale (x, y) applies about the pivot,
     // and parents' rectangles and scales apply in turn.
     UiRect WorldRect(const glm::vec2& canvasSize) const;
+    // This rectangle laid out in `parent` (the parent's rectangle before any scale),
+    // itself before scale: one step of WorldRect, for laying out a whole tree at once.
+    UiRect LayOutIn(const UiRect& parent) const;
 };
 
 }  // namespace hh

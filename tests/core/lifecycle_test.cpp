@@ -39,6 +39,36 @@ TEST_F(Lifecycle, LayoutSetsFieldsBeforeAwakeAndFrameOrderHolds) {
     EXPECT_EQ(Without(log, "Fixed"), (std::vector<std::string>{"c:Update", "c:LateUpdate"}));
 }
 
+TEST_F(Lifecycle, EachHookRunsWhereAClassOrItsParentClassFillsItAndNowhereElse) {
+    struct Walker : Component {
+        std::vector<std::string>* log = nullptr;
+        void Update() override { log->push_back("walker:Update"); }
+    };
+    struct Runner : Walker {  // its Update is the walker's
+        void LateUpdate() override { log->push_back("runner:LateUpdate"); }
+    };
+    struct Still : Component {
+        std::vector<std::string>* log = nullptr;
+        void Start() override { log->push_back("still:Start"); }
+    };
+    scene().CreateObject("Runner").AddComponent<Runner>([&](Runner& r) { r.log = &log; });
+    GameObject& later = scene().CreateObject("Later");
+    later.SetActive(false);
+    later.AddComponent<Still>([&](Still& s) { s.log = &log; });
+    later.AddComponent<Recorder>([&](Recorder& r) { r.log = &log; });
+    StepFrames(3);
+    EXPECT_EQ(Without(log, "Fixed"), (std::vector<std::string>{"walker:Update", "runner:LateUpdate", "walker:Update",
+                                                                "runner:LateUpdate", "walker:Update",
+                                                                "runner:LateUpdate"}));
+    // Shown after frames with nothing to start: both still start before their first frame.
+    log.clear();
+    later.SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(Without(log, "Fixed"), (std::vector<std::string>{"c:Awake", "c:OnEnable", "still:Start", "c:Start",
+                                                                "walker:Update", "c:Update", "runner:LateUpdate",
+                                                                "c:LateUpdate"}));
+}
+
 TEST_F(Lifecycle, HidingAParentHidesTheSubtreeAndShowingRestoresOnlyWhatWasShown) {
     GameObject& parent = scene().CreateObject("P");
     GameObject& child = parent.CreateChild("C");

@@ -100,6 +100,43 @@ TEST_F(DrawOrderTest, FollowsTheSortingOrderThenTheWalkOfTheScenesThroughEveryCh
     EXPECT_EQ(Drawn(), (Names{"B", "NextRoot", "New"}));
 }
 
+TEST_F(DrawOrderTest, EveryRectangleIsTheOneItsObjectReportsScalesAndAll) {
+    // Panels scaled about their pivots, one mirrored, one without a rectangle of its
+    // own in between, and a canvas inside a scaled panel.
+    GameObject& panel = *a->FindChild("AWidget");
+    panel.GetComponent<RectTransform>()->sizeDelta = {600.0f, 400.0f};
+    panel.GetComponent<RectTransform>()->pivot = {0.2f, 0.7f};
+    panel.localScale = {0.3f, 0.5f, 1.0f};
+    GameObject& plain = panel.CreateChild("NoRect");
+    plain.localScale = {4.0f, 4.0f, 1.0f};  // not a rectangle: its scale counts for nothing
+    GameObject& row = plain.CreateChild("Row");
+    row.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = {0.1f, 0.2f};
+        r.anchorMax = {0.9f, 0.4f};
+        r.anchoredPosition = {13.0f, -7.0f};
+    });
+    row.localScale = {-1.5f, 2.0f, 1.0f};
+    GameObject& cell = row.CreateChild("Cell");
+    cell.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = r.anchorMax = {1.0f, 0.0f};
+        r.sizeDelta = {40.0f, 30.0f};
+        r.pivot = {0.0f, 1.0f};
+    });
+    cell.localScale = {0.7f, 0.7f, 1.0f};
+    MakeCanvas(cell.CreateChild("Nested"), "Nested", 9);
+
+    for (const glm::vec2 screen : {glm::vec2(1280.0f, 720.0f), glm::vec2(1920.0f, 800.0f)}) {
+        const std::vector<ui::DrawItem> items = ui::DrawOrder(engine, screen);
+        ASSERT_GT(items.size(), 10u);
+        for (const ui::DrawItem& item : items) {
+            SCOPED_TRACE(item.object->name);
+            const UiRect want = item.object->GetComponent<RectTransform>()->WorldRect(item.canvas->CanvasSize(screen));
+            EXPECT_EQ(item.rect.min, want.min);
+            EXPECT_EQ(item.rect.max, want.max);
+        }
+    }
+}
+
 TEST_F(DrawOrderTest, ACanvasMadeOnItsOwnIsNeverDrawn) {
     const Canvas loose;  // a reference for scale sums, on no object
     const size_t before = ui::DrawOrder(engine, {1280.0f, 720.0f}).size();
