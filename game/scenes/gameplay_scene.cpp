@@ -123,9 +123,13 @@ private:
     std::vector<BoxSetCollider::Box> boxes_;
 };
 
-// The flat ground as boxes with their tops at y = 0, one under each slab of ground:
-// a crate resting on it is a box on a box, not a box on triangles.
-constexpr float kGroundThickness = 1.0f;
+// The flat ground as a set of boxes with their tops at y = 0, tiled under each slab of
+// ground: a crate resting on it is a box on a box, not a box on triangles. Bullet's
+// convex tests lose precision against a box hundreds of metres long, and a shallow box
+// lets a body that starts deep inside it (a truck set down on its roof) out through its
+// underside: tiles of 50 m, 10 m deep.
+constexpr float kGroundTile = 50.0f;
+constexpr float kGroundDepth = 10.0f;
 
 // ---- ground and lake ----------------------------------------------------------------
 
@@ -143,18 +147,28 @@ void BuildGroundAndLake(Scene& scene) {
         {{lake.min.x, -e}, {lake.max.x, lake.min.y}},
         {{lake.min.x, lake.max.y}, {lake.max.x, e}},
     };
-    GameObject& solidGround = scene.CreateObject("GroundCollider");
+    std::vector<BoxSetCollider::Box> tiles;
     int n = 0;
     for (const Slab& s : slabs) {
-        GameObject& piece = ground.CreateChild("Slab" + std::to_string(n));
+        GameObject& piece = ground.CreateChild("Slab" + std::to_string(n++));
         const glm::vec2 c = 0.5f * (s.min + s.max);
         const glm::vec2 size = s.max - s.min;
         piece.localPosition = {c.x, 0.0f, c.y};
         BuildGround(piece, size);
-        GameObject& solid = solidGround.CreateChild("Slab" + std::to_string(n++));
-        solid.localPosition = piece.localPosition;
-        AddBox(solid, {size.x, kGroundThickness, size.y}, {0.0f, -0.5f * kGroundThickness, 0.0f});
+        const int nx = std::max(1, int(std::ceil(size.x / kGroundTile)));
+        const int nz = std::max(1, int(std::ceil(size.y / kGroundTile)));
+        const glm::vec3 tile{size.x / float(nx), kGroundDepth, size.y / float(nz)};
+        for (int j = 0; j < nz; ++j)
+            for (int i = 0; i < nx; ++i) {
+                BoxSetCollider::Box b;
+                b.centre = {s.min.x + tile.x * (float(i) + 0.5f), -0.5f * kGroundDepth, s.min.y + tile.z * (float(j) + 0.5f)};
+                b.size = tile;
+                tiles.push_back(b);
+            }
     }
+    scene.CreateObject("GroundCollider").AddComponent<BoxSetCollider>([&](BoxSetCollider& c) {
+        c.boxes = std::move(tiles);
+    });
 
     // The lake: a trigger over the whole water, a solid bed and a quay wall round it,
     // all tagged "Water" so entering or touching any of them ends the mission.

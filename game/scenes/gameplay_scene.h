@@ -18,8 +18,8 @@
 //   "Water"            tagged "Water": a trigger over the lake, its solid bed and quay
 //   "Pedestrians"      children tagged "Pedestrain" / "FemalePedestrain", kinematic
 //                      bodies strolling a few metres along the pavement
-//   "GroundCollider"   the ground: children "Slab0".."Slab3", static boxes with their
-//                      tops at y = 0 round the lake
+//   "GroundCollider"   the ground round the lake as one static set of boxes
+//                      (BoxSetCollider), their tops at y = 0
 //   "TownColliders"    kerbs, buildings, tree trunks and lamp posts as one static set
 //                      of boxes (BoxSetCollider)
 
