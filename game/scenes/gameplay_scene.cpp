@@ -161,7 +161,8 @@ void BuildGroundAndLake(Scene& scene) {
         for (int j = 0; j < nz; ++j)
             for (int i = 0; i < nx; ++i) {
                 BoxSetCollider::Box b;
-                b.centre = {s.min.x + tile.x * (float(i) + 0.5f), -0.5f * kGroundDepth, s.min.y + tile.z * (float(j) + 0.5f)};
+                b.centre = {s.min.x + tile.x * (float(i) + 0.5f), -0.5f * kGroundDepth,
+                            s.min.y + tile.z * (float(j) + 0.5f)};
                 b.size = tile;
                 tiles.push_back(b);
             }
