@@ -7,6 +7,7 @@
 #include "engine/core/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
+#include "game/world/road_geometry.h"
 #include "game/world/traffic_car.h"
 #include "game/world/traffic_lanes.h"
 #include "game/world/traffic_pedestrian.h"
@@ -39,7 +40,7 @@ constexpr float kPavementY = city::kKerbHeight;
 const traffic::LaneNetwork& Net() { return traffic::TownLanes(); }
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
-glm::vec2 RightOf(const glm::vec2& d) { return {d.y, -d.x}; }
+using road_geometry::RightOf;
 
 glm::quat Facing(const glm::vec2& d) { return glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
