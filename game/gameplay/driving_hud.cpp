@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/store/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -17,7 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/game_handler.h"
-#include "game/gameplay/mission_handler.h"
+#include "game/gameplay/next_goal.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/truck_recovery.h"
 #include "game/menu/localized_label.h"
@@ -61,33 +63,6 @@ void Show(GameObject* go, bool shown) {
 }
 
 bool ShownSelf(const Handle<GameObject>& go) { return go && go->ActiveSelf(); }
-
-// The next goal: the nearest waiting trailer's kingpin before a hitch, the delivery
-// zone after; false when there is none (the mission delivered).
-bool NextGoal(FoundNamed& zoneObject, Engine& engine, const GameHandler& handler, const glm::vec3& from,
-              glm::vec3& goal) {
-    const GameManager& gm = GameManager::Instance();
-    if (gm.isMissionDone) return false;
-    if (gm.isTrailerAttach) {
-        const GameObject* zone = zoneObject.Get(engine);
-        if (!zone) return false;
-        goal = zone->Position();
-        return true;
-    }
-    const MissionHandler* mission = handler.missionHandler.get();
-    if (!mission) return false;
-    float best = 1e30f;
-    for (const Handle<GameObject>& t : mission->trailers) {
-        const GameObject* go = t.get();
-        if (!go || go->Parent() || !go->ActiveInHierarchy()) continue;
-        const float d = glm::distance(go->Position(), from);
-        if (d < best) {
-            best = d;
-            goal = go->Position();
-        }
-    }
-    return best < 1e30f;
-}
 
 }  // namespace
 
@@ -238,20 +213,24 @@ void DrivingHud::LateUpdate() {
     const GameHandler* handler = handler_.Get(engine());
     const FollowCamera* camera = camera_.Get(engine());
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
-    glm::vec3 goal(0.0f);
-    const bool any = handler && truck && camera && NextGoal(zone_, engine(), *handler, truck->Position(), goal);
+    std::optional<glm::vec3> next;
+    if (handler && truck && camera) next = NextGoal(zone_.Get(engine()), *handler, truck->Position());
+    const bool any = next.has_value();
     Show(arrow_.get(), any);
     if (!any) return;
     // Bearing of the goal from the truck, against the way the camera looks.
     glm::vec3 look = camera->gameObject().Forward();
     look.y = 0.0f;
-    glm::vec3 to = goal - truck->Position();
+    glm::vec3 to = *next - truck->Position();
     to.y = 0.0f;
     if (glm::length(look) < 1e-4f || glm::length(to) < 1e-4f) return;
     look = glm::normalize(look);
     const glm::vec3 dir = glm::normalize(to);
     const float cross = look.z * dir.x - look.x * dir.z;  // + when the goal is to the right
     arrowAngle_ = glm::degrees(std::atan2(cross, glm::dot(look, dir)));
+    // A mirrored view (the hitch view) shows the world left for right: so does the arrow.
+    if (const Camera* cam = camera->gameObject().GetComponent<Camera>(); cam && cam->mirrored)
+        arrowAngle_ = -arrowAngle_;
     if (GameObject* plate = arrow_->FindChild("GoalArrowPlate"))
         if (GameObject* a = plate->FindChild("GoalArrow"))
             a->localRotation = glm::angleAxis(glm::radians(-arrowAngle_), glm::vec3(0.0f, 0.0f, 1.0f));
