@@ -3,6 +3,12 @@
 // crates sleep as they would in play; arg 1 keeps them awake (the worst case); arg 2
 // leaves the crates out (the rigs alone).
 //
+// BM_PhysicsStepTown: one physics step of the gameplay scene (mission 0, the autopilot
+// driving, the game's own traffic and pedestrians) with 50 crates on the town's ground
+// in the open block nearest the truck's start. Arg 0 lets them sleep, 1 keeps them
+// awake, 2 leaves them out. Each iteration plays a 60 Hz frame untimed, then times one
+// step.
+//
 // BM_RaycastsPerStep/N: the six rays a follow camera casts in a frame, after a physics
 // step that moved N awake bodies (0, 100, 1000); the step itself is not timed.
 #include <benchmark/benchmark.h>
@@ -17,6 +23,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigid_body.h"
+#include "game/autopilot/autopilot_session.h"
+#include "game/world/city_map.h"
 #include "game/scenes/rig_models.h"
 #include "game/scenes/rig_templates.h"
 #include "vehiclekit/trailer_physics.h"
@@ -99,6 +107,79 @@ void BM_PhysicsStepYard(benchmark::State& state) {
     state.counters["km_h"] = driver.SpeedKmh();
 }
 BENCHMARK(BM_PhysicsStepYard)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The clear 30 x 15 m patch of the town's ground nearest `near`, off the roads and
+// their pavements (traffic and the rig keep away): only the ground under a 1 m lattice
+// of downward rays. False if there is none.
+bool ClearPatch(PhysicsWorld& world, glm::vec2 near, glm::vec3& patch) {
+    auto ground = [&](float x, float z) {
+        RaycastHit hit;
+        if (!world.Raycast({x, 200.0f, z}, {0, -1, 0}, 210.0f, hit) || !hit.gameObject) return false;
+        const GameObject* g = hit.gameObject;
+        const bool isGround = g->name == "GroundCollider" || (g->Parent() && g->Parent()->name == "GroundCollider");
+        return isGround && std::abs(hit.point.y) < 1e-3f;
+    };
+    auto offRoad = [](float lo, float hi) {
+        const float keep = city::kRoadHalfWidth + city::kPavementWidth;
+        for (int i = 0; i < city::kGridSize; ++i) {
+            const float road = city::kGridOrigin + i * city::kSpacing;
+            if (hi > road - keep && lo < road + keep) return false;
+        }
+        return true;
+    };
+    float best = 1e30f;
+    const float reach = city::kGridOrigin + (city::kGridSize - 1) * city::kSpacing;
+    for (float z = city::kGridOrigin; z <= reach; z += 5.0f)
+        for (float x = city::kGridOrigin; x <= reach; x += 5.0f) {
+            const float d = glm::length(glm::vec2(x, z) - near);
+            if (d >= best || !offRoad(x - 1.0f, x + 31.0f) || !offRoad(z - 1.0f, z + 16.0f)) continue;
+            bool clear = true;
+            for (float dz = -1.0f; clear && dz <= 16.0f; dz += 1.0f)
+                for (float dx = -1.0f; clear && dx <= 31.0f; dx += 1.0f) clear = ground(x + dx, z + dz);
+            if (!clear) continue;
+            best = d;
+            patch = {x, 0.0f, z};
+        }
+    return best < 1e30f;
+}
+
+void BM_PhysicsStepTown(benchmark::State& state) {
+    DebugLog::SetEcho(false);
+    AutopilotSession session("");
+    session.LoadMission(0);
+    Engine& engine = session.GetEngine();
+    PhysicsWorld& world = *engine.GetSystem<PhysicsWorld>();
+    session.Step();
+    glm::vec3 patch{0.0f};
+    const GameObject* truck = session.Truck();
+    if (!truck || !ClearPatch(world, {truck->Position().x, truck->Position().z}, patch)) {
+        state.SkipWithError("no clear patch of ground for the crates");
+        return;
+    }
+    for (int i = 0; i < (state.range(0) == 2 ? 0 : 50); ++i) {
+        GameObject& crate = engine.ActiveScene().CreateObject("Crate");
+        crate.localPosition = patch + glm::vec3(1.0f + (i % 10) * 3.0f, 0.55f, 1.0f + (i / 10) * 3.0f);
+        engine.Batch([&] {
+            crate.AddComponent<RigidBody>([&](RigidBody& rb) {
+                rb.mass = 80.0f;
+                rb.neverSleep = state.range(0) == 1;
+            });
+            crate.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = glm::vec3(1.0f); });
+        });
+    }
+    session.EngageAutopilot();
+    for (int i = 0; i < 180; ++i) session.Step();
+    const double dt = engine.clock.fixedDeltaTime;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.Step();
+        state.ResumeTiming();
+        world.StepOnce(engine, dt);
+    }
+    state.counters["patch_x"] = patch.x;
+    state.counters["patch_z"] = patch.z;
+}
+BENCHMARK(BM_PhysicsStepTown)->Arg(0)->Arg(1)->Arg(2)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastsPerStep(benchmark::State& state) {
     DebugLog::SetEcho(false);

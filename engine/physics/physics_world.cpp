@@ -19,6 +19,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/configurable_joint.h"
+#include "engine/physics/exact_ray_world.h"
 #include "engine/physics/rigid_body.h"
 
 namespace hh {
@@ -49,6 +50,10 @@ struct ColliderRec {
     int childIndex = -1;            // in the owner's compound
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static solid colliders and triggers
+    // A static set of shapes (a box set's compound) enters as one object per part: the
+    // broadphase then pairs a body with the few parts near it, where one compound
+    // object would make Bullet walk every part for each body over it on every step.
+    std::vector<std::unique_ptr<btCollisionObject>> parts;
     bool dirty = true;
     bool inWorld = false;
     // Static objects are re-placed only when their object (or an ancestor) moved.
@@ -181,7 +186,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    ExactRayWorld world{&dispatcher, &broadphase, &solver, &config};  // exact rays on static boxes
     OverlapFilter filter;
     uint32_t layerMasks[32];
 
@@ -210,6 +215,11 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_numIterations = 10;
+        // A solve stops early once no impulse changes by more than 0.01 N s in an
+        // iteration (the threshold is that squared): resting props need fewer than ten
+        // (measured: a fifth off a step with 50 awake crates); the rig's parking, towing
+        // and hitching checks hold with it.
+        world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-4f;
         // Static objects are re-placed by hand when they move (PoseChainChanged).
         world.setForceUpdateAllAabbs(false);
     }
@@ -218,7 +228,10 @@ struct PhysicsWorld::Impl {
         for (auto& j : joints)
             if (j && j->constraint) world.removeConstraint(j->constraint.get());
         for (auto& c : colliders)
-            if (c && c->object && c->inWorld) world.removeCollisionObject(c->object.get());
+            if (c && c->inWorld) {
+                if (c->object) world.removeCollisionObject(c->object.get());
+                for (auto& p : c->parts) world.removeCollisionObject(p.get());
+            }
         for (auto& b : bodies)
             if (b && b->inWorld) world.removeRigidBody(b->body.get());
     }
@@ -284,9 +297,26 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveColliderObject(ColliderRec& c) {
-        if (c.object && c.inWorld) world.removeCollisionObject(c.object.get());
+        if (c.inWorld) {
+            if (c.object) world.removeCollisionObject(c.object.get());
+            for (auto& p : c.parts) world.removeCollisionObject(p.get());
+        }
         c.inWorld = false;
         c.object.reset();
+        c.parts.clear();
+    }
+
+    // Puts a static collider's object (or its parts) at `pose`.
+    void PlaceStatic(ColliderRec& c, const btTransform& pose) {
+        auto place = [&](btCollisionObject& o, const btTransform& t) {
+            o.setWorldTransform(t);
+            o.setInterpolationWorldTransform(t);
+            if (c.inWorld) world.updateSingleAabb(&o);
+        };
+        if (c.object) place(*c.object, pose);
+        if (c.parts.empty()) return;
+        const auto* set = static_cast<const btCompoundShape*>(c.shape.get());
+        for (size_t i = 0; i < c.parts.size(); ++i) place(*c.parts[i], pose * set->getChildTransform(int(i)));
     }
 
     void RemoveJointConstraint(JointRec& j) {
@@ -576,7 +606,7 @@ void PhysicsWorld::Sync() {
             c.childIndex = -1;
             c.chain.clear();
             if (c.owner && c.comp->StaticOnly() && !c.comp->isTrigger) {
-                DebugLog::Write("physics: a mesh collider under a rigid body is ignored (" +
+                DebugLog::Write("physics: a static-only collider (mesh, box set) under a rigid body is ignored (" +
                                 c.comp->gameObject().name + ")");
                 c.owner = nullptr;
                 c.shape.reset();
@@ -591,12 +621,30 @@ void PhysicsWorld::Sync() {
                 m.bodiesDirty = true;
                 continue;
             }
-            c.object = std::make_unique<btCollisionObject>();
-            c.object->setCollisionShape(c.shape.get());
-            c.object->setFriction(c.comp->friction);
-            c.object->setRestitution(c.comp->restitution);
-            c.object->setUserPointer(&c);
             const int layer = c.comp->gameObject().layer;
+            auto object = [&](btCollisionShape* shape) {
+                auto o = std::make_unique<btCollisionObject>();
+                o->setCollisionShape(shape);
+                o->setFriction(c.comp->friction);
+                o->setRestitution(c.comp->restitution);
+                o->setUserPointer(&c);
+                o->setUserIndex(kKindStatic);
+                o->setUserIndex2(-1);
+                o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                o->forceActivationState(ISLAND_SLEEPING);
+                return o;
+            };
+            if (!c.comp->isTrigger && c.shape->isCompound()) {
+                auto* set = static_cast<btCompoundShape*>(c.shape.get());
+                for (int i = 0; i < set->getNumChildShapes(); ++i) c.parts.push_back(object(set->getChildShape(i)));
+                m.PlaceStatic(c, pose);
+                for (auto& part : c.parts)
+                    m.world.addCollisionObject(part.get(), m.FilterGroup(layer), m.FilterMask(layer));
+                c.inWorld = true;
+                PoseChain(c.comp->gameObject(), c.chain, c.chainValues);
+                continue;
+            }
+            c.object = object(c.shape.get());
             if (c.comp->isTrigger) {
                 c.object->setUserIndex(kKindTrigger);
                 c.object->setUserIndex2(c.owner ? int(c.owner->id) : -1);
@@ -606,11 +654,6 @@ void PhysicsWorld::Sync() {
                 // Triggers stay active so a sleeping body inside still counts as inside.
                 c.object->forceActivationState(DISABLE_DEACTIVATION);
                 if (c.owner) pose = m.StandaloneTransform(c, &scale);
-            } else {
-                c.object->setUserIndex(kKindStatic);
-                c.object->setUserIndex2(-1);
-                c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-                c.object->forceActivationState(ISLAND_SLEEPING);
             }
             c.object->setWorldTransform(pose);
             c.object->setInterpolationWorldTransform(pose);
@@ -739,15 +782,12 @@ void PhysicsWorld::Sync() {
         m.world.updateSingleAabb(b.body.get());
     }
     for (auto& cp : m.colliders) {
-        if (!cp || !cp->object || !cp->inWorld) continue;
+        if (!cp || (!cp->object && cp->parts.empty()) || !cp->inWorld) continue;
         ColliderRec& c = *cp;
         const GameObject& go = c.comp->gameObject();
         if (!c.owner && !PoseChainChanged(go, c.chain, c.chainValues)) continue;
         glm::vec3 scale;
-        const btTransform t = m.StandaloneTransform(c, &scale);
-        c.object->setWorldTransform(t);
-        c.object->setInterpolationWorldTransform(t);
-        m.world.updateSingleAabb(c.object.get());
+        m.PlaceStatic(c, m.StandaloneTransform(c, &scale));
         if (!c.owner) PoseChain(go, c.chain, c.chainValues);
     }
 
@@ -887,6 +927,7 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
         const btCollisionObject* o1 = pm->getBody1();
         const bool trigger = IsTrigger(o0) || IsTrigger(o1);
         const float limit = trigger ? 0.0f : contactDistance;
+        const size_t first = m.curPairs.size();
         for (int k = 0; k < pm->getNumContacts(); ++k) {
             const btManifoldPoint& pt = pm->getContactPoint(k);
             if (pt.getDistance() >= limit) continue;
@@ -897,7 +938,10 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
             if (!r0 || !r1 || r0 == r1) continue;
             // A trigger riding on a body is never inside that body.
             if (trigger && r0->owner && r0->owner == r1->owner) continue;
-            m.curPairs.push_back(PairKey{std::min(r0->id, r1->id), std::max(r0->id, r1->id), trigger});
+            const PairKey key{std::min(r0->id, r1->id), std::max(r0->id, r1->id), trigger};
+            // The points of one manifold mostly name the same pair: keep the sort short.
+            if (m.curPairs.size() > first && m.curPairs.back() == key) continue;
+            m.curPairs.push_back(key);
         }
     }
     std::sort(m.curPairs.begin(), m.curPairs.end());

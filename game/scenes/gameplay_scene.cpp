@@ -10,7 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/mesh_collider.h"
+#include "engine/physics/box_set_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
@@ -104,57 +104,36 @@ BoxCollider& AddBox(GameObject& go, const glm::vec3& size, const glm::vec3& cent
     });
 }
 
-// The ground, kerbs, buildings, tree trunks and lamp posts never move and nothing asks
-// which of them was hit, so they go into static triangle meshes: a collider or two for
-// the physics world to keep in step instead of a few hundred boxes, and wheel rays that
-// test triangles rather than convex shapes.
+// Kerbs, buildings, tree trunks and lamp posts never move and nothing asks which of
+// them was hit, so they go into one static set of boxes: a single collider for the
+// physics world to keep in step instead of a few hundred, and boxes that bodies meet
+// far more cheaply than the same shapes as triangles.
 class TownShapes {
 public:
     // A box of `size` centred on `centre` in the space of `frame`'s world matrix.
     void Box(const glm::mat4& frame, const glm::vec3& size, const glm::vec3& centre) {
-        const uint32_t base = uint32_t(vertices_.size());
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
-            vertices_.push_back(glm::vec3(frame * glm::vec4(centre + corner * size, 1.0f)));
-        }
-        static const uint32_t faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                              {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-        for (const auto& f : faces)
-            for (uint32_t k : f) indices_.push_back(base + k);
-    }
-    // Flat ground at y = 0 over a rectangle, in tiles: wheel rays and chassis boxes meet
-    // small triangles, which Bullet handles better than one huge face.
-    void Ground(const glm::vec2& min, const glm::vec2& max, float tile) {
-        const int nx = std::max(1, int(std::ceil((max.x - min.x) / tile)));
-        const int nz = std::max(1, int(std::ceil((max.y - min.y) / tile)));
-        const uint32_t base = uint32_t(vertices_.size());
-        for (int j = 0; j <= nz; ++j)
-            for (int i = 0; i <= nx; ++i)
-                vertices_.push_back({min.x + (max.x - min.x) * float(i) / float(nx), 0.0f,
-                                     min.y + (max.y - min.y) * float(j) / float(nz)});
-        for (int j = 0; j < nz; ++j)
-            for (int i = 0; i < nx; ++i) {
-                const uint32_t a = base + uint32_t(j * (nx + 1) + i), b = a + 1, c = a + uint32_t(nx + 1), d = c + 1;
-                indices_.insert(indices_.end(), {a, c, b, b, c, d});
-            }
+        boxes_.push_back(BoxSetCollider::In(frame, size, centre));
     }
     void AddTo(Scene& scene, const std::string& name) {
         GameObject& go = scene.CreateObject(name);
-        go.AddComponent<MeshCollider>([&](MeshCollider& m) {
-            m.vertices = std::move(vertices_);
-            m.indices = std::move(indices_);
-        });
+        go.AddComponent<BoxSetCollider>([&](BoxSetCollider& c) { c.boxes = std::move(boxes_); });
     }
 
 private:
-    std::vector<glm::vec3> vertices_;
-    std::vector<uint32_t> indices_;
+    std::vector<BoxSetCollider::Box> boxes_;
 };
+
+// The flat ground as a set of boxes with their tops at y = 0, tiled under each slab of
+// ground: a crate resting on it is a box on a box, not a box on triangles. Bullet's
+// convex tests lose precision against a box hundreds of metres long, and a shallow box
+// lets a body that starts deep inside it (a truck set down on its roof) out through its
+// underside: tiles of 50 m, 10 m deep.
+constexpr float kGroundTile = 50.0f;
+constexpr float kGroundDepth = 10.0f;
 
 // ---- ground and lake ----------------------------------------------------------------
 
 void BuildGroundAndLake(Scene& scene) {
-    TownShapes shapes;
     const float e = city::kGroundExtent;
     const city::Area lake = city::LakeArea();
     GameObject& ground = scene.CreateObject("Ground");
@@ -168,6 +147,7 @@ void BuildGroundAndLake(Scene& scene) {
         {{lake.min.x, -e}, {lake.max.x, lake.min.y}},
         {{lake.min.x, lake.max.y}, {lake.max.x, e}},
     };
+    std::vector<BoxSetCollider::Box> tiles;
     int n = 0;
     for (const Slab& s : slabs) {
         GameObject& piece = ground.CreateChild("Slab" + std::to_string(n++));
@@ -175,9 +155,21 @@ void BuildGroundAndLake(Scene& scene) {
         const glm::vec2 size = s.max - s.min;
         piece.localPosition = {c.x, 0.0f, c.y};
         BuildGround(piece, size);
-        shapes.Ground(s.min, s.max, 50.0f);
+        const int nx = std::max(1, int(std::ceil(size.x / kGroundTile)));
+        const int nz = std::max(1, int(std::ceil(size.y / kGroundTile)));
+        const glm::vec3 tile{size.x / float(nx), kGroundDepth, size.y / float(nz)};
+        for (int j = 0; j < nz; ++j)
+            for (int i = 0; i < nx; ++i) {
+                BoxSetCollider::Box b;
+                b.centre = {s.min.x + tile.x * (float(i) + 0.5f), -0.5f * kGroundDepth,
+                            s.min.y + tile.z * (float(j) + 0.5f)};
+                b.size = tile;
+                tiles.push_back(b);
+            }
     }
-    shapes.AddTo(scene, "GroundCollider");
+    scene.CreateObject("GroundCollider").AddComponent<BoxSetCollider>([&](BoxSetCollider& c) {
+        c.boxes = std::move(tiles);
+    });
 
     // The lake: a trigger over the whole water, a solid bed and a quay wall round it,
     // all tagged "Water" so entering or touching any of them ends the mission.

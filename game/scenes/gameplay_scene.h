@@ -18,8 +18,10 @@
 //   "Water"            tagged "Water": a trigger over the lake, its solid bed and quay
 //   "Pedestrians"      children tagged "Pedestrain" / "FemalePedestrain", kinematic
 //                      bodies strolling a few metres along the pavement
-//   "GroundCollider"   the ground as one static triangle mesh (the lake left open)
-//   "TownColliders"    kerbs, buildings and tree trunks as one static triangle mesh
+//   "GroundCollider"   the ground round the lake as one static set of boxes
+//                      (BoxSetCollider), their tops at y = 0
+//   "TownColliders"    kerbs, buildings, tree trunks and lamp posts as one static set
+//                      of boxes (BoxSetCollider)
 
 
 #include "game/scenes/mission_layout.h"

@@ -1,0 +1,24 @@
+#pragma once
+// Bullet's dynamics world with exact ray casts against static boxes.
+//
+// Bullet casts a ray at a convex shape by an iterative convex cast that lands up to
+// 12 cm off a box's face (measured on a flat slab, rays of a wheel's length). The
+// town's ground, kerbs and buildings are static boxes and the wheels' suspension rays
+// stand on them, so rays here meet static boxes (a BoxSetCollider's too) by a slab
+// test: the face and the distance are exact, as they were on triangles. A ray that
+// starts inside a static box hits its far face from within, as a closed triangle
+// surface did. Everything else goes through Bullet unchanged.
+
+#include <btBulletDynamicsCommon.h>
+
+namespace hh {
+
+class ExactRayWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void rayTest(const btVector3& rayFromWorld, const btVector3& rayToWorld,
+                 RayResultCallback& resultCallback) const override;
+};
+
+}  // namespace hh
