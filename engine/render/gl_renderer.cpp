@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/roster.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/gl_shader.h"
@@ -309,8 +310,7 @@ struct DrawItem {
     bool castShadows;
     float depth = 0.0f;        // distance to the camera, for sorting
     const void* key = nullptr;  // its renderer
-    uint64_t look = 0;          // hash of pose, mesh version and material
-    bool still = false;         // unchanged long enough to join a static batch
+    uint64_t look = 0;          // hash of pose, mesh version and material; 0: still
 };
 
 // A static batch: the still meshes of one material in one cell of the map, merged
@@ -319,14 +319,6 @@ struct StaticBatch {
     GpuMesh gpu;
     uint64_t members = 0;  // hash of the members and their looks when built
     uint64_t usedFrame = 0;
-};
-
-// How a renderer's look has been over the last frames.
-struct Tracked {
-    std::shared_ptr<Life> life;
-    uint64_t look = 0;
-    int stillFrames = 0;
-    uint64_t seenFrame = 0;
 };
 
 // Frames a mesh must stay unchanged before it is merged: things that move now and then
@@ -373,12 +365,20 @@ float MaxScale(const glm::mat4& m) {
 // software rasteriser fills a 2048 map in about a sixth of a frame's budget.
 constexpr int kShadowSize = 1024;
 
-// FNV-1a over the bytes of what a frame shows, to tell an unchanged frame.
+// A hash of what a frame shows, to tell an unchanged frame: FNV-1a over 64-bit words
+// (then the bytes left over).
 struct FrameHash {
     uint64_t h = 1469598103934665603ull;
     void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T>
     void Add(const T& v) { Bytes(&v, sizeof v); }
@@ -416,7 +416,14 @@ struct GlRenderer::Impl {
     GLuint emptyVao = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<const void*, Tracked> tracked;
+    // The still meshes as drawn: static batches and the still ones that share a batch
+    // with nobody. Grouped again only when a still mesh changes, starts or stops
+    // standing still, or a renderer comes or goes.
+    std::vector<DrawItem> staticItems;
+    std::vector<DrawItem> stillItems;  // this frame's still meshes, for a regrouping
+    uint64_t staticGeneration = 0;     // counts regroupings
+    uint64_t rosterSeen = ~uint64_t{0};
+    std::unordered_map<const GameObject*, glm::mat4> worlds;  // this frame's world matrices
     std::unordered_map<uint64_t, StaticBatch> batches;
     std::unordered_map<std::string, GpuTexture> textures;
     PoseSource poseSource;
@@ -599,66 +606,84 @@ struct GlRenderer::Impl {
 
     // ==== scene collection ============================================================
 
-    void Collect(GameObject& go, const glm::mat4& parent) {
-        if (!go.ActiveInHierarchy()) return;
+    // The world matrix of an object: its physics pose where it has one, else its
+    // parent's world matrix times its own local one. Worked out once a frame.
+    const glm::mat4& WorldOf(const GameObject& go) {
+        if (auto it = worlds.find(&go); it != worlds.end()) return it->second;
         glm::mat4 world;
         glm::vec3 p;
         glm::quat r;
-        if (poseSource && poseSource(go, p, r)) {
-            world = PoseMatrix(p, r, go.localScale);
-        } else {
-            world = parent * go.LocalMatrix();
-        }
-        for (const auto& c : go.Components()) {
-            // The sun and the environment count whether enabled or not.
-            if (!sun) {
-                if (auto* l = dynamic_cast<const Light*>(c.get())) {
-                    sun = l;
-                    continue;
-                }
-            }
-            if (!environment) {
-                if (auto* e = dynamic_cast<const Environment*>(c.get())) {
-                    environment = e;
-                    continue;
-                }
-            }
-            if (!c->enabled()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (!mr->mesh || mr->mesh->vertices.empty() || !mr->material) continue;
-                GpuMesh* g = Upload(mr->mesh);
-                if (g->indexCount == 0) continue;
-                const glm::vec3 centre = glm::vec3(world * glm::vec4(g->centre, 1.0f));
-                DrawItem item{g, mr->material.get(), world, centre, g->radius * MaxScale(world), mr->castShadows};
-                item.key = mr;
-                item.look = Look(item);
-                Tracked& t = tracked[mr];
-                if (t.life != mr->life() || t.look != item.look) {  // new, or changed
-                    t.life = mr->life();
-                    t.look = item.look;
-                    t.stillFrames = 0;
-                }
-                t.seenFrame = frames;
-                item.still = ++t.stillFrames > kStillFrames && Batchable(item);
-                items.push_back(item);
-            } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
-                if (!tm->text.empty()) labels.push_back(LabelItem{tm, glm::vec3(world[3]), glm::quat_cast(world), MaxScale(world)});
-            } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-                if (cam->isMain) cameras.push_back(cam);
-            }
-        }
-        for (const auto& child : go.Children()) Collect(*child, world);
+        if (poseSource && poseSource(go, p, r)) world = PoseMatrix(p, r, go.localScale);
+        else if (const GameObject* parent = go.Parent()) world = WorldOf(*parent) * go.LocalMatrix();
+        else world = go.LocalMatrix();
+        return worlds.emplace(&go, world).first->second;
     }
 
+    // What the frame draws, from the rosters of what is shown: meshes, labels, the
+    // main cameras, the sun and the environment (the first of each that is shown, of
+    // the scenes drawn).
     void CollectScene(Engine& engine) {
         items.clear();
+        stillItems.clear();
         labels.clear();
-        sun = nullptr;
-        environment = nullptr;
+        worlds.clear();
         cameras.clear();
-        for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
-            for (const auto& root : s->Roots()) Collect(*root, glm::mat4(1.0f));
+        const Scene* active = &engine.ActiveScene();
+        const Scene* persistent = &engine.PersistentScene();
+        auto drawn = [&](const Component& c) {
+            const Scene* s = c.gameObject().GetScene();
+            return s == active || s == persistent;
+        };
+        sun = nullptr;
+        for (const Light* l : Roster<Light>::Members())
+            if (l->gameObject().ActiveInHierarchy() && drawn(*l)) {
+                sun = l;
+                break;
+            }
+        environment = nullptr;
+        for (const Environment* e : Roster<Environment>::Members())
+            if (e->gameObject().ActiveInHierarchy() && drawn(*e)) {
+                environment = e;
+                break;
+            }
+        for (Camera* cam : Roster<Camera>::Members())
+            if (cam->isMain && drawn(*cam)) cameras.push_back(cam);
         std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        for (const TextMesh* tm : Roster<TextMesh>::Members()) {
+            if (tm->text.empty() || !drawn(*tm)) continue;
+            const glm::mat4& world = WorldOf(tm->gameObject());
+            labels.push_back(LabelItem{tm, glm::vec3(world[3]), glm::quat_cast(world), MaxScale(world)});
+        }
+
+        bool regroup = Roster<MeshRenderer>::Changes() != rosterSeen;
+        rosterSeen = Roster<MeshRenderer>::Changes();
+        for (MeshRenderer* mr : Roster<MeshRenderer>::Members()) {
+            if (!mr->mesh || mr->mesh->vertices.empty() || !mr->material || !drawn(*mr)) continue;
+            GpuMesh* g = Upload(mr->mesh);
+            if (g->indexCount == 0) continue;
+            const glm::mat4& world = WorldOf(mr->gameObject());
+            const glm::vec3 centre = glm::vec3(world * glm::vec4(g->centre, 1.0f));
+            DrawItem item{g, mr->material.get(), world, centre, g->radius * MaxScale(world), mr->castShadows};
+            item.key = mr;
+            item.look = Look(item);
+            MeshRenderer::Seen& seen = mr->seen;
+            if (seen.look != item.look) {
+                seen.look = item.look;
+                seen.stillFrames = 0;
+            } else if (seen.stillFrames <= kStillFrames) {
+                ++seen.stillFrames;
+            }
+            const bool still = seen.stillFrames > kStillFrames && Batchable(item);
+            if (still != seen.batched) regroup = true;  // it starts or stops standing still
+            seen.batched = still;
+            if (still) stillItems.push_back(item);
+            else items.push_back(item);
+        }
+        if (regroup) {
+            Batch();
+            ++staticGeneration;
+        }
+        items.insert(items.end(), staticItems.begin(), staticItems.end());
     }
 
     // ==== static batches ==============================================================
@@ -680,6 +705,7 @@ struct GlRenderer::Impl {
         f.Add(it.model);
         f.Add(it.gpu);
         f.Add(it.gpu->version);
+        f.Add(it.material);
         f.Add(MaterialLook(*it.material, it.castShadows));
         return f.h;
     }
@@ -692,17 +718,14 @@ struct GlRenderer::Impl {
                it.gpu->radius < kBatchCell;
     }
 
-    // Replaces still items by static batches, one per material and map cell. A batch is
-    // rebuilt when its members or their looks change.
+    // Groups the still meshes into static batches, one per material and map cell, and
+    // keeps the result until the still meshes change. A batch is merged again only
+    // when its members or their looks changed.
     void Batch() {
         std::unordered_map<uint64_t, std::vector<const DrawItem*>> groups;
-        std::vector<DrawItem> out;
-        out.reserve(items.size());
-        for (const DrawItem& it : items) {
-            if (!it.still) {
-                out.push_back(it);
-                continue;
-            }
+        std::vector<DrawItem>& out = staticItems;
+        out.clear();
+        for (const DrawItem& it : stillItems) {
             FrameHash g;
             g.Add(MaterialLook(*it.material, it.castShadows));
             g.Add(static_cast<int>(std::floor(it.centre.x / kBatchCell)));
@@ -721,6 +744,7 @@ struct GlRenderer::Impl {
                 sig.Add(m->look);
             }
             StaticBatch& b = batches[key];
+            b.usedFrame = staticGeneration + 1;
             if (b.gpu.vao == 0) CreateVao(b.gpu);
             if (b.members != sig.h || b.gpu.indexCount == 0) {
                 if (!Merge(members, b.gpu)) {
@@ -729,20 +753,19 @@ struct GlRenderer::Impl {
                 }
                 b.members = sig.h;
             }
-            b.usedFrame = frames;
             DrawItem merged{&b.gpu, members.front()->material, glm::mat4(1.0f), b.gpu.centre, b.gpu.radius,
                             members.front()->castShadows};
             out.push_back(merged);
         }
         for (auto it = batches.begin(); it != batches.end();) {
-            if (it->second.usedFrame != frames) {
+            if (it->second.usedFrame != staticGeneration + 1) {  // no longer needed
                 FreeMesh(it->second.gpu);
                 it = batches.erase(it);
             } else {
                 ++it;
             }
         }
-        items.swap(out);
+        for (DrawItem& it : out) it.look = 0;  // the frame's signature counts the grouping instead
     }
 
     // The members' meshes in world space, one after the other. False when a member's
@@ -768,14 +791,6 @@ struct GlRenderer::Impl {
         }
         Fill(into, v, idx);
         return true;
-    }
-
-    // Forgets renderers not seen for a while (destroyed or hidden).
-    void SweepTracked() {
-        for (auto it = tracked.begin(); it != tracked.end();) {
-            if (frames - it->second.seenFrame > 2) it = tracked.erase(it);
-            else ++it;
-        }
     }
 
     // ==== shadows =====================================================================
@@ -1443,8 +1458,11 @@ struct GlRenderer::Impl {
             f.Add(cam->farClip);
             f.Add(cam->mirrored);
         }
-        // Each item's look (pose, mesh version, material) was hashed when it was collected.
-        for (const DrawItem& it : items) f.Add(it.look);
+        // The moving meshes by their looks (pose, mesh version, material, hashed when
+        // collected); the still ones by the grouping that holds them.
+        f.Add(staticGeneration);
+        for (const DrawItem& it : items)
+            if (it.look != 0) f.Add(it.look);
         for (const LabelItem& l : labels) {
             f.Add(l.label->text);
             f.Add(l.position);
@@ -1589,14 +1607,17 @@ void GlRenderer::Render(Engine& engine) {
     // still menu then costs next to nothing. The overlay changes every frame anyway.
     const uint64_t signature = im.Signature(order, w, h);
     const bool forced = im.invalid || showStats_ || !im.screenshotPath.empty();
-    // Under a pause the clock only crawls (a time scale of 0.0001): whatever moves,
-    // scrolls or ripples on it changes by a hair each frame. The 3D world is looked at
-    // (and drawn again if it changed) once a little game time has passed since the last
-    // picture: an eighth of a frame at normal speed, so then every frame. The interface
-    // is drawn whenever it changes.
-    constexpr double kCrawlGameSeconds = 0.002;
+    // Under a pause the game clock crawls (a time scale of 0.0001): whatever moves on
+    // it changes by a hair each frame, and drawing the world again for that would
+    // cost a whole frame to show no visible change. So while the clock runs at under
+    // a hundredth of its speed, the world is looked at again only once 2 ms of game
+    // time (20 s of real time at the pause's scale) have passed since the picture on
+    // screen; at any other speed, every frame. The interface is drawn whenever it
+    // changes.
+    constexpr double kCrawlingScale = 0.01, kCrawlGameSeconds = 0.002;
     const bool interfaceShown = !forced && signature == im.lastSignature;
-    if (interfaceShown && engine.clock.time - im.lastDrawnGameTime < kCrawlGameSeconds) {
+    if (interfaceShown && engine.clock.timeScale < kCrawlingScale &&
+        engine.clock.time - im.lastDrawnGameTime < kCrawlGameSeconds) {
         drawn_ = false;  // the figures of the picture on screen stay as they were
         return;
     }
@@ -1612,7 +1633,6 @@ void GlRenderer::Render(Engine& engine) {
     im.lastDrawnGameTime = engine.clock.time;
     im.invalid = false;
     drawn_ = true;
-    im.Batch();
 
     if (cams.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1642,7 +1662,6 @@ void GlRenderer::Render(Engine& engine) {
 
     if (++im.frames % 120 == 0) {
         im.SweepMeshes();
-        im.SweepTracked();
     }
     st.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     stats_ = st;

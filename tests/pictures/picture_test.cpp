@@ -304,6 +304,7 @@ TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
     Show(StillScene);
     Engine& e = *engine_;
     auto find = [&](const char* n) { return e.Find(n); };
+    GameObject* hidden = nullptr;
     struct Change {
         const char* what;
         std::function<void()> apply;
@@ -324,7 +325,16 @@ TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
         {"panel text", [&] { find("Panel")->GetComponent<Text>()->text = "02:59"; }},
         {"button pressed", [&] { find("Panel")->GetComponent<Button>()->SetPressed(true); }},
         {"panel fade", [&] { find("Panel")->GetComponent<CanvasGroup>()->alpha = 0.4f; }},
-        {"object hidden", [&] { find("Box")->SetActive(false); }},
+        {"object hidden", [&] { hidden = find("Box"); hidden->SetActive(false); }},
+        {"object shown again", [&] { hidden->SetActive(true); }},
+        {"object added", [&] {
+             GameObject& extra = e.ActiveScene().CreateObject("Extra");
+             extra.localPosition = glm::vec3(-3.0f, 0.5f, 8.0f);
+             extra.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+                 r.mesh = find("Box")->GetComponent<MeshRenderer>()->mesh;
+                 r.material->baseColor = glm::vec4(0.9f, 0.2f, 0.8f, 1.0f);
+             });
+         }},
     };
     Frame("picture_still.png");
     const int drawsMoving = renderer_->Stats().drawCalls;
