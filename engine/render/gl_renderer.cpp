@@ -141,6 +141,7 @@ in vec3 vSun;
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadow;  // linear comparison: four texels blended in one lookup
 uniform float uShadowStrength;
+uniform vec4 uShadowBox;          // the shadowed box in the map: centre, half size
 #endif
 #ifdef TEX
 in vec2 vUv;
@@ -155,7 +156,7 @@ void main() {
     vec4 c = vLit;
     float sh = 1.0;
 #ifdef SHADOW
-    if (all(lessThan(abs(vShadowPos.xy - 0.5), vec2(0.5))) && vShadowPos.z < 1.0)
+    if (all(lessThan(abs(vShadowPos.xy - uShadowBox.xy), uShadowBox.zw)) && vShadowPos.z < 1.0)
         sh = mix(1.0, texture(uShadow, vShadowPos), uShadowStrength);
 #endif
 #ifdef TEX
@@ -225,12 +226,12 @@ void main() {
 enum LitUniform {
     uModel, uNormalMat, uViewProj, uLightViewProj, uUvOffset, uUvScale, uSky, uUnlit, uDoubleSided, uSunDir,
     uSunColor, uAmbSky, uAmbGround, uCamPos, uSpecular, uBaseColor, uTex, uShadow, uShadowStrength, uFogColor,
-    uFogRange, kLitUniforms
+    uFogRange, uShadowBox, kLitUniforms
 };
 const char* const kLitUniformNames[kLitUniforms] = {
     "uModel", "uNormalMat", "uViewProj", "uLightViewProj", "uUvOffset", "uUvScale", "uSky", "uUnlit",
     "uDoubleSided", "uSunDir", "uSunColor", "uAmbSky", "uAmbGround", "uCamPos", "uSpecular", "uBaseColor",
-    "uTex", "uShadow", "uShadowStrength", "uFogColor", "uFogRange"};
+    "uTex", "uShadow", "uShadowStrength", "uFogColor", "uFogRange", "uShadowBox"};
 
 // Variant bits of the lit program.
 constexpr int kVarTex = 1, kVarShadow = 2, kVarInstanced = 4, kLitVariants = 8;
@@ -364,6 +365,12 @@ float MaxScale(const glm::mat4& m) {
 // 1024 texels over the shadowed box (about 7 cm each at the default distance): a
 // software rasteriser fills a 2048 map in about a sixth of a frame's budget.
 constexpr int kShadowSize = 1024;
+// The map holds a margin of texels round the box on every side: the still casters'
+// depth, drawn once for a place, stays good while the box moves within the margin
+// (at the default distance 9 m, a second's drive at town speed), and each frame only
+// the moving casters are drawn over a copy of it.
+constexpr int kShadowMargin = 128;
+constexpr int kShadowMapSize = kShadowSize + 2 * kShadowMargin;
 
 // A hash of what a frame shows, to tell an unchanged frame: FNV-1a over 64-bit words
 // (then the bytes left over).
@@ -402,6 +409,7 @@ struct GlRenderer::Impl {
     struct PassValues {
         glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
         float shadowStrength = 0.0f;
+        glm::vec4 shadowBox{0.5f, 0.5f, 0.5f, 0.5f};
         glm::vec3 sunDir{0.0f, 1.0f, 0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambGround{0.0f}, fogColor{0.0f}, camPos{0.0f};
         glm::vec2 fogRange{1e9f, 2e9f};
         bool shadows = false;
@@ -415,6 +423,15 @@ struct GlRenderer::Impl {
     std::unique_ptr<UiPainter> painter;
     GLuint emptyVao = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
+    // The still casters' depth, and where and for which still meshes it was drawn.
+    GLuint stillShadowTex = 0, stillShadowFbo = 0;
+    struct StillShadow {
+        bool valid = false;
+        glm::vec3 centre{0.0f};  // light space, on the texel grid
+        glm::vec3 sunDir{0.0f};
+        float texel = 0.0f;
+        uint64_t generation = 0;
+    } stillShadow;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     // The still meshes as drawn: static batches and the still ones that share a batch
     // with nobody. Grouped again only when a still mesh changes, starts or stops
@@ -451,21 +468,8 @@ struct GlRenderer::Impl {
         painter = std::make_unique<UiPainter>(atlas);
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
-        glGenTextures(1, &shadowTex);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
+        MakeShadowMap(shadowTex, shadowFbo);
+        MakeShadowMap(stillShadowTex, stillShadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -475,9 +479,30 @@ struct GlRenderer::Impl {
         for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTex);
+        glDeleteFramebuffers(1, &stillShadowFbo);
+        glDeleteTextures(1, &stillShadowTex);
         glDeleteBuffers(1, &instanceVbo);
         FreeSceneTarget();
         glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    static void MakeShadowMap(GLuint& tex, GLuint& fbo) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     static void FreeMesh(GpuMesh& m) {
@@ -795,20 +820,90 @@ struct GlRenderer::Impl {
 
     // ==== shadows =====================================================================
 
-    // A light-space box around the part of the view near the camera. Its centre moves
-    // in whole shadow-map texels so shadow edges do not crawl as the camera moves.
-    glm::mat4 ShadowMatrix(const glm::vec3& camPos, const glm::vec3& camFwd, const glm::vec3& sunDir, float distance) {
+    // The shadowed box: a light-space box around the part of the view near the
+    // camera. Its centre moves in whole shadow-map texels so shadow edges do not crawl
+    // as the camera moves.
+    struct ShadowBox {
+        glm::mat4 view{1.0f};
+        glm::vec3 centre{0.0f};  // light space
+        float texel = 0.0f;      // metres
+    };
+    static ShadowBox FrameShadowBox(const glm::vec3& camPos, const glm::vec3& camFwd, const glm::vec3& sunDir,
+                                    float distance) {
+        ShadowBox b;
         const float radius = distance * 0.6f;
-        glm::vec3 focus = camPos + camFwd * (distance * 0.4f);
+        const glm::vec3 focus = camPos + camFwd * (distance * 0.4f);
         const glm::vec3 up = std::abs(sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -sunDir, up);
-        glm::vec3 ls = glm::vec3(view * glm::vec4(focus, 1.0f));
-        const float texel = 2.0f * radius / kShadowSize;
-        ls.x = std::floor(ls.x / texel) * texel;
-        ls.y = std::floor(ls.y / texel) * texel;
-        const glm::mat4 proj = glm::ortho(ls.x - radius, ls.x + radius, ls.y - radius, ls.y + radius,
-                                          -ls.z - 400.0f, -ls.z + 400.0f);
-        return proj * view;
+        b.view = glm::lookAt(glm::vec3(0.0f), -sunDir, up);
+        b.centre = glm::vec3(b.view * glm::vec4(focus, 1.0f));
+        b.texel = 2.0f * radius / kShadowSize;
+        b.centre.x = std::floor(b.centre.x / b.texel) * b.texel;
+        b.centre.y = std::floor(b.centre.y / b.texel) * b.texel;
+        return b;
+    }
+
+    // The light's view and projection of the whole map (box and margin) around a
+    // centre on the texel grid.
+    static glm::mat4 ShadowMapMatrix(const ShadowBox& b, const glm::vec3& centre) {
+        const float half = 0.5f * kShadowMapSize * b.texel;
+        const glm::mat4 proj = glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                                          -centre.z - 400.0f, -centre.z + 400.0f);
+        return proj * b.view;
+    }
+
+    // Draws the frame's shadow map and returns the light's matrix for it; `boxInMap`
+    // gets the shadowed box in the map's coordinates (centre, half size). The still
+    // casters' depth is drawn again only when the box left the margin round the place
+    // it was drawn for, the sun turned or the still meshes changed; otherwise it is
+    // copied, and the moving casters are drawn over it.
+    glm::mat4 DrawShadows(const ShadowBox& box, const glm::vec3& sunDir, glm::vec4& boxInMap, RenderStats& st) {
+        StillShadow& still = stillShadow;
+        const float slack = (kShadowMargin - 0.5f) * box.texel;
+        const bool reuse = still.valid && still.generation == staticGeneration && still.sunDir == sunDir &&
+                           still.texel == box.texel && std::abs(box.centre.x - still.centre.x) <= slack &&
+                           std::abs(box.centre.y - still.centre.y) <= slack &&
+                           std::abs(box.centre.z - still.centre.z) < 100.0f;
+        if (!reuse) {
+            still.valid = true;
+            still.centre = box.centre;
+            still.sunDir = sunDir;
+            still.texel = box.texel;
+            still.generation = staticGeneration;
+        }
+        const glm::mat4 lightViewProj = ShadowMapMatrix(box, still.centre);
+        const float mapSize = kShadowMapSize * box.texel;
+        boxInMap = glm::vec4(0.5f + (box.centre.x - still.centre.x) / mapSize,
+                             0.5f + (box.centre.y - still.centre.y) / mapSize, 0.5f * kShadowSize / kShadowMapSize,
+                             0.5f * kShadowSize / kShadowMapSize);
+
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        const Frustum f(lightViewProj);
+        std::vector<const DrawItem*> stillCasters, movingCasters;
+        for (const DrawItem& it : items) {
+            if (!it.castShadows || it.material->sky || it.material->transparent || it.material->unlit) continue;
+            if (!f.Sees(it.centre, it.radius)) continue;
+            (it.look == 0 ? stillCasters : movingCasters).push_back(&it);
+        }
+        if (!reuse) {
+            glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(stillCasters, lightViewProj, st);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        DrawCasters(movingCasters, lightViewProj, st);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return lightViewProj;
     }
 
     // Runs of at least kMinInstances items of one mesh and one material, pulled out of
@@ -868,22 +963,8 @@ struct GlRenderer::Impl {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     }
 
-    void DrawShadows(const glm::mat4& lightViewProj, RenderStats& st) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        const Frustum f(lightViewProj);
-        std::vector<const DrawItem*> casters;
-        for (const DrawItem& it : items) {
-            if (!it.castShadows || it.material->sky || it.material->transparent || it.material->unlit) continue;
-            if (!f.Sees(it.centre, it.radius)) continue;
-            casters.push_back(&it);
-        }
+    // The casters' depth into the bound shadow map.
+    void DrawCasters(std::vector<const DrawItem*> casters, const glm::mat4& lightViewProj, RenderStats& st) {
         // Shadows do not care for materials: one run per mesh.
         std::vector<Run> runs;
         if (casters.size() >= kMinInstances) {
@@ -918,8 +999,6 @@ struct GlRenderer::Impl {
                 ++st.drawCalls;
             }
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     // ==== scene =======================================================================
@@ -946,6 +1025,7 @@ struct GlRenderer::Impl {
             sh.Set(u[uTex], 0);
             sh.Set(u[uShadow], 1);
             sh.Set(u[uShadowStrength], pass.shadowStrength);
+            sh.Set(u[uShadowBox], pass.shadowBox);
             sh.Set(u[uSunDir], pass.sunDir);
             sh.Set(u[uSunColor], pass.sunColor);
             sh.Set(u[uAmbSky], pass.ambSky);
@@ -1088,8 +1168,7 @@ struct GlRenderer::Impl {
         const bool drawSky = cam.clearMode == CameraClear::Sky;
         glm::mat4 lightViewProj(1.0f);
         if (shadows) {
-            lightViewProj = ShadowMatrix(camPos, fwd, sunDir, shadowDistance);
-            DrawShadows(lightViewProj, st);
+            lightViewProj = DrawShadows(FrameShadowBox(camPos, fwd, sunDir, shadowDistance), sunDir, pass.shadowBox, st);
         }
 
         glBindFramebuffer(GL_FRAMEBUFFER, target);
