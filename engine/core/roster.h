@@ -47,9 +47,10 @@ public:
     }
 
 private:
+    // Never destroyed: a component destroyed while the program exits may still leave.
     static std::vector<T*>& List() {
-        static std::vector<T*> list;
-        return list;
+        static auto* list = new std::vector<T*>();
+        return *list;
     }
     static inline uint64_t changes_ = 0;
 };
