@@ -29,6 +29,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
+    bool HasObject() const { return owner_ != nullptr; }  // false for one made on its own
     Engine& engine() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

@@ -40,6 +40,7 @@ glm::quat GameObject::Rotation() const {
 }
 
 uint64_t GameObject::poseWrites_ = 0;
+uint64_t GameObject::hierarchyMoves_ = 0;
 
 void GameObject::SetPosition(const glm::vec3& world) {
     ++poseWrites_;
@@ -113,6 +114,7 @@ void GameObject::SetSceneRecursive(Scene* s) {
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;
     ++poseWrites_;
+    ++hierarchyMoves_;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
 

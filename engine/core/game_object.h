@@ -47,6 +47,10 @@ public:
     // a system can tell cheaply that nothing was moved through them since it last
     // looked. (Writes straight into localPosition / localRotation do not count.)
     static uint64_t PoseWrites() { return poseWrites_; }
+    // Counts the moves of objects within or between scenes (SetParent, roots leaving or
+    // joining a scene), so a cache of where things stand in the hierarchy knows when to
+    // look again. Making and destroying objects does not count.
+    static uint64_t HierarchyMoves() { return hierarchyMoves_; }
     glm::vec3 Forward() const;  // +z of the object in world space
     glm::vec3 Right() const;    // +x
     glm::vec3 Up() const;       // +y
@@ -129,6 +133,7 @@ public:
 
 private:
     static uint64_t poseWrites_;
+    static uint64_t hierarchyMoves_;
     friend class Scene;
     friend class Engine;
     friend class Component;

@@ -66,6 +66,7 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 }
 
 std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& go) {
+    ++GameObject::hierarchyMoves_;
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &go; });
     std::unique_ptr<GameObject> out = std::move(*it);
     roots_.erase(it);
@@ -73,6 +74,7 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& go) {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> go) {
+    ++GameObject::hierarchyMoves_;
     go->SetSceneRecursive(this);
     roots_.push_back(std::move(go));
 }

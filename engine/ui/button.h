@@ -11,6 +11,12 @@ class Button : public Component {
 public:
     bool interactable = true;
     std::function<void()> onClick;
+    // Where the keyboard and gamepad focus goes from here, for layouts where the
+    // nearest button that way is not the one the eye goes to next. Empty (or not
+    // reachable at the time): the nearest button that way.
+    struct Navigation {
+        Handle<Button> up, down, left, right;
+    } navigation;
 
     // Visual state for drawing: the finger is down on it.
     bool IsPressed() const { return pressed_; }

@@ -4,6 +4,31 @@
 
 namespace hh {
 
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+
+uint64_t g_registryVersion = 0;
+
+}  // namespace
+
+Canvas::Canvas() {
+    Registry().push_back(this);
+    ++g_registryVersion;
+}
+
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+    ++g_registryVersion;
+}
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+uint64_t Canvas::AllVersion() { return g_registryVersion; }
+
 float Canvas::ScaleFactor(const glm::vec2& pixels) const {
     return std::max(1e-6f, std::min(pixels.x / referenceSize.x, pixels.y / referenceSize.y));
 }

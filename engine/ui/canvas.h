@@ -4,12 +4,18 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 
 namespace hh {
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+
     glm::vec2 referenceSize{1280.0f, 720.0f};  // canvas units
     int sortingOrder = 0;                      // higher draws later (on top)
 
@@ -23,6 +29,12 @@ public:
     // The window size the interface is laid out for; the renderer keeps it current,
     // headless runs keep the reference size.
     static glm::vec2& ScreenPixels();
+
+    // Every canvas alive, in the order they were made (some may not be on an object
+    // yet, or be hidden), and a count that moves whenever one is made or destroyed:
+    // the interface keeps its drawing order from these instead of searching scenes.
+    static const std::vector<Canvas*>& All();
+    static uint64_t AllVersion();
 };
 
 }  // namespace hh

@@ -31,14 +31,6 @@ bool IsUnder(const GameObject& go, const GameObject& root) {
     return false;
 }
 
-bool IsModalShade(const DrawItem& item, const glm::vec2& canvasSize) {
-    const auto* g = item.object->GetComponent<Graphic>();
-    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) return false;
-    constexpr float kSlack = 1.0f;  // canvas units
-    return item.rect.min.x <= kSlack && item.rect.min.y <= kSlack && item.rect.max.x >= canvasSize.x - kSlack &&
-           item.rect.max.y >= canvasSize.y - kSlack;
-}
-
 TopPanel FindTopPanel(Engine& engine) {
     const glm::vec2 pixels = Canvas::ScreenPixels();
     const std::vector<DrawItem> items = DrawOrder(engine, pixels);
@@ -97,6 +89,16 @@ glm::vec2 Direction(FocusMove move) {
     return {0.0f, 0.0f};
 }
 
+Button* Explicit(const Button& from, FocusMove move) {
+    switch (move) {
+        case FocusMove::Up: return from.navigation.up.get();
+        case FocusMove::Down: return from.navigation.down.get();
+        case FocusMove::Left: return from.navigation.left.get();
+        case FocusMove::Right: return from.navigation.right.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<Button*> FocusNavigator::Candidates(Engine& engine) {
@@ -133,6 +135,10 @@ bool FocusNavigator::Move(Engine& engine, FocusMove move) {
         if (c.button == focused_.get()) from = &c;
     if (!from) {
         Set(First(panel));
+        return true;
+    }
+    if (Button* to = Explicit(*from->button, move); to && Contains(panel, to)) {
+        Set(to);
         return true;
     }
     const glm::vec2 d = Direction(move);

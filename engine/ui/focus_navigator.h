@@ -34,8 +34,9 @@ enum class FocusMove { Up, Down, Left, Right };
 
 class FocusNavigator {
 public:
-    // Moves the focus to the nearest button that way, wrapping round to the far side;
-    // focuses the first button when none is. False when there is no panel.
+    // Moves the focus to the nearest button that way (or the focused button's own
+    // Button::navigation choice), wrapping round to the far side; focuses the first
+    // button when none is. False when there is no panel.
     bool Move(Engine& engine, FocusMove move);
     // Presses the focused button (a click), or focuses the first one when none is.
     bool Submit(Engine& engine);

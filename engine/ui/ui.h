@@ -31,6 +31,14 @@ Button* HitTest(Engine& engine, const glm::vec2& canvasPoint, const glm::vec2& s
 // The same over a drawing order already at hand (several tests in one frame).
 Button* HitTest(const std::vector<DrawItem>& order, const glm::vec2& canvasPoint);
 
+// A modal panel's shade: an active graphic that catches presses and covers the whole
+// canvas (`canvasSize`, canvas units).
+bool IsModalShade(const DrawItem& item, const glm::vec2& canvasSize);
+
+// Whether a modal panel is drawn over `canvas` (a shade on a canvas drawn after it, that
+// presses reach): keys meant for what lies beneath should wait until it is closed.
+bool CoveredByModal(Engine& engine, const Canvas& canvas);
+
 // A press and release at a window pixel (origin top left), as the mouse and touch do.
 bool ClickAt(Engine& engine, const glm::vec2& pixel, const glm::vec2& screenPixels);
 

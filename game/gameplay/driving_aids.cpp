@@ -131,7 +131,7 @@ void DrivingAids::PlaceBeacons(const std::vector<glm::vec3>& kingpins) {
 bool DrivingAids::ZoneColumnShown() const { return zoneColumn_ && zoneColumn_->ActiveSelf(); }
 
 void DrivingAids::LateUpdate() {
-    const GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    const GameHandler* handler = handler_.Get(engine());
     const GameManager& gm = GameManager::Instance();
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
     GameObject* connector = truck ? truck->FindChild("Connector") : nullptr;
@@ -165,11 +165,11 @@ void DrivingAids::LateUpdate() {
 
     // Reward labels fade as the camera closes in.
     glm::vec3 cameraPosition(1e9f);
-    if (const FollowCamera* cam = engine().FindObjectOfType<FollowCamera>()) cameraPosition = cam->gameObject().Position();
+    if (const FollowCamera* cam = camera_.Get(engine())) cameraPosition = cam->gameObject().Position();
     for (GameObject* t : waiting) FadeLabel(*t, cameraPosition);
 
     // The delivery zone's column, wherever the zone stands for this mission.
-    GameObject* zone = engine().Find(ParkingPoint::kObjectName);
+    GameObject* zone = zone_.Get(engine());
     if (GameObject* column = zoneColumn_.get()) {
         const bool on = zone && !gm.isMissionDone;
         if (on) column->SetPosition(zone->Position());

@@ -12,9 +12,9 @@
 //             and while it shows the truck reverses at a crawl (hitchCrawlSpeed)
 //   zone      a tall green light column over the delivery zone, seen from across town
 //
-// On a scene object of its own; finds the truck, the mission and the zone through the
+// On a scene object of its own; reads the truck, the mission and the zone through the
 // scene's GameHandler and "ParkingPoint" every frame (so a restart, a new mission or a
-// new truck need no wiring). Three draws at most: the beacons (one mesh, rebuilt only
+// new truck need no wiring), both found once and kept while they last. Three draws at most: the beacons (one mesh, rebuilt only
 // when a waiting kingpin moves), the guide and the column.
 
 #include <glm/glm.hpp>
@@ -23,10 +23,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/found.h"
 #include "engine/core/handle.h"
+#include "game/gameplay/parking_point.h"
 
 namespace hh {
 
+class FollowCamera;
+class GameHandler;
 class Material;
 class MeshRenderer;
 
@@ -62,6 +66,9 @@ private:
     Handle<MeshRenderer> guideRenderer_;
     Handle<GameObject> zoneColumn_;
     std::shared_ptr<Material> amber_, green_;
+    Found<GameHandler> handler_;
+    Found<FollowCamera> camera_;
+    FoundNamed zone_{ParkingPoint::kObjectName};
     bool guideGreen_ = false;
 };
 

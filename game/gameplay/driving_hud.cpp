@@ -80,11 +80,12 @@ bool ShownSelf(const Handle<GameObject>& go) { return go && go->ActiveSelf(); }
 
 // The next goal: the nearest waiting trailer's kingpin before a hitch, the delivery
 // zone after; false when there is none (the mission delivered).
-bool NextGoal(Engine& engine, const GameHandler& handler, const glm::vec3& from, glm::vec3& goal) {
+bool NextGoal(FoundNamed& zoneObject, Engine& engine, const GameHandler& handler, const glm::vec3& from,
+              glm::vec3& goal) {
     const GameManager& gm = GameManager::Instance();
     if (gm.isMissionDone) return false;
     if (gm.isTrailerAttach) {
-        const GameObject* zone = engine.Find(ParkingPoint::kObjectName);
+        const GameObject* zone = zoneObject.Get(engine);
         if (!zone) return false;
         goal = zone->Position();
         return true;
@@ -218,7 +219,7 @@ void DrivingHud::ToggleKeysCard() {
 void DrivingHud::Update() {
     // Real seconds for what the player reads; the clock may be slowed by a panel.
     const float dt = float(engine().clock.unscaledDeltaTime);
-    const GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    const GameHandler* handler = handler_.Get(engine());
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
     const auto* controller = truck ? truck->GetComponent<VehicleController>() : nullptr;
 
@@ -255,11 +256,11 @@ void DrivingHud::Update() {
 }
 
 void DrivingHud::LateUpdate() {
-    const GameHandler* handler = engine().FindObjectOfType<GameHandler>();
-    const FollowCamera* camera = engine().FindObjectOfType<FollowCamera>();
+    const GameHandler* handler = handler_.Get(engine());
+    const FollowCamera* camera = camera_.Get(engine());
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
     glm::vec3 goal(0.0f);
-    const bool any = handler && truck && camera && NextGoal(engine(), *handler, truck->Position(), goal);
+    const bool any = handler && truck && camera && NextGoal(zone_, engine(), *handler, truck->Position(), goal);
     Show(arrow_.get(), any);
     if (!any) return;
     // Bearing of the goal from the truck, against the way the camera looks.

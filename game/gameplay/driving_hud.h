@@ -15,17 +15,22 @@
 //
 // Texts come from the localisation tables in the current language. The hitch is seen
 // by GameManager's isTrailerAttach turning on; the truck, the mission and the zone are
-// found through the scene's GameHandler every frame.
+// read through the scene's GameHandler, found once and kept (found again after a
+// restart or whenever it is gone).
 
 #include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/found.h"
 #include "engine/core/handle.h"
+#include "game/gameplay/parking_point.h"
 
 namespace hh {
 
 class AudioSource;
+class FollowCamera;
+class GameHandler;
 class Text;
 class TruckRecovery;
 
@@ -59,6 +64,9 @@ private:
     Handle<GameObject> canvas_, banner_, reset_, keysCard_, arrow_;
     Handle<Text> speed_, gear_, distance_;
     Handle<AudioSource> sound_;
+    Found<GameHandler> handler_;
+    Found<FollowCamera> camera_;
+    FoundNamed zone_{ParkingPoint::kObjectName};
     bool wasHitched_ = false;
     float bannerLeft_ = 0.0f;
     float keysLeft_ = 0.0f;

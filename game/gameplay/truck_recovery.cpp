@@ -25,7 +25,7 @@ void Still(GameObject& go) {
 }  // namespace
 
 void TruckRecovery::Update() {
-    GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    GameHandler* handler = handler_.Get(engine());
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
     if (!truck) return;
     const float dt = float(engine().clock.deltaTime);
@@ -55,7 +55,7 @@ void TruckRecovery::Update() {
 void TruckRecovery::ResetTruck() {
     offered_ = false;
     flippedFor_ = stuckFor_ = 0.0f;
-    GameHandler* handler = engine().FindObjectOfType<GameHandler>();
+    GameHandler* handler = handler_.Get(engine());
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
     if (!truck) return;
 

@@ -17,8 +17,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/found.h"
 
 namespace hh {
+
+class GameHandler;
 
 class TruckRecovery : public Component {
 public:
@@ -43,6 +46,7 @@ private:
     float stuckFor_ = 0.0f;
     bool offered_ = false;
     bool failed_ = false;
+    Found<GameHandler> handler_;
 };
 
 }  // namespace hh

@@ -232,6 +232,11 @@ void BuildMainMenuScene(Scene& s) {
     NoticeButton(menuButtons, "MainRateUs", NoticeWidget::Kind::RateUs, {0.0f, 0.0f}, {220, 64}, {150, 65}, kOrange,
                  "rate_us");
     LanguageButtons(menuButtons, "Language", {1.0f, 1.0f}, {-170, -50});
+    // Down from the languages in the corner goes to Play, the next control the eye meets,
+    // not to the free coins button far below them in the same corner.
+    for (const char* language : {"English", "Chinese"})
+        menuButtons.FindChild("Language")->FindChild(language)->GetComponent<Button>()->navigation.down =
+            Handle<Button>(play.GetComponent<Button>());
 
     // ---- garage ----
     GameObject& busSelection = Fill(canvas, "BusSelection");

@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
+#include "engine/ui/ui.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/trailer_connector.h"
 #include "game/menu/localized_label.h"
@@ -187,6 +188,9 @@ void LargeMap::Update() {
     const Input* input = engine().GetSystem<Input>();
     if (!input) return;
     if (input->GetKeyDown(Key::M) || input->GetButtonDown(GamepadButton::Back)) {
+        // A panel over the map (the how-to-play, the pause menu, a result) is modal: the
+        // key does nothing until it is closed, rather than open the map beneath it.
+        if (const Canvas* own = gameObject().GetComponent<Canvas>(); own && ui::CoveredByModal(engine(), *own)) return;
         if (shown_)
             CloseMap();
         else

@@ -7,7 +7,8 @@
 // ShowMap (the map button, a tap on the radar, the M key, the gamepad's Back button)
 // shows `largeMap` and `closeButton`, turns the main camera off (nothing of the 3D scene
 // is drawn) and hides the `mapParts` (the radar and the map button). CloseMap (the close
-// button, M or Back again) reverses all of it. The game runs on while the map shows:
+// button, M or Back again) reverses all of it. The keys do nothing while a modal panel
+// (the how-to-play, the pause menu) is drawn over the map's canvas. The game runs on while the map shows:
 // the countdown keeps counting and the truck, the trailers and the route stay live.
 //
 // Objects it looks for: the truck is the object tagged "Truck", trailers are the roots

@@ -11,9 +11,11 @@
 #include "engine/store/progress_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 #include "game/gameplay/game_handler.h"
 #include "game/scenes/game_boot.h"
 #include "game/state/game_manager.h"
+#include "game/world/large_map.h"
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_controls.h"
@@ -132,6 +134,35 @@ TEST_F(PauseSceneTest, EscapeThenTheSteeringWheelStyleThenADraggedWheelSteersThe
     const float byKey = TurnWhileDriving(3.0);
     input->ReleaseKey(Key::Right);
     EXPECT_GT(byWheel * byKey, 0.0f) << byWheel << " by the wheel, " << byKey << " by the key";
+}
+
+TEST_F(PauseSceneTest, TheMapKeyWaitsWhileTheHowToPlayOrThePauseMenuIsUp) {
+    GameManager::Instance().isFromMainMenu = true;  // entered from the menu: the how-to-play shows
+    engine.LoadScene("GamePlay");
+    Step(0.5);
+    LargeMap* map = engine.FindObjectOfType<LargeMap>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(Shown("HelpDialog"));
+    auto tapM = [&] {
+        input->TapKey(Key::M);
+        engine.Step(kFrame);
+    };
+    tapM();
+    EXPECT_FALSE(map->IsShown()) << "the map opened beneath the how-to-play";
+    EXPECT_TRUE(Shown("HelpDialog"));
+
+    ASSERT_TRUE(ui::PressButton(engine, "GotIt"));
+    engine.Step(kFrame);
+    tapM();
+    EXPECT_TRUE(map->IsShown()) << "with the how-to-play closed, M opens the map";
+    tapM();
+    EXPECT_FALSE(map->IsShown());
+
+    input->TapKey(Key::Escape);
+    Step(0.2);
+    ASSERT_TRUE(Shown("GamePausedDialog"));
+    tapM();
+    EXPECT_FALSE(map->IsShown()) << "the map opened beneath the pause menu";
 }
 
 }  // namespace

@@ -118,6 +118,26 @@ TEST_F(FocusTest, ArrowsWalkThePanelAndWrapEnterPresses) {
     EXPECT_EQ(clicked, std::vector<std::string>{"C"});
 }
 
+TEST_F(FocusTest, AButtonsOwnChoiceOfWhereTheFocusGoesWinsWhileItCanBeReached) {
+    panel->SetActive(true);
+    auto button = [&](const char* name) { return panel->FindChild(name)->GetComponent<Button>(); };
+    button("A")->navigation.down = Handle<Button>(button("D"));
+    button("A")->navigation.right = Handle<Button>(button("Hidden"));
+    Tap(Key::Down);
+    ASSERT_EQ(Focused(), "A");
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), "D") << "the chosen button, not the nearest below";
+    Tap(Key::Up);
+    EXPECT_EQ(Focused(), "B") << "the way back is the nearest, unless chosen too";
+    Tap(Key::Left);
+    Tap(Key::Right);
+    EXPECT_EQ(Focused(), "B") << "a hidden choice falls back to the nearest";
+    button("D")->gameObject().SetActive(false);
+    Tap(Key::Left);
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), "C");
+}
+
 TEST_F(FocusTest, GamepadDPadStickAndSouthDoTheSame) {
     panel->SetActive(true);
     input.ConnectGamepad();

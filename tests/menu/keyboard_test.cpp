@@ -134,6 +134,24 @@ TEST_F(MenuByKeys, SettingsAndTheEraseConfirmationByGamepad) {
     EXPECT_EQ(Focused(), "Settings");
 }
 
+TEST_F(MenuByKeys, DownFromTheLanguagesInTheCornerGoesToPlay) {
+    ReturningPlayer();
+    OpenMenu();
+    Tap(Key::Return);
+    ASSERT_EQ(Focused(), "Play");
+    Tap(Key::Up);
+    ASSERT_EQ(Focused(), "English");
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), "Play") << "not the free coins button below the languages";
+    Tap(Key::Up);
+    Tap(Key::Right);
+    ASSERT_EQ(Focused(), "Chinese");
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), "Play");
+    Tap(Key::Down);
+    EXPECT_TRUE(Focused() == "Settings" || Focused() == "Exit") << Focused();
+}
+
 TEST_F(MenuByKeys, AFingerOrTheMouseTakesTheRingAway) {
     ReturningPlayer();
     OpenMenu();
