@@ -26,6 +26,7 @@
 #include "engine/render/app_focus.h"
 #include "engine/render/font_locator.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/gl_shader.h"
 #include "engine/render/graphics_quality.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/render_window.h"
@@ -225,9 +226,13 @@ int RunWindowed(const AppOptions& options) {
             ++frame;
             if (!firstFrameReported) {
                 firstFrameReported = true;
-                if (reportTiming)
+                if (reportTiming) {
                     std::fprintf(stderr, "hitchhaul: first frame %.1f ms after start\n",
                                  std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+                    const GlShader::BuildCounts built = GlShader::Counts();
+                    std::fprintf(stderr, "hitchhaul: %d programs compiled, %d from the cache, %.1f ms building them\n",
+                                 built.compiled, built.fromCache, built.ms);
+                }
             }
 
             bool ok = false;

@@ -39,7 +39,10 @@ bool SdlAudioSystem::OpenDevice(std::string* error) {
     // No allowed changes: SDL converts to the device, so effects always see S16 stereo.
     if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         *error = std::string("cannot open the sound device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio system stays up until SDL_Quit: SDL's ALSA back end watches for
+        // new devices on a thread that wakes every tenth of a second, and quitting
+        // here would wait for it, on the way to the first frame. Left idle it costs
+        // next to nothing.
         return false;
     }
     return true;

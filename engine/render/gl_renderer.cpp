@@ -21,9 +21,11 @@
 #include "engine/render/graphics_quality.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/light.h"
+#include "engine/render/mip_chain.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/packed_color.h"
 #include "engine/render/png_image.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/render_window.h"
 #include "engine/render/texture_library.h"
 #include "engine/render/ui_painter.h"
@@ -247,6 +249,7 @@ std::string WithDefines(const char* body, int variant) {
 struct LitProgram {
     std::unique_ptr<GlShader> shader;
     int slot[kLitUniforms] = {};
+    bool slotsFound = false;
     uint64_t stamp = ~uint64_t{0};  // the pass whose shared values it holds
 };
 
@@ -396,13 +399,19 @@ struct FrameHash {
 
 // ==== set-up ==========================================================================
 
+// Made before any program of the renderer: how this context builds its programs.
+struct ProgramSetup {
+    ProgramSetup() { GlShader::PrepareContext(ProgramCache::DefaultDir()); }
+};
+
 struct GlRenderer::Impl {
     RenderWindow& window;
     GlyphAtlas atlas;
+    ProgramSetup programSetup;
     LitProgram litPrograms[kLitVariants];
     GlShader depth{WithDefines(kDepthVs, 0).c_str(), kDepthFs, "shadow depth"};
     std::unique_ptr<GlShader> depthInstanced;
-    int depthMvp = depth.Slot("uMvp");
+    int depthMvp = -1;
     LitProgram* lit = nullptr;  // the variant in use
     uint64_t litStamp = 0;      // counts scene passes
     // What every lit draw of a pass shares, set on each variant when it is first used.
@@ -466,6 +475,12 @@ struct GlRenderer::Impl {
 
     Impl(RenderWindow& w, const FontFile& font) : window(w), atlas(font) {
         painter = std::make_unique<UiPainter>(atlas);
+        // All of them were started before any is waited for, so a driver that compiles
+        // in the background builds them side by side; a broken one stops the game here.
+        depth.Finish();
+        sky.Finish();
+        painter->FinishPrograms();
+        depthMvp = depth.Slot("uMvp");
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
         MakeShadowMap(shadowTex, shadowFbo);
@@ -617,7 +632,14 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (d->smooth) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            // The smaller levels are averaged here rather than by glGenerateMipmap: a
+            // software driver draws them with a blit program it must first compile,
+            // which costs the first frame far more than these few small textures do.
+            const std::vector<MipLevel> levels = MipChain(d->width, d->height, d->rgba);
+            for (size_t l = 0; l < levels.size(); ++l)
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l + 1), GL_RGBA8, levels[l].width, levels[l].height, 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, levels[l].rgba.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
             // One mip level a lookup: half the texel reads of trilinear filtering, and
             // the difference hardly shows on these soft textures.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -1005,12 +1027,20 @@ struct GlRenderer::Impl {
 
     // Makes the lit variant current, giving it the pass's shared values the first time
     // it is used in this pass.
-    LitProgram& UseLit(int variant) {
+    // Starts building a lit variant (it is waited for when first drawn with).
+    void StartLit(int variant) {
         LitProgram& p = litPrograms[variant];
-        if (!p.shader) {
+        if (!p.shader)
             p.shader = std::make_unique<GlShader>(WithDefines(kLitVs, variant).c_str(),
                                                   WithDefines(kLitFs, variant).c_str(), "lit");
+    }
+
+    LitProgram& UseLit(int variant) {
+        LitProgram& p = litPrograms[variant];
+        if (!p.slotsFound) {
+            StartLit(variant);
             for (int u = 0; u < kLitUniforms; ++u) p.slot[u] = p.shader->Slot(kLitUniformNames[u]);
+            p.slotsFound = true;
         }
         if (lit != &p) {
             p.shader->Use();
@@ -1699,6 +1729,13 @@ void GlRenderer::Render(Engine& engine) {
         engine.clock.time - im.lastDrawnGameTime < kCrawlGameSeconds) {
         drawn_ = false;  // the figures of the picture on screen stay as they were
         return;
+    }
+    if (im.frames == 0) {
+        // Nearly every frame draws plain and textured meshes: their programs build
+        // (in the background, where the driver can) while the scene is gathered.
+        const int shadow = GraphicsQuality::Current().shadows ? kVarShadow : 0;
+        im.StartLit(shadow);
+        im.StartLit(shadow | kVarTex);
     }
     im.CollectScene(engine);
     const std::vector<Camera*>& cams = im.cameras;

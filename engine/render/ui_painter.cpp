@@ -102,6 +102,10 @@ UiPainter::UiPainter(GlyphAtlas& atlas) : atlas_(atlas) {
     atlas_.TakeDirtyRows(y0, y1);
 }
 
+void UiPainter::FinishPrograms() {
+    for (GlShader* s : shaders_) s->Finish();
+}
+
 UiPainter::~UiPainter() {
     glDeleteTextures(1, &atlasTex_);
     glDeleteBuffers(1, &vbo_);

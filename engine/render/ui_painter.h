@@ -19,6 +19,8 @@ class GlShader;
 class UiPainter {
 public:
     explicit UiPainter(GlyphAtlas& atlas);
+    // Waits for its programs to build; throws std::runtime_error when one does not.
+    void FinishPrograms();
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
