@@ -224,6 +224,19 @@ struct VehicleController::Impl : StepListener {
                              t.maxSteerAngle * kDeg);
             assisting = true;
         }
+        if (!assisting && self.reverseTargetSet && !joint && self.gear_ < 0 && std::abs(steerIn) < 0.01f &&
+            (drive > 0.0f || v < -0.05f)) {
+            // Pure pursuit for the rear axle, which leads when reversing: the arc through
+            // the target, + to the right as the steering angle.
+            float frontZ = 0.0f, rearZ = 0.0f;
+            MeanAxlePositions(t, frontZ, rearZ);
+            const glm::vec3 local = self.gameObject().InverseTransformPoint(self.reverseTarget) - glm::vec3(0, 0, rearZ);
+            const float x = local.x, behind = -local.z;
+            if (behind > 0.3f) {
+                aim = std::clamp(std::atan(2.0f * Wheelbase() * x / (x * x + behind * behind)), -maxAngle, maxAngle);
+                assisting = true;
+            }
+        }
         const bool letGo = std::abs(steerIn) < 0.01f && !assisting;
         const bool towardsCentre = std::abs(aim) < std::abs(self.steerAngle_) || aim * self.steerAngle_ < 0.0f;
         const float rate = (letGo || towardsCentre ? t.steerReturnRate : t.steerRate) * kDeg * dt;

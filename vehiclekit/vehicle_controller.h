@@ -35,6 +35,11 @@ public:
     // A lower reverse speed for now (m/s; the tuning's own when higher): backing onto a
     // trailer goes at a crawl.
     float reverseSpeedCap = 1e9f;
+    // A point to back onto (a kingpin), set every frame by whoever wants it and cleared
+    // when not: reversing without a trailer and with the driver's hands off the wheel,
+    // the truck steers its rear axle towards it. The driver's own steering always wins.
+    bool reverseTargetSet = false;
+    glm::vec3 reverseTarget{0.0f};
     // Visual wheels in the order of the wheels (per axle: left, right). Each is spun,
     // steered and lifted in its parent's space; missing entries are skipped.
     std::vector<Handle<GameObject>> wheelVisuals;

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 
 #include "engine/core/debug_log.h"
+#include "engine/store/file_aside.h"
 
 namespace hh {
 
@@ -109,24 +109,6 @@ int TableExists(sqlite3* db, const char* table, bool* exists) {
 std::string Describe(sqlite3* db, int rc) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return msg;
-}
-
-// "progress.db.corrupt-20261223-031500", with "-2", "-3"... if that name is taken.
-fs::path AsideName(const fs::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    fs::path base = file;
-    base += std::string(".corrupt-") + stamp;
-    fs::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec); ++n) {
-        candidate = base;
-        candidate += "-" + std::to_string(n);
-    }
-    return candidate;
 }
 
 // Moves the damaged file and its write-ahead log aside; the shared-memory index is

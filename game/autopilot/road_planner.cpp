@@ -6,6 +6,7 @@
 #include <queue>
 
 #include "game/world/city_map.h"
+#include "game/world/road_geometry.h"
 
 namespace hh::autopilot {
 
@@ -22,8 +23,8 @@ struct Road {
     glm::vec2 Lane(float t, float offset) const { return a + dir * t + right * offset; }
 };
 
-glm::vec2 RightOf(const glm::vec2& d) { return {d.y, -d.x}; }
-float Cross(const glm::vec2& a, const glm::vec2& b) { return a.x * b.y - a.y * b.x; }
+using road_geometry::Cross;
+using road_geometry::RightOf;
 
 const std::vector<Road>& Roads() {
     static const std::vector<Road> roads = [] {
@@ -96,25 +97,6 @@ std::vector<int> SearchRoads(int start, int goal) {
     chain.push_back(start);
     std::reverse(chain.begin(), chain.end());
     return chain;
-}
-
-void AppendArc(std::vector<glm::vec2>& out, const glm::vec2& centre, const glm::vec2& from, const glm::vec2& to,
-               bool clockwise) {
-    const glm::vec2 v0 = from - centre, v1 = to - centre;
-    const float r = glm::length(v0);
-    const float a0 = std::atan2(v0.y, v0.x);
-    float a1 = std::atan2(v1.y, v1.x);
-    // Clockwise seen from above (+z north, +x east) is a falling angle in the x-z plane.
-    if (clockwise) {
-        while (a1 > a0) a1 -= 2.0f * kPi;
-    } else {
-        while (a1 < a0) a1 += 2.0f * kPi;
-    }
-    const int steps = std::max(2, int(std::abs(a1 - a0) * r / 0.5f));
-    for (int k = 1; k <= steps; ++k) {
-        const float a = a0 + (a1 - a0) * float(k) / float(steps);
-        out.push_back(centre + r * glm::vec2(std::cos(a), std::sin(a)));
-    }
 }
 
 // A smooth step from 0 to 1 over [0, 1] with level ends (half a cosine wave).
@@ -205,7 +187,7 @@ std::optional<PlannedPath> PlanPath(const glm::vec2& start, const glm::vec2& sta
         const glm::vec2 t2 = corner + next.dir * tangent;
         const glm::vec2 centre = t1 + (right ? r.right : -r.right) * radius;
         base.push_back(t1);
-        AppendArc(base, centre, t1, t2, right);
+        road_geometry::AppendArc(base, centre, t1, t2, right, 2, false);
         tIn = glm::dot(t2 - next.a, next.dir);
     }
     const DrivePath lane = DrivePath::FromPolyline(base);

@@ -160,8 +160,26 @@ void DrivingAids::LateUpdate() {
     if (nearest) PlaceGuide(*connector, *nearest, guideGreen_);
     Show(guide_.get(), nearest != nullptr);
     if (truck)
-        if (auto* controller = truck->GetComponent<VehicleController>())
+        if (auto* controller = truck->GetComponent<VehicleController>()) {
             controller->reverseSpeedCap = nearest ? hitchCrawlSpeed : 1e9f;
+            // Backing in with the hands off the wheel, from roughly in front of the
+            // trailer: the truck steers onto its centre line, then onto the kingpin.
+            const HitchApproach a = nearest && connector ? MeasureApproach(*connector, *nearest) : HitchApproach{};
+            controller->reverseTargetSet = hitchAssist && nearest && a.along < -0.3f && a.angle < assistAngle &&
+                                           a.lateral < assistLateral;
+            if (controller->reverseTargetSet) {
+                // A carrot on the trailer's centre line a few metres behind the fifth
+                // wheel's foot on it, never past the kingpin: the rear closes onto the
+                // line at a gentle angle and arrives straight.
+                glm::vec3 f = nearest->Forward();
+                f.y = 0.0f;
+                f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, 1.0f);
+                const glm::vec3 kingpin = Kingpin(*nearest);
+                const float ahead = glm::dot(connector->Position() - kingpin, f);  // fifth wheel before the kingpin
+                const float look = std::clamp(0.6f * ahead, 2.0f, 5.0f);
+                controller->reverseTarget = kingpin + f * std::max(ahead - look, 0.0f);
+            }
+        }
 
     // Reward labels fade as the camera closes in.
     glm::vec3 cameraPosition(1e9f);

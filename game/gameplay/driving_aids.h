@@ -10,6 +10,9 @@
 //   labels    a waiting trailer's reward label fades out as the camera comes close, so it
 //             never fills the screen
 //             and while it shows the truck reverses at a crawl (hitchCrawlSpeed)
+//   assist    backing from roughly in front of that trailer (within assistAngle and
+//             assistLateral) without steering, the truck steers itself onto the
+//             trailer's centre line and the kingpin; any steering by the player wins
 //   zone      a tall green light column over the delivery zone, seen from across town
 //
 // On a scene object of its own; reads the truck, the mission and the zone through the
@@ -43,6 +46,9 @@ public:
     float zoneColumnHeight = 60.0f;  // m
     // While the guide shows, the truck backs no faster than this: a hitch at a crawl.
     float hitchCrawlSpeed = 1.5f;    // m/s (about 5 km/h)
+    bool hitchAssist = true;
+    float assistAngle = 45.0f;       // degrees between truck and trailer
+    float assistLateral = 5.5f;      // m across the truck from the connector to the kingpin
 
     // Read-outs for the interface and tests.
     bool GuideShown() const;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/store/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -17,9 +19,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/game_handler.h"
-#include "game/gameplay/mission_handler.h"
+#include "game/gameplay/next_goal.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/truck_recovery.h"
+#include "game/menu/localized_label.h"
+#include "game/menu/menu_widgets.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controller.h"
@@ -36,28 +40,10 @@ const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
 const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 0.96f};
 
-std::string T(const std::string& key) {
-    const Localization& loc = Localization::Instance();
-    return loc.HasTables() ? loc.Get(key) : key;
-}
+using menu_widgets::Box;
 
-GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = anchor;
-        r.sizeDelta = size;
-        r.anchoredPosition = pos;
-    });
-    return go;
-}
-
-Image& Paint(GameObject& go, glm::vec4 colour, float radius) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = colour;
-        i.cornerRadius = radius;
-        i.raycastTarget = false;
-    });
-}
+// The HUD's plates never catch a press: the driving controls below them do.
+Image& Paint(GameObject& go, glm::vec4 colour, float radius) { return menu_widgets::Paint(go, colour, radius, false); }
 
 Text& Write(GameObject& go, const std::string& words, float size, glm::vec4 colour, bool bold = true,
             TextAlign align = TextAlign::Center) {
@@ -78,33 +64,6 @@ void Show(GameObject* go, bool shown) {
 
 bool ShownSelf(const Handle<GameObject>& go) { return go && go->ActiveSelf(); }
 
-// The next goal: the nearest waiting trailer's kingpin before a hitch, the delivery
-// zone after; false when there is none (the mission delivered).
-bool NextGoal(FoundNamed& zoneObject, Engine& engine, const GameHandler& handler, const glm::vec3& from,
-              glm::vec3& goal) {
-    const GameManager& gm = GameManager::Instance();
-    if (gm.isMissionDone) return false;
-    if (gm.isTrailerAttach) {
-        const GameObject* zone = zoneObject.Get(engine);
-        if (!zone) return false;
-        goal = zone->Position();
-        return true;
-    }
-    const MissionHandler* mission = handler.missionHandler.get();
-    if (!mission) return false;
-    float best = 1e30f;
-    for (const Handle<GameObject>& t : mission->trailers) {
-        const GameObject* go = t.get();
-        if (!go || go->Parent() || !go->ActiveInHierarchy()) continue;
-        const float d = glm::distance(go->Position(), from);
-        if (d < best) {
-            best = d;
-            goal = go->Position();
-        }
-    }
-    return best < 1e30f;
-}
-
 }  // namespace
 
 // ---- building ---------------------------------------------------------------------------
@@ -117,12 +76,7 @@ void DrivingHud::Awake() {
 
 void DrivingHud::Build() {
     GameObject& canvas = gameObject().CreateChild("DrivingHudCanvas");
-    canvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kSortingOrder; });
-    canvas.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvas, kSortingOrder);
     canvas_ = Handle<GameObject>(canvas);
 
     // Speedometer and gear, bottom centre between the pedals and the steering buttons.
@@ -153,7 +107,7 @@ void DrivingHud::Build() {
     // "Trailer hitched".
     GameObject& banner = Box(canvas, "HitchedBanner", {0.5f, 0.5f}, {560.0f, 92.0f}, {0.0f, 60.0f});
     Paint(banner, kGreen, 30.0f);
-    Write(Box(banner, "Text", {0.5f, 0.5f}, {540.0f, 80.0f}, {0.0f, 0.0f}), T("trailer_hitched"), 44.0f, kWhite);
+    Write(Box(banner, "Text", {0.5f, 0.5f}, {540.0f, 80.0f}, {0.0f, 0.0f}), MenuText("trailer_hitched"), 44.0f, kWhite);
     banner.SetActive(false);
     banner_ = Handle<GameObject>(banner);
 
@@ -164,7 +118,7 @@ void DrivingHud::Build() {
         i.cornerRadius = 30.0f;
         i.icon = "";
     });
-    Write(Box(reset, "Label", {0.5f, 0.5f}, {360.0f, 84.0f}, {0.0f, 0.0f}), T("reset_truck") + "  (R)", 38.0f,
+    Write(Box(reset, "Label", {0.5f, 0.5f}, {360.0f, 84.0f}, {0.0f, 0.0f}), MenuText("reset_truck") + "  (R)", 38.0f,
           kWhite);
     Handle<DrivingHud> self(this);
     reset.AddComponent<Button>().onClick = [self] {
@@ -177,7 +131,7 @@ void DrivingHud::Build() {
     // Between the top-left buttons and the steering buttons.
     GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {400.0f, 326.0f}, {205.0f, -9.0f});
     Paint(card, glm::vec4(0.04f, 0.06f, 0.12f, 0.80f), 22.0f);
-    Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 36.0f}, {0.0f, -22.0f}), T("keys_title"), 26.0f, kGold);
+    Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 36.0f}, {0.0f, -22.0f}), MenuText("keys_title"), 26.0f, kGold);
     struct Row {
         const char* keys;
         const char* action;
@@ -194,8 +148,8 @@ void DrivingHud::Build() {
         GameObject& row = Box(card, "Row" + std::to_string(n++), {0.5f, 1.0f}, {380.0f, 24.0f}, {0.0f, y});
         Write(Box(row, "Keys", {0.0f, 0.5f}, {120.0f, 24.0f}, {64.0f, 0.0f}), r.keys, 20.0f, kGold, true,
               TextAlign::Left);
-        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 24.0f}, {252.0f, 0.0f}), T(r.action), 20.0f, kWhite, false,
-              TextAlign::Left);
+        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 24.0f}, {252.0f, 0.0f}), MenuText(r.action), 20.0f, kWhite,
+              false, TextAlign::Left);
         y -= 24.5f;
     }
     keysCard_ = Handle<GameObject>(card);
@@ -259,20 +213,24 @@ void DrivingHud::LateUpdate() {
     const GameHandler* handler = handler_.Get(engine());
     const FollowCamera* camera = camera_.Get(engine());
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
-    glm::vec3 goal(0.0f);
-    const bool any = handler && truck && camera && NextGoal(zone_, engine(), *handler, truck->Position(), goal);
+    std::optional<glm::vec3> next;
+    if (handler && truck && camera) next = NextGoal(zone_.Get(engine()), *handler, truck->Position());
+    const bool any = next.has_value();
     Show(arrow_.get(), any);
     if (!any) return;
     // Bearing of the goal from the truck, against the way the camera looks.
     glm::vec3 look = camera->gameObject().Forward();
     look.y = 0.0f;
-    glm::vec3 to = goal - truck->Position();
+    glm::vec3 to = *next - truck->Position();
     to.y = 0.0f;
     if (glm::length(look) < 1e-4f || glm::length(to) < 1e-4f) return;
     look = glm::normalize(look);
     const glm::vec3 dir = glm::normalize(to);
     const float cross = look.z * dir.x - look.x * dir.z;  // + when the goal is to the right
     arrowAngle_ = glm::degrees(std::atan2(cross, glm::dot(look, dir)));
+    // A mirrored view (the hitch view) shows the world left for right: so does the arrow.
+    if (const Camera* cam = camera->gameObject().GetComponent<Camera>(); cam && cam->mirrored)
+        arrowAngle_ = -arrowAngle_;
     if (GameObject* plate = arrow_->FindChild("GoalArrowPlate"))
         if (GameObject* a = plate->FindChild("GoalArrow"))
             a->localRotation = glm::angleAxis(glm::radians(-arrowAngle_), glm::vec3(0.0f, 0.0f, 1.0f));

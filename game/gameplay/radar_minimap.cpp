@@ -6,14 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/gameplay/parking_point.h"
+#include "game/menu/menu_widgets.h"
 // The town's roads and lake: the radar draws the same map the scene is built from.
 #include "game/world/city_map.h"
 
@@ -23,14 +22,11 @@ namespace {
 
 // ---- look ---------------------------------------------------------------------------
 
+using namespace map_pieces;
+
 const glm::vec4 kPanel{0.04f, 0.06f, 0.12f, 0.72f};
 const glm::vec4 kGround{0.17f, 0.23f, 0.19f, 0.92f};
 const glm::vec4 kRoad{0.58f, 0.60f, 0.64f, 1.0f};
-const glm::vec4 kWater{0.22f, 0.50f, 0.90f, 1.0f};
-const glm::vec4 kTrailerDot{0.95f, 0.18f, 0.16f, 1.0f};
-const glm::vec4 kZoneGreen{0.18f, 0.88f, 0.30f, 1.0f};
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kOutline{0.02f, 0.03f, 0.06f, 0.9f};
 
 constexpr float kPanelSize = 200.0f;     // canvas units; the map square sits inside
 constexpr float kPanelMargin = 10.0f;    // from the top and right of the canvas
@@ -42,28 +38,6 @@ constexpr float kStripOverlap = 1.0f;    // canvas units; no seams between strip
 // Above the driving controls (-10), below the gameplay panels (10), so a shown panel
 // shades the radar like the rest of the game.
 constexpr int kRadarSortingOrder = 5;
-
-const glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
-
-GameObject& Centred(GameObject& parent, const std::string& name, glm::vec2 size) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = glm::vec2(0.5f);
-        r.pivot = glm::vec2(0.5f);
-        r.sizeDelta = size;
-    });
-    return go;
-}
-
-Image& Paint(GameObject& go, const glm::vec4& color, float radius) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = radius;
-        i.raycastTarget = false;  // the radar never takes a press from the game
-    });
-}
-
-void Place(GameObject& go, glm::vec2 position) { go.GetComponent<RectTransform>()->anchoredPosition = position; }
 
 // Moves `p` onto the square of half-side `limit` along the ray from the centre, when it
 // lies outside.
@@ -109,15 +83,7 @@ void RadarMinimap::Awake() {
     zone.SetActive(false);
     zoneMarker_ = Handle<GameObject>(zone);
 
-    // A dark arrow a size larger behind the white one keeps it readable on a grey road.
-    GameObject& truck = Centred(map, "Truck", glm::vec2(kTruckSize + 8.0f));
-    Paint(truck, glm::vec4(0.0f), 0.0f).icon = "up";
-    truck.GetComponent<Image>()->iconColor = kOutline;
-    Image& arrow = Paint(Centred(truck, "Arrow", glm::vec2(kTruckSize)), glm::vec4(0.0f), 0.0f);
-    arrow.icon = "up";
-    arrow.iconColor = kWhite;
-    truck.SetActive(false);
-    truckMarker_ = Handle<GameObject>(truck);
+    truckMarker_ = Handle<GameObject>(TruckMark(map, kTruckSize));
 }
 
 // ---- finding what to show -----------------------------------------------------------
@@ -150,7 +116,7 @@ void RadarMinimap::LateUpdate() {
     if (!truck) {
         for (Pool* pool : {&lake_, &roads_, &dots_}) {
             pool->used = 0;
-            Finish(*pool);
+            pool->Finish();
         }
         if (GameObject* z = zoneMarker_.get()) z->SetActive(false);
         if (GameObject* t = truckMarker_.get()) t->SetActive(false);
@@ -195,34 +161,10 @@ glm::vec2 RadarMinimap::ToMap(const glm::vec3& world) const {
     return glm::vec2(glm::dot(r, right_), glm::dot(r, forward_)) * scale_;
 }
 
-GameObject& RadarMinimap::Take(Pool& pool, const char* name) {
-    if (pool.used < pool.items.size()) {
-        GameObject& go = *pool.items[pool.used++];
-        go.SetActive(true);
-        return go;
-    }
-    GameObject& go = Centred(*pool.parent, name, glm::vec2(1.0f));
-    Paint(go, kWhite, 0.0f);
-    pool.items.emplace_back(go);
-    ++pool.used;
-    return go;
-}
-
-void RadarMinimap::Finish(Pool& pool) {
-    for (size_t i = pool.used; i < pool.items.size(); ++i)
-        if (GameObject* go = pool.items[i].get()) go->SetActive(false);
-}
-
 void RadarMinimap::DrawRoad(glm::vec2 a, glm::vec2 b, float halfWidth) {
     if (!ClipBand(a, b, halfWidth, 0.5f * mapSize)) return;
-    const glm::vec2 d = b - a;
-    GameObject& go = Take(roads_, "Road");
-    auto* rect = go.GetComponent<RectTransform>();
-    rect->anchoredPosition = 0.5f * (a + b);
-    rect->sizeDelta = glm::vec2(glm::length(d), 2.0f * halfWidth);
-    // The renderer turns an image by its object's rotation about the screen axis,
-    // around the rectangle's centre.
-    go.localRotation = glm::angleAxis(std::atan2(d.y, d.x), kScreenAxis);
+    GameObject& go = roads_.Take("Road");
+    LayBar(go, a, b, 2.0f * halfWidth);
     go.GetComponent<Image>()->color = kRoad;
 }
 
@@ -258,7 +200,7 @@ void RadarMinimap::Draw(const GameObject& truck) {
         // A little taller than the band, so neighbouring strips leave no seam.
         const float bottom = std::max(y0 - 0.5f * kStripOverlap, -half);
         const float top = std::min(y0 + band + 0.5f * kStripOverlap, half);
-        GameObject& go = Take(lake_, "LakeStrip");
+        GameObject& go = lake_.Take("LakeStrip");
         auto* rect = go.GetComponent<RectTransform>();
         rect->anchoredPosition = glm::vec2(0.5f * (from + to), 0.5f * (bottom + top));
         rect->sizeDelta = glm::vec2(to - from, top - bottom);
@@ -289,7 +231,7 @@ void RadarMinimap::Draw(const GameObject& truck) {
         if (distance > radarDistance) continue;
         float alpha = 1.0f;
         if (distance > fadeFrom) alpha = (radarDistance - distance) / (radarDistance - fadeFrom);
-        GameObject& dot = Take(dots_, "Trailer");
+        GameObject& dot = dots_.Take("Trailer");
         auto* rect = dot.GetComponent<RectTransform>();
         rect->anchoredPosition = PinInside(ToMap(p), half - 0.5f * kDotSize);
         rect->sizeDelta = glm::vec2(kDotSize);
@@ -298,7 +240,7 @@ void RadarMinimap::Draw(const GameObject& truck) {
         image->cornerRadius = 0.5f * kDotSize;
     }
 
-    for (Pool* pool : {&lake_, &roads_, &dots_}) Finish(*pool);
+    for (Pool* pool : {&lake_, &roads_, &dots_}) pool->Finish();
 
     if (GameObject* marker = zoneMarker_.get()) {
         const GameObject* zone = zone_.get();
@@ -313,12 +255,7 @@ void RadarMinimap::Draw(const GameObject& truck) {
 
 RadarMinimap& BuildRadarMinimap(Scene& scene) {
     GameObject& canvas = scene.CreateObject("RadarCanvas");
-    canvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kRadarSortingOrder; });
-    canvas.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvas, kRadarSortingOrder);
     // Top right, above the camera and detach buttons and clear of the objective banner.
     GameObject& panel = canvas.CreateChild(RadarMinimap::kObjectName);
     panel.AddComponent<RectTransform>([](RectTransform& r) {

@@ -29,6 +29,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/gameplay/map_pieces.h"
 
 namespace hh {
 
@@ -53,18 +54,12 @@ public:
     static bool ClipBand(glm::vec2& a, glm::vec2& b, float halfWidth, float half);
 
 private:
-    struct Pool {
-        Handle<GameObject> parent;
-        std::vector<Handle<GameObject>> items;
-        size_t used = 0;
-    };
+    using Pool = map_pieces::Pool;
 
     void Rescan();
     void Draw(const GameObject& truck);
     void DrawRoad(glm::vec2 a, glm::vec2 b, float halfWidth);  // map units
     glm::vec2 ToMap(const glm::vec3& world) const;
-    GameObject& Take(Pool& pool, const char* name);
-    static void Finish(Pool& pool);
 
     Handle<GameObject> truck_;
     Handle<GameObject> zone_;

@@ -3,11 +3,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
 #include "game/dialogs/mission_failed_dialog.h"
 #include "game/gameplay/game_handler.h"
+#include "game/gameplay/next_goal.h"
+#include "game/gameplay/parking_point.h"
 #include "vehiclekit/trailer_physics.h"
 #include "vehiclekit/vehicle_controller.h"
 
@@ -62,6 +65,14 @@ void TruckRecovery::ResetTruck() {
     glm::vec3 heading = truck->Forward();
     heading.y = 0.0f;
     heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : glm::vec3(0.0f, 0.0f, 1.0f);
+    // Put back facing the next goal (the zone when towing, else the nearest waiting
+    // trailer) along the nearest road: a rig set down the wrong way cannot turn round.
+    if (const std::optional<glm::vec3> goal =
+            NextGoal(engine().Find(ParkingPoint::kObjectName), *handler, truck->Position())) {
+        glm::vec3 to = *goal - truck->Position();
+        to.y = 0.0f;
+        if (glm::length(to) > 1.0f) heading = glm::normalize(to);
+    }
     glm::vec3 at = truck->Position(), along = heading;
     at.y = 0.0f;
     if (nearestLane) nearestLane(truck->Position(), heading, at, along);

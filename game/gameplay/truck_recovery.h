@@ -3,8 +3,9 @@
 // or roof, or has sunk below the ground, for flippedTime seconds, or that has stood
 // stuck for stuckTime seconds while the player presses a pedal, is offered "Reset
 // truck" (the HUD's button, the R key). The reset puts the truck on the nearest road
-// lane, facing along it, with a hitched trailer straightened out behind it; the
-// countdown runs on.
+// lane, facing along it the way of the next goal (the delivery zone when towing, the
+// nearest waiting trailer before), with a hitched trailer straightened out behind it;
+// the countdown runs on.
 //
 // A truck that has fallen out of the town altogether (below lostBelow) fails the
 // mission: "The truck left the road".

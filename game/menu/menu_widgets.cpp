@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -17,6 +18,24 @@ GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, g
         r.anchorMin = r.anchorMax = anchor;
         r.sizeDelta = size;
         r.anchoredPosition = pos;
+    });
+    return go;
+}
+
+Image& Paint(GameObject& go, const glm::vec4& color, float cornerRadius, bool catchesPresses) {
+    return go.AddComponent<Image>([&](Image& i) {
+        i.color = color;
+        i.cornerRadius = cornerRadius;
+        i.raycastTarget = catchesPresses;
+    });
+}
+
+GameObject& ScreenCanvas(GameObject& go, int sortingOrder) {
+    go.AddComponent<Canvas>([&](Canvas& c) { c.sortingOrder = sortingOrder; });
+    go.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
     });
     return go;
 }
@@ -74,6 +93,17 @@ GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anc
         label.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = key; });
     }
     return go;
+}
+
+float TextEms(const std::string& text) {
+    float ems = 0.0f;
+    for (unsigned char c : text) {
+        if (c < 0x80)
+            ems += 0.6f;
+        else if ((c & 0xC0) != 0x80)
+            ems += 1.0f;  // the lead byte of a wider character
+    }
+    return std::max(ems, 1.0f);
 }
 
 void LightChoice(Image* face, bool chosen) {

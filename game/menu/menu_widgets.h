@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/handle.h"
+
 namespace hh {
 
 class GameObject;
@@ -24,9 +26,29 @@ inline constexpr glm::vec4 kBlue{0.19f, 0.45f, 0.85f, 1.0f};
 inline constexpr glm::vec4 kGrey{0.35f, 0.39f, 0.46f, 1.0f};
 inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 
+// Colours of the in-game panels (pause, settings, fuel, how to play, the HUD's buttons):
+// a navy card with a gold title bar.
+namespace panel {
+inline constexpr glm::vec4 kWhite{1.0f};
+inline constexpr glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
+inline constexpr glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
+inline constexpr glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
+inline constexpr glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};
+inline constexpr glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
+inline constexpr glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
+}  // namespace panel
+
 // A box of `size` whose pivot (its centre) sits `pos` from the anchor point `anchor`
 // (0..1 of the parent).
 GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos);
+// A filled, rounded look on `go`; with `catchesPresses` false a press goes through it to
+// what lies below.
+Image& Paint(GameObject& go, const glm::vec4& color, float cornerRadius, bool catchesPresses = true);
+// Makes `go` a canvas covering the whole screen, drawn in `sortingOrder` (higher on
+// top); returns it.
+GameObject& ScreenCanvas(GameObject& go, int sortingOrder = 0);
 // A child filling its parent.
 GameObject& Fill(GameObject& parent, const std::string& name);
 // A filled rectangle.
@@ -40,6 +62,20 @@ Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::
 GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                       const glm::vec4& color, const std::string& key, std::function<void()> onClick,
                       const std::string& icon = "");
+
+// About how many font sizes wide a UTF-8 text is drawn: a Chinese character takes one,
+// a Latin letter a little over half. At least 1.
+float TextEms(const std::string& text);
+
+// What a press of the button named `name` does on a panel: tells the panel's handler
+// (whose Buttons branches on the name), while the handler is still there.
+template <class Handler>
+std::function<void()> PressTo(Handler& handler, const std::string& name) {
+    Handle<Handler> target(handler);
+    return [target, name] {
+        if (Handler* h = target.get()) h->Buttons(name);
+    };
+}
 
 // A button of a choice (language, graphics): the chosen one gold with dark words, the
 // others dim. The words are the button's child "Label".

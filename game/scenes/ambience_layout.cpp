@@ -335,12 +335,7 @@ void BuildWaterShowcaseScene(Scene& s) {
     AddUnderwaterView(cam, sky.FindChild("SkyDome"), 0.0f);
 
     GameObject& canvas = s.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    canvas.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvas);
     GameObject& plate = menu_widgets::Panel(canvas, "Hint", {0.5f, 0.0f}, {720.0f, 64.0f}, {0.0f, 52.0f},
                                             menu_widgets::kPanelColor, 24.0f);
     menu_widgets::Label(plate, "Text", {0.5f, 0.5f}, {700.0f, 60.0f}, {0.0f, 0.0f}, "", 30.0f, "water_showcase_hint");

@@ -26,27 +26,16 @@ namespace {
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
+using menu_widgets::Paint;
+using menu_widgets::PressTo;
+using namespace menu_widgets::panel;
 
 // ---- look and helpers -------------------------------------------------------------------
-// The gameplay panels' colours, so the fuel panel sits among them.
+// The gameplay panels' colours (menu_widgets::panel), so the fuel panel sits among
+// them, and the fuel panel's own.
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-const glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
-const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
 const glm::vec4 kGrey{0.38f, 0.41f, 0.48f, 1.0f};
-const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
 const glm::vec4 kAmber{0.93f, 0.42f, 0.08f, 1.0f};
-const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
-
-Image& Paint(GameObject& go, glm::vec4 color, float radius, bool catchesPresses = true) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = radius;
-        i.raycastTarget = catchesPresses;
-    });
-}
 
 // A text that follows the interface language (`key`) or a fixed one (`key` empty).
 Text& Write(GameObject& go, const std::string& key, const std::string& words, float size, glm::vec4 color,
@@ -107,14 +96,6 @@ GameObject& Header(GameObject& panel, glm::vec2 size, float y, const std::string
     }
     Write(Fill(header, "Title"), key, "", size.y * 0.55f, kInk, true);
     return header;
-}
-
-template <class Dialog>
-std::function<void()> Press(Dialog& dialog, const std::string& name) {
-    Handle<Dialog> target(dialog);
-    return [target, name] {
-        if (Dialog* d = target.get()) d->Buttons(name);
-    };
 }
 
 }  // namespace
@@ -221,21 +202,21 @@ FuelPanel BuildFuelPanel(GameObject& canvas, const Handle<GameObject>& freeCashO
         d.warningClip = LoadSound("warning.wav");
         d.rewardedAdDialog = freeCashOffer;
     });
-    MakeButton(stepper, "Minus", glm::vec2(-220.0f, 0.0f), glm::vec2(96.0f), kGrey, "down", "", Press(dialog, "Minus"));
+    MakeButton(stepper, "Minus", glm::vec2(-220.0f, 0.0f), glm::vec2(96.0f), kGrey, "down", "", PressTo(dialog, "Minus"));
     Button& plus = MakeButton(stepper, "Plus", glm::vec2(220.0f, 0.0f), glm::vec2(96.0f), kGreen, "up", "",
-                              Press(dialog, "Plus"));
+                              PressTo(dialog, "Plus"));
     Write(Box(panel, "Hint", glm::vec2(0.5f), glm::vec2(600.0f, 44.0f), glm::vec2(0.0f, -72.0f)), "fuel_step", "", 26.0f,
           glm::vec4(0.80f, 0.86f, 1.0f, 1.0f));
 
     MakeButton(panel, "Cancel", glm::vec2(-250.0f, -170.0f), glm::vec2(210.0f, 84.0f), kGrey, "close", "cancel",
-               Press(dialog, "Cancel"));
+               PressTo(dialog, "Cancel"));
     MakeButton(panel, "FreeCash", glm::vec2(0.0f, -170.0f), glm::vec2(250.0f, 84.0f), kPurple, "video",
-               "free_cash_button", Press(dialog, "FreeCash"));
+               "free_cash_button", PressTo(dialog, "FreeCash"));
     MakeButton(panel, "Fill", glm::vec2(250.0f, -170.0f), glm::vec2(210.0f, 84.0f), kGreen, "fuel", "fill",
-               Press(dialog, "Fill"));
+               PressTo(dialog, "Fill"));
     root.AddComponent<FocusScope>([&](FocusScope& f) {
         f.firstFocus = Handle<Button>(plus);
-        f.onBack = Press(dialog, "Cancel");
+        f.onBack = PressTo(dialog, "Cancel");
     });
     root.SetActive(false);
     return {Handle<GameObject>(root), Handle<FuelDialogScript>(dialog), Handle<Text>(balance), Handle<Text>(committed)};

@@ -23,6 +23,7 @@
 #include "game/services/game_kit_behaviours.h"
 #include "game/state/game_texts.h"
 #include "game/state/progress_check.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
 
@@ -60,6 +61,13 @@ void BootGame(Engine& engine, const BootOptions& options) {
     RegisterGamePlayScene(engine);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene(kWaterShowcaseSceneName, BuildWaterShowcaseScene);
+}
+
+void RemoveGameHooks() {
+    onConnectorBuilt = nullptr;
+    VehicleKitHooks::onEnabled = nullptr;
+    VehicleKitHooks::isTrailerAttached = nullptr;
+    VehicleKitHooks::onDetach = nullptr;
 }
 
 }  // namespace hh

@@ -34,30 +34,17 @@ namespace {
 
 // ---- colours and helpers ------------------------------------------------------------------
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-const glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
 const glm::vec4 kCrimson{0.62f, 0.09f, 0.12f, 0.97f};
-const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
-const glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};
-const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
-const glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
-const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.62f};
 
 constexpr int kHudSortingOrder = 10;  // above the driving controls' canvas
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
-
-Image& Paint(GameObject& go, glm::vec4 color, float radius, bool catchesPresses = true) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = radius;
-        i.raycastTarget = catchesPresses;
-    });
-}
+using menu_widgets::Paint;
+using menu_widgets::PressTo;
+using menu_widgets::TextEms;
+using namespace menu_widgets::panel;
 
 Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color, bool bold = false,
             TextAlign align = TextAlign::Center) {
@@ -69,20 +56,6 @@ Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color
         t.align = align;
         t.raycastTarget = false;
     });
-}
-
-// About how many font sizes wide a UTF-8 text is drawn: a Chinese character takes one,
-// a Latin letter a little over half.
-float TextEms(const std::string& text) {
-    float ems = 0.0f;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80)
-            ems += 0.6f;
-        else if ((c & 0xC0) != 0x80)
-            ems += 1.0f;  // the lead byte of a wider character
-    }
-    return std::max(ems, 1.0f);
 }
 
 // A rounded button named `name`: an optional icon at its left and an optional label.
@@ -119,15 +92,6 @@ GameObject& ShadedPanelRoot(GameObject& canvas, const std::string& name) {
     GameObject& root = Fill(canvas, name);
     Paint(root, kShade, 0.0f);
     return root;
-}
-
-template <class Dialog>
-void BindToDialog(Button& button, Dialog& dialog) {
-    Handle<Dialog> target(dialog);
-    const std::string name = button.gameObject().name;
-    button.onClick = [target, name] {
-        if (Dialog* d = target.get()) d->Buttons(name);
-    };
 }
 
 // ---- the builder ----------------------------------------------------------------------------
@@ -208,7 +172,7 @@ void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
         d.youEarnedText = Handle<Text>(earned);
         d.timeText = Handle<Text>(time);
     });
-    for (Button* b : {&menu, &video, &next}) BindToDialog(*b, dialog);
+    for (Button* b : {&menu, &video, &next}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     hud.completedPanel = Handle<GameObject>(root);
     hud.completedDialog = Handle<MissionCompletedDialog>(dialog);
@@ -237,7 +201,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
         d.reasonText = Handle<Text>(reason);
     });
-    for (Button* b : {&menu, &video, &restart}) BindToDialog(*b, dialog);
+    for (Button* b : {&menu, &video, &restart}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     hud.failedPanel = Handle<GameObject>(root);
     hud.failedDialog = Handle<MissionFailedDialog>(dialog);
@@ -284,12 +248,7 @@ GameplayHud BuildGameplayHud(Scene& scene) {
 
     GameplayHud hud;
     GameObject& canvas = scene.CreateObject("GameplayCanvas");
-    canvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kHudSortingOrder; });
-    canvas.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvas, kHudSortingOrder);
     hud.canvas = Handle<GameObject>(canvas);
 
     // Children draw in order: the HUD first, then the panels (the failed panel above
@@ -317,12 +276,7 @@ void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler) {
     if (Button* off = hud.soundOffButton.get()) handler.SoundOF = Handle<GameObject>(off->gameObject());
 
     const Handle<GameHandler> target(handler);
-    if (Button* pause = hud.pauseButton.get()) {
-        const std::string name = pause->gameObject().name;
-        pause->onClick = [target, name] {
-            if (GameHandler* h = target.get()) h->Buttons(name);
-        };
-    }
+    if (Button* pause = hud.pauseButton.get()) pause->onClick = PressTo(handler, pause->gameObject().name);
     if (Button* on = hud.soundOnButton.get())
         on->onClick = [target] {
             if (GameHandler* h = target.get()) h->OnclickSoundOn();

@@ -24,16 +24,10 @@ namespace {
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
+using namespace menu_widgets::panel;
 
 // ---- look and helpers -------------------------------------------------------------------
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-const glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
-const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
-const glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
-const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 // The on-screen driving controls' face.
 const glm::vec4 kControlFace{0.1f, 0.1f, 0.12f, 0.45f};
 const glm::vec4 kTyre{0.86f, 0.87f, 0.90f, 1.0f};
@@ -57,11 +51,7 @@ constexpr float kFifthWheelOffset = -60.0f;  // from the truck's centre
 GameObject& Rect(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 position, glm::vec4 colour,
                  float radius = 0.0f) {
     GameObject& go = Box(parent, name, glm::vec2(0.5f), size, position);
-    go.AddComponent<Image>([&](Image& i) {
-        i.color = colour;
-        i.cornerRadius = radius;
-        i.raycastTarget = false;
-    });
+    menu_widgets::Paint(go, colour, radius, false);
     return go;
 }
 

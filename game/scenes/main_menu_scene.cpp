@@ -202,12 +202,7 @@ void BuildMainMenuScene(Scene& s) {
     };
 
     GameObject& canvas = s.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    canvas.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvas);
 
     // ---- main screen ----
     GameObject& mainBackGround = Veil(canvas, "MainBackGround", {0.04f, 0.07f, 0.15f, 0.45f});

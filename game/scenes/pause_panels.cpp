@@ -21,35 +21,13 @@ namespace {
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
+using menu_widgets::Paint;
+using menu_widgets::PressTo;
+using menu_widgets::TextEms;
+using namespace menu_widgets::panel;
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-const glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
 const glm::vec4 kOptionFace{0.05f, 0.10f, 0.25f, 1.0f};
-const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
-const glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};
 const glm::vec4 kSlate{0.30f, 0.36f, 0.48f, 1.0f};
-const glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
-
-Image& Paint(GameObject& go, glm::vec4 color, float radius, bool catchesPresses = true) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = radius;
-        i.raycastTarget = catchesPresses;
-    });
-}
-
-// About how many font sizes wide a UTF-8 text is: a Chinese character one, a Latin
-// letter a little over half.
-float TextEms(const std::string& text) {
-    float ems = 0.0f;
-    for (unsigned char c : text) {
-        if (c < 0x80) ems += 0.6f;
-        else if ((c & 0xC0) != 0x80) ems += 1.0f;
-    }
-    return std::max(ems, 1.0f);
-}
 
 Text& Write(GameObject& go, const std::string& text, float size, float width, glm::vec4 color) {
     return go.AddComponent<Text>([&](Text& t) {
@@ -59,15 +37,6 @@ Text& Write(GameObject& go, const std::string& text, float size, float width, gl
         t.bold = true;
         t.raycastTarget = false;
     });
-}
-
-template <class Dialog>
-void Bind(Button& button, Dialog& dialog) {
-    Handle<Dialog> target(dialog);
-    const std::string name = button.gameObject().name;
-    button.onClick = [target, name] {
-        if (Dialog* d = target.get()) d->Buttons(name);
-    };
 }
 
 // A wide button: its icon at the left, its label in the rest.
@@ -99,7 +68,7 @@ GameObject& Header(GameObject& background, float width, const std::string& title
 
 void BuildPause(GameObject& canvas, PausePanels& out) {
     GameObject& root = Fill(canvas, "GamePausedDialog");
-    Paint(root, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f), 0.0f);
+    Paint(root, kShade, 0.0f);
     const glm::vec2 size(520.0f, 560.0f);
     GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), size, glm::vec2(0.0f));
     background.localScale = glm::vec3(GamePausedDialog::kClosedScale);
@@ -114,7 +83,7 @@ void BuildPause(GameObject& canvas, PausePanels& out) {
     GamePausedDialog& dialog = root.AddComponent<GamePausedDialog>([&](GamePausedDialog& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
     });
-    for (Button* b : {&resume, &settings, &restart, &menu}) Bind(*b, dialog);
+    for (Button* b : {&resume, &settings, &restart, &menu}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     out.pausePanel = Handle<GameObject>(root);
     out.pauseDialog = Handle<GamePausedDialog>(dialog);
@@ -191,7 +160,7 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
         d.highLighter = Handle<RectTransform>(highlighter.GetComponent<RectTransform>());
     });
-    for (Button* b : buttons) Bind(*b, dialog);
+    for (Button* b : buttons) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     out.settingsPanel = Handle<GameObject>(root);
     out.settingsDialog = Handle<SettingsDialog>(dialog);

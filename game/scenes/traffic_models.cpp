@@ -10,6 +10,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/scenes/world_models.h"
+#include "game/world/road_geometry.h"
 #include "game/world/signal_plan.h"
 #include "game/world/traffic_lanes.h"
 
@@ -127,7 +128,7 @@ PersonMeshes MakePerson(int look) {
 const std::array<glm::vec2, 4> kLegs = {glm::vec2(0, 1), glm::vec2(1, 0), glm::vec2(0, -1), glm::vec2(-1, 0)};
 
 Axis LegAxis(const glm::vec2& u) { return std::abs(u.y) > 0.5f ? Axis::NorthSouth : Axis::EastWest; }
-glm::vec2 RightOf(const glm::vec2& d) { return {d.y, -d.x}; }
+using road_geometry::RightOf;
 glm::quat FacingAlong(const glm::vec2& d) { return glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0, 1, 0)); }
 
 // Where the head for the lane arriving along leg `u` stands, and which way it faces.

@@ -564,12 +564,7 @@ void BuildShowcaseScene(Scene& s) {
 
     // An interface panel with Chinese text and a button.
     GameObject& canvasGo = s.CreateObject("Canvas");
-    canvasGo.AddComponent<Canvas>();
-    canvasGo.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(canvasGo);
     GameObject& panel = menu_widgets::Box(canvasGo, "Panel", {1.0f, 1.0f}, {360, 220}, {-200, -130});
     panel.AddComponent<CanvasGroup>();
     panel.AddComponent<Image>([](Image& i) {

@@ -30,15 +30,12 @@ namespace {
 
 // ---- look ---------------------------------------------------------------------------
 
+using namespace map_pieces;
+
 const glm::vec4 kBackdrop{0.03f, 0.05f, 0.10f, 1.0f};
 const glm::vec4 kGround{0.16f, 0.24f, 0.18f, 1.0f};
 const glm::vec4 kRoad{0.60f, 0.62f, 0.66f, 1.0f};
-const glm::vec4 kWater{0.22f, 0.50f, 0.90f, 1.0f};
 const glm::vec4 kRouteColor{1.0f, 0.86f, 0.10f, 1.0f};
-const glm::vec4 kTrailerDot{0.95f, 0.18f, 0.16f, 1.0f};
-const glm::vec4 kZoneGreen{0.18f, 0.88f, 0.30f, 1.0f};
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kOutline{0.02f, 0.03f, 0.06f, 0.9f};
 
 constexpr float kDotSize = 18.0f;      // trailer dot, canvas units
 constexpr float kZoneSize = 24.0f;     // delivery zone square
@@ -50,26 +47,6 @@ constexpr float kGoalRing = 44.0f;     // the glow round the goal
 constexpr int kMapSortingOrder = 8;
 
 const glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
-
-GameObject& Centred(GameObject& parent, const std::string& name, glm::vec2 size) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>([&](RectTransform& r) {
-        r.anchorMin = r.anchorMax = glm::vec2(0.5f);
-        r.pivot = glm::vec2(0.5f);
-        r.sizeDelta = size;
-    });
-    return go;
-}
-
-Image& Paint(GameObject& go, const glm::vec4& color, float radius, bool catchesPresses = false) {
-    return go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = radius;
-        i.raycastTarget = catchesPresses;
-    });
-}
-
-void Place(GameObject& go, glm::vec2 position) { go.GetComponent<RectTransform>()->anchoredPosition = position; }
 
 std::string Metres(float m) {
     if (m >= 1000.0f) {
@@ -228,14 +205,7 @@ void LargeMap::BuildBoard() {
     zoneMarker_ = Handle<GameObject>(zone);
     trailers_.parent = Handle<GameObject>(Centred(*board, "Trailers", glm::vec2(0.0f)));
     labels_.parent = Handle<GameObject>(Centred(*board, "Rewards", glm::vec2(0.0f)));
-    GameObject& truck = Centred(*board, "Truck", glm::vec2(kTruckSize + 8.0f));
-    Paint(truck, glm::vec4(0.0f), 0.0f).icon = "up";
-    truck.GetComponent<Image>()->iconColor = kOutline;
-    Image& arrow = Paint(Centred(truck, "Arrow", glm::vec2(kTruckSize)), glm::vec4(0.0f), 0.0f);
-    arrow.icon = "up";
-    arrow.iconColor = kWhite;
-    truck.SetActive(false);
-    truckMarker_ = Handle<GameObject>(truck);
+    truckMarker_ = Handle<GameObject>(TruckMark(*board, kTruckSize));
     if (GameObject* side = map->FindChild("Side")) {
         if (GameObject* status = side->FindChild("Status")) status_ = Handle<Text>(status->GetComponent<Text>());
         if (GameObject* distance = side->FindChild("Distance"))
@@ -247,7 +217,7 @@ void LargeMap::BuildBoard() {
 
 void LargeMap::LayOutTown() {
     for (const TownPlan::Area& w : town.water) {
-        GameObject& go = Take(water_, "Lake");
+        GameObject& go = water_.Take("Lake");
         auto* rect = go.GetComponent<RectTransform>();
         rect->anchoredPosition = ToBoard(0.5f * (w.min + w.max));
         rect->sizeDelta = (w.max - w.min) * scale_;
@@ -264,40 +234,16 @@ void LargeMap::LayOutTown() {
         const glm::vec2 u = glm::normalize(q - p) * half;
         DrawSegment(roads_, ToBoard(p - u), ToBoard(q + u), std::max(2.0f * half * scale_, 3.0f), kRoad);
     }
-    Finish(water_);
-    Finish(roads_);
+    water_.Finish();
+    roads_.Finish();
 }
 
 // ---- the live pieces ----------------------------------------------------------------
 
-GameObject& LargeMap::Take(Pool& pool, const char* name) {
-    if (pool.used < pool.items.size()) {
-        GameObject& go = *pool.items[pool.used++];
-        go.SetActive(true);
-        return go;
-    }
-    GameObject& go = Centred(*pool.parent, name, glm::vec2(1.0f));
-    Paint(go, kWhite, 0.0f);
-    pool.items.emplace_back(go);
-    ++pool.used;
-    return go;
-}
-
-void LargeMap::Finish(Pool& pool) {
-    for (size_t i = pool.used; i < pool.items.size(); ++i)
-        if (GameObject* go = pool.items[i].get()) go->SetActive(false);
-}
-
 void LargeMap::DrawSegment(Pool& pool, glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color) {
-    const glm::vec2 d = b - a;
-    const float length = glm::length(d);
-    if (length < 0.5f) return;
-    GameObject& go = Take(pool, "Segment");
-    auto* rect = go.GetComponent<RectTransform>();
-    rect->anchoredPosition = 0.5f * (a + b);
-    rect->sizeDelta = glm::vec2(length, width);
-    // Images turn about the screen axis round their centre.
-    go.localRotation = glm::angleAxis(std::atan2(d.y, d.x), kScreenAxis);
+    if (glm::length(b - a) < 0.5f) return;
+    GameObject& go = pool.Take("Segment");
+    LayBar(go, a, b, width);
     auto* img = go.GetComponent<Image>();
     img->color = color;
     img->cornerRadius = 0.0f;
@@ -372,7 +318,7 @@ void LargeMap::Refresh() {
     // Trailers and their rewards.
     trailers_.used = labels_.used = route_pieces_.used = 0;
     for (const Trailer& t : free) {
-        GameObject& dot = Take(trailers_, "Trailer");
+        GameObject& dot = trailers_.Take("Trailer");
         auto* rect = dot.GetComponent<RectTransform>();
         rect->anchoredPosition = ToBoard(t.position);
         rect->sizeDelta = glm::vec2(kDotSize);
@@ -380,7 +326,7 @@ void LargeMap::Refresh() {
         img->color = kTrailerDot;
         img->cornerRadius = 0.5f * kDotSize;
         if (!t.reward) continue;
-        GameObject& label = labels_.used < labels_.items.size() ? Take(labels_, "Reward") : [&]() -> GameObject& {
+        GameObject& label = labels_.used < labels_.items.size() ? labels_.Take("Reward") : [&]() -> GameObject& {
             GameObject& go = Centred(*labels_.parent, "Reward", glm::vec2(120.0f, 30.0f));
             go.AddComponent<Text>([](Text& x) {
                 x.fontSize = 22.0f;
@@ -402,7 +348,7 @@ void LargeMap::Refresh() {
                         kRouteColor);
         // Round joints, so the bends read as one line.
         for (const glm::vec2& p : route_->points) {
-            GameObject& joint = Take(route_pieces_, "Joint");
+            GameObject& joint = route_pieces_.Take("Joint");
             auto* rect = joint.GetComponent<RectTransform>();
             rect->anchoredPosition = ToBoard(p);
             rect->sizeDelta = glm::vec2(kRouteWidth);
@@ -412,7 +358,7 @@ void LargeMap::Refresh() {
             img->cornerRadius = 0.5f * kRouteWidth;
         }
     }
-    for (Pool* pool : {&trailers_, &labels_, &route_pieces_}) Finish(*pool);
+    for (Pool* pool : {&trailers_, &labels_, &route_pieces_}) pool->Finish();
 
     if (GameObject* marker = zoneMarker_.get()) {
         marker->SetActive(zone != nullptr);
@@ -457,17 +403,12 @@ LargeMap& BuildLargeMap(Scene& scene, const TownPlan& town, GameObject* radarPan
     using menu_widgets::Box;
     using menu_widgets::Fill;
     GameObject& root = scene.CreateObject(LargeMap::kObjectName);
-    root.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kMapSortingOrder; });
-    root.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    menu_widgets::ScreenCanvas(root, kMapSortingOrder);
 
     // The map: an opaque screen (it takes every press behind it); its board and side
     // panel are made the first time it opens.
     GameObject& map = Fill(root, "Map");
-    Paint(map, kBackdrop, 0.0f, true);
+    menu_widgets::Paint(map, kBackdrop, 0.0f, true);
     map.SetActive(false);
 
     LargeMap* large = nullptr;
@@ -481,13 +422,8 @@ LargeMap& BuildLargeMap(Scene& scene, const TownPlan& town, GameObject* radarPan
     Button* tap = nullptr;
     if (radarPanel) {
         // A tap anywhere on the radar opens the map; the radar itself takes no presses.
-        GameObject& area = radarPanel->CreateChild("MapTap");
-        area.AddComponent<RectTransform>([](RectTransform& r) {
-            r.anchorMin = glm::vec2(0.0f);
-            r.anchorMax = glm::vec2(1.0f);
-            r.sizeDelta = glm::vec2(0.0f);
-        });
-        Paint(area, glm::vec4(0.0f), 0.0f, true);
+        GameObject& area = Fill(*radarPanel, "MapTap");
+        menu_widgets::Paint(area, glm::vec4(0.0f), 0.0f, true);
         tap = &area.AddComponent<Button>();
         parts.emplace_back(*radarPanel);
     }

@@ -28,6 +28,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/gameplay/map_pieces.h"
 #include "game/world/town_plan.h"
 
 namespace hh {
@@ -66,11 +67,7 @@ public:
     void LateUpdate() override;
 
 private:
-    struct Pool {
-        Handle<GameObject> parent;
-        std::vector<Handle<GameObject>> items;
-        size_t used = 0;
-    };
+    using Pool = map_pieces::Pool;
     struct Trailer {
         glm::vec2 position{0.0f};
         std::optional<int32_t> reward;
@@ -80,8 +77,6 @@ private:
     void LayOutTown();
     void Refresh();
     void DrawSegment(Pool& pool, glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color);
-    GameObject& Take(Pool& pool, const char* name);
-    static void Finish(Pool& pool);
     Camera* MainCamera();
     GameObject* Truck();
 

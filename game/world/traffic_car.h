@@ -3,7 +3,9 @@
 // (game/world/traffic_lanes.h): it keeps its gap to the car ahead, stops at red and for
 // the truck, and takes a random way at every junction. Its object carries a kinematic
 // rigid body and a box collider, so the truck bumps into it as into something solid;
-// a bumped car stops until the truck is clear of it.
+// a bumped car stops until the truck is clear of it. Held up by a rig standing or
+// backing in its lane, it waits a moment and then passes it on the other side of the
+// road when the way there is clear.
 
 #include "engine/core/component.h"
 
@@ -27,6 +29,9 @@ public:
     bool Bumped() const { return bumpedFor_ > 0.0f; }
     // Held up by the truck or a trailer on its way (or by a bump).
     bool YieldingToTruck() const { return yielding_ || Bumped(); }
+    // Passing the rig: metres it has moved over to the left of its lane.
+    bool Passing() const { return passing_; }
+    float Shift() const { return shift_; }
 
 private:
     friend class TrafficSpawner;
@@ -40,6 +45,9 @@ private:
     float bumpedFor_ = 0.0f;  // s left to wait after a bump
     float stillFor_ = 0.0f;   // s stood still
     bool yielding_ = false;
+    bool passing_ = false;
+    float shift_ = 0.0f;      // m to the left of its lane's line
+    float heldFor_ = 0.0f;    // s held up by the truck
 };
 
 }  // namespace hh

@@ -4,42 +4,24 @@
 #include <cmath>
 #include <limits>
 
+#include "game/world/road_geometry.h"
+
 namespace hh::traffic {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Two ways across a junction whose centre lines come closer than this cannot be used at
 // once: a car is 1.8 m wide and its corners swing out in a turn.
 constexpr float kConflictDistance = 2.6f;
 
-glm::vec2 RightOf(const glm::vec2& d) { return {d.y, -d.x}; }
-float Cross(const glm::vec2& a, const glm::vec2& b) { return a.x * b.y - a.y * b.x; }
+using road_geometry::Cross;
+using road_geometry::RightOf;
 
 void Finish(Segment& s) {
     s.distance.assign(s.points.size(), 0.0f);
     for (size_t i = 1; i < s.points.size(); ++i)
         s.distance[i] = s.distance[i - 1] + glm::length(s.points[i] - s.points[i - 1]);
     s.length = s.distance.back();
-}
-
-// A quarter circle about `centre` from `from` to `to`, points about every half metre.
-void Arc(std::vector<glm::vec2>& out, const glm::vec2& centre, const glm::vec2& from, const glm::vec2& to,
-         bool clockwise) {
-    const glm::vec2 v0 = from - centre, v1 = to - centre;
-    const float r = glm::length(v0);
-    const float a0 = std::atan2(v0.y, v0.x);
-    float a1 = std::atan2(v1.y, v1.x);
-    if (clockwise) {
-        while (a1 > a0) a1 -= 2.0f * kPi;
-    } else {
-        while (a1 < a0) a1 += 2.0f * kPi;
-    }
-    const int steps = std::max(4, int(std::abs(a1 - a0) * r / 0.5f));
-    for (int k = 0; k <= steps; ++k) {
-        const float a = a0 + (a1 - a0) * float(k) / float(steps);
-        out.push_back(centre + r * glm::vec2(std::cos(a), std::sin(a)));
-    }
 }
 
 float ClosestApproach(const Segment& a, const Segment& b) {
@@ -100,7 +82,9 @@ LaneNetwork Build() {
                 const bool right = turn < 0.0f;  // heading turns clockwise seen from above
                 t.turn = right ? Segment::Turn::Right : Segment::Turn::Left;
                 const float radius = right ? kBoxHalf - kLaneOffset : kBoxHalf + kLaneOffset;
-                Arc(t.points, p0 + RightOf(dIn) * (right ? radius : -radius), p0, p1, right);
+                // A quarter circle, points about every half metre.
+                road_geometry::AppendArc(t.points, p0 + RightOf(dIn) * (right ? radius : -radius), p0, p1, right,
+                                         4, true);
             }
             Finish(t);
             t.next = {out};

@@ -7,6 +7,7 @@
 #include "engine/core/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
+#include "game/world/road_geometry.h"
 #include "game/world/traffic_car.h"
 #include "game/world/traffic_lanes.h"
 #include "game/world/traffic_pedestrian.h"
@@ -32,6 +33,18 @@ constexpr float kRightTurnSpeed = 4.5f;   // m/s round the tight corner
 constexpr float kLeftTurnSpeed = 6.0f;    // m/s round the wide one
 constexpr float kNoSignalSpeed = 8.0f;    // m/s into a junction without lights
 constexpr float kObstacleMargin = 0.35f;  // m kept clear of the truck's sides
+constexpr float kTruckGap = 6.0f;         // m a car stops short of the truck or its trailer
+constexpr float kBumpReach = 1.5f;        // m ahead of its bumper a touching truck holds a car
+// Passing a rig: after a wait, over to the other side of the road (one lane's width),
+// if nothing comes for a good stretch, and back once the rig is behind.
+constexpr float kPassWait = 2.5f;         // s held up before passing
+constexpr float kPassShift = 4.5f;        // m over to the left
+constexpr float kShiftSpeed = 1.8f;       // m/s sideways
+constexpr float kPassSpeed = 5.0f;        // m/s going by
+constexpr float kOncomingClear = 110.0f;  // m of the other side that must be free of cars
+// Backing off for a rig that reverses into a car.
+constexpr float kBackOffAfter = 0.3f;     // s touched before it gives way
+constexpr float kBackOffSpeed = 3.0f;     // m/s, the rig's own reversing speed
 constexpr float kPersonRadius = 0.4f;
 constexpr float kKeepRight = 0.6f;        // m people keep right of a pavement's middle
 constexpr float kPavementY = city::kKerbHeight;
@@ -39,7 +52,8 @@ constexpr float kPavementY = city::kKerbHeight;
 const traffic::LaneNetwork& Net() { return traffic::TownLanes(); }
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
-glm::vec2 RightOf(const glm::vec2& d) { return {d.y, -d.x}; }
+using road_geometry::RightOf;
+glm::vec2 LeftOf(const glm::vec2& d) { return -RightOf(d); }
 
 glm::quat Facing(const glm::vec2& d) { return glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
@@ -108,8 +122,10 @@ void TrafficSpawner::WatchTruck() {
         Scene& scene = *gameObject().GetScene();
         for (GameObject* t : scene.FindAllWithTag("Truck")) collect(*t);
         std::vector<GameObject*> trailers;
+        rigTowing_ = false;
         for (GameObject* body : scene.FindAllWithTag("Trailer")) {
             GameObject* root = &body->Root();
+            if (root->tag == "Truck") rigTowing_ = true;  // a hitched trailer rides on the truck
             if (std::find(trailers.begin(), trailers.end(), root) == trailers.end()) trailers.push_back(root);
         }
         for (GameObject* t : trailers) collect(*t);
@@ -241,6 +257,10 @@ bool TrafficSpawner::CrossingInUse(int crossing) const {
 // ---- cars ----------------------------------------------------------------------------------
 
 void TrafficSpawner::DriveCars(float dt) {
+    passingBoxes_.clear();
+    for (const CarSlot& slot : cars_)
+        if (const TrafficCar* c = slot.alive ? slot.car.get() : nullptr; c && c->shift_ > 0.3f)
+            passingBoxes_.push_back(CarBox(*c));
     for (CarSlot& s : cars_)
         if (s.alive)
             if (TrafficCar* c = s.car.get()) DriveCar(*c, dt);
@@ -267,7 +287,7 @@ glm::vec2 TrafficSpawner::PointAhead(const TrafficCar& car, float ahead, glm::ve
         const Segment& seg = Net().segments[size_t(segIndex)];
         if (s <= seg.length) {
             if (dir) *dir = seg.Direction(s);
-            return seg.At(s);
+            return seg.At(s) + LeftOf(seg.Direction(s)) * car.shift_;
         }
         const int next = seg.kind == Segment::Kind::Lane ? nextTurn : (seg.next.empty() ? -1 : seg.next[0]);
         if (next < 0) {
@@ -337,7 +357,12 @@ float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead, bool
     int persons = 0;
     for (const glm::vec2& p : roadPeople_)
         if (persons < 16 && glm::length(p - at) < reach) people[persons++] = &p;
-    if (boxes == 0 && persons == 0) return kNone;
+    const Box* passers[8];
+    int passing = 0;
+    for (const Box& b : passingBoxes_)
+        if (passing < 8 && glm::length(b.centre - at) > 0.01f && glm::length(b.centre - at) < reach + b.half.y)
+            passers[passing++] = &b;
+    if (boxes == 0 && persons == 0 && passing == 0) return kNone;
     const float side = 0.5f * car.width + kObstacleMargin;
     for (float d = 0.0f; d <= lookAhead; d += 1.0f) {
         const glm::vec2 p = PointAhead(car, 0.5f * car.length + d);
@@ -346,6 +371,8 @@ float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead, bool
                 if (truck) *truck = true;
                 return d;
             }
+        for (int i = 0; i < passing; ++i)
+            if (passers[i]->Contains(p, side)) return d;
         for (int i = 0; i < persons; ++i)
             if (glm::length(*people[i] - p) < side + kPersonRadius) return d;
     }
@@ -353,8 +380,10 @@ float TrafficSpawner::GapToObstacle(const TrafficCar& car, float lookAhead, bool
 }
 
 void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
-    // A touch of the truck stops the car; it waits until the truck has been clear of
-    // it for a second.
+    // A touch of the truck in front of the car stops it; it waits until the truck has
+    // been clear of its way for a second. Touched at the side or from behind, its way
+    // is free and it drives on, out of the rig's way: standing there it would box in a
+    // truck that cannot push it.
     const Box me = CarBox(car);
     bool touched = false;
     for (const Box& b : truckBoxes_) {
@@ -367,15 +396,38 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
         }
         if (b.Contains(me.centre, 0.15f) || me.Contains(b.centre, 0.15f)) touched = true;
     }
-    if (touched) car.bumpedFor_ = 1.0f;
+    if (touched) {
+        bool truckAhead = false;
+        GapToObstacle(car, kBumpReach, &truckAhead);
+        if (truckAhead) car.bumpedFor_ = 1.0f;
+    }
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    // Held up by the rig for a while: over to the other side of the road and past it,
+    // when that side is free; back into the lane once the rig is behind.
+    if (!car.passing_) {
+        if (car.heldFor_ > kPassWait && MayPass(car)) {
+            car.passing_ = true;
+            car.bumpedFor_ = 0.0f;
+        }
+    } else if (seg.kind != Segment::Kind::Lane || PastTheRig(car) ||
+               car.along_ + 0.5f * car.length > seg.length - traffic::kStopLine - 12.0f) {
+        car.passing_ = false;
+    }
+    const float shiftTo = car.passing_ ? kPassShift : 0.0f;
+    car.shift_ += std::clamp(shiftTo - car.shift_, -kShiftSpeed * dt, kShiftSpeed * dt);
+
     if (car.bumpedFor_ > 0.0f) {
         if (!touched) car.bumpedFor_ -= dt;
         car.speed_ = 0.0f;
         car.stillFor_ += dt;
+        car.heldFor_ += dt;
+        // Pressed by the rig backing into it: it backs off along its lane as far as the
+        // car behind leaves room, rather than stand there as a wall.
+        if (touched && car.heldFor_ > kBackOffAfter) BackOff(car, dt);
+        PlaceCar(car);
         return;
     }
 
-    const Segment& seg = Net().segments[size_t(car.segment_)];
     const float v = car.speed_;
     // The speed to be at now: the cruise or turning speed, and for everything ahead the
     // speed from which comfortable braking stops the car in time.
@@ -397,9 +449,13 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
 
     bool truckAhead = false;
     const float obstacle = GapToObstacle(car, std::min(kLookAhead, 8.0f + 3.0f * v), &truckAhead);
-    car.yielding_ = truckAhead && obstacle < 6.0f + v * v / (2.0f * kComfortBrake);
+    car.yielding_ = truckAhead && obstacle < kTruckGap + 2.0f + v * v / (2.0f * kComfortBrake);
+    car.heldFor_ = car.yielding_ && v < 0.3f ? car.heldFor_ + dt : 0.0f;
+    if (car.passing_) target = std::min(target, kPassSpeed);
     if (obstacle < kNone) {
-        stopWithin(obstacle - kMinGap);
+        // The rig gets room to back and turn: a car stops well short of it.
+        const float gapKept = truckAhead ? kTruckGap : kMinGap;
+        stopWithin(obstacle - gapKept);
         limit = std::min(limit, obstacle - 0.3f);
     }
 
@@ -476,9 +532,72 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
 
 void TrafficSpawner::PlaceCar(TrafficCar& car) {
     const Segment& seg = Net().segments[size_t(car.segment_)];
-    const glm::vec2 p = seg.At(car.along_);
-    car.gameObject().SetPositionAndRotation({p.x, 0.0f, p.y}, Facing(seg.Direction(car.along_)));
+    const glm::vec2 d = seg.Direction(car.along_);
+    const glm::vec2 p = seg.At(car.along_) + LeftOf(d) * car.shift_;
+    car.gameObject().SetPositionAndRotation({p.x, 0.0f, p.y}, Facing(d));
 }
+
+void TrafficSpawner::BackOff(TrafficCar& car, float dt) {
+    float room = car.along_ - 0.5f * car.length;  // to the start of its lane or turn
+    for (const CarSlot& slot : cars_) {
+        const TrafficCar* other = slot.alive ? slot.car.get() : nullptr;
+        if (!other || other == &car || other->segment_ != car.segment_ || other->along_ >= car.along_) continue;
+        room = std::min(room, car.along_ - other->along_ - 0.5f * (car.length + other->length) - 1.0f);
+    }
+    car.along_ -= std::clamp(room, 0.0f, kBackOffSpeed * dt);
+}
+
+bool TrafficSpawner::MayPass(const TrafficCar& car) const {
+    // A towing rig goes with the traffic (and stands on the shoulder to deliver): the
+    // cars behind it wait. Manoeuvring onto a trailer it may stand in the lane for long.
+    if (rigTowing_) return false;
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    if (seg.kind != Segment::Kind::Lane || car.junction_ >= 0) return false;
+    const glm::vec2 at = seg.At(car.along_), d = seg.Direction(car.along_);
+    // How far ahead the rig reaches along the lane: the whole pass must end before the
+    // lane does, so the car is back in its lane at the crossing.
+    float rigEnd = 0.0f;
+    for (const Box& b : truckBoxes_) {
+        const float along = glm::dot(b.centre - at, d);
+        const float reach = std::abs(glm::dot(b.axisZ, d)) * b.half.y + std::abs(glm::dot(b.axisX, d)) * b.half.x;
+        if (along + reach > 0.0f && along - reach < kLookAhead) rigEnd = std::max(rigEnd, along + reach);
+    }
+    const float needed = rigEnd + car.length + 8.0f;
+    if (car.along_ + needed > seg.length - traffic::kStopLine) return false;
+    // The other side: no part of the rig, nobody on the road, no car.
+    const glm::vec2 left = LeftOf(d) * kPassShift;
+    const float side = 0.5f * car.width + kObstacleMargin;
+    for (float x = 0.0f; x <= needed; x += 1.0f) {
+        const glm::vec2 p = at + d * x + left;
+        for (const Box& b : truckBoxes_)
+            if (b.Contains(p, side)) return false;
+        for (const glm::vec2& q : roadPeople_)
+            if (glm::length(q - p) < side + kPersonRadius) return false;
+    }
+    for (const CarSlot& slot : cars_) {
+        const TrafficCar* other = slot.alive ? slot.car.get() : nullptr;
+        if (!other || other == &car) continue;
+        const glm::vec2 rel = Flat(other->gameObject().Position()) - (at + left);
+        const float ahead = glm::dot(rel, d), across = glm::dot(rel, LeftOf(d));
+        if (ahead > -car.length && ahead < kOncomingClear && std::abs(across) < 3.5f) return false;
+    }
+    return true;
+}
+
+bool TrafficSpawner::PastTheRig(const TrafficCar& car) const {
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    const glm::vec2 at = Flat(car.gameObject().Position()), d = seg.Direction(car.along_);
+    for (const Box& b : truckBoxes_) {
+        const float along = glm::dot(b.centre - at, d);
+        const float reach = std::abs(glm::dot(b.axisZ, d)) * b.half.y + std::abs(glm::dot(b.axisX, d)) * b.half.x;
+        const float across = std::abs(glm::dot(b.centre - at, LeftOf(d)));
+        // A part of the rig beside or ahead of the car, near enough to its lane.
+        if (along + reach > -(0.5f * car.length + 3.0f) && along - reach < 12.0f && across < kPassShift + 6.0f)
+            return false;
+    }
+    return true;
+}
+
 
 // ---- people ----------------------------------------------------------------------------------
 
@@ -728,7 +847,8 @@ TrafficCar* TrafficSpawner::SpawnCar(int lane, float along, int kind) {
     car.along_ = std::clamp(along, 0.0f, Net().segments[size_t(lane)].length);
     car.speed_ = 0.0f;
     car.junction_ = car.turnIndex_ = -1;
-    car.bumpedFor_ = car.stillFor_ = 0.0f;
+    car.bumpedFor_ = car.stillFor_ = car.heldFor_ = car.shift_ = 0.0f;
+    car.passing_ = false;
     PickNextTurn(car);
     PlaceCar(car);
     car.gameObject().SetActive(true);

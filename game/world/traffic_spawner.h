@@ -131,6 +131,12 @@ private:
     float GapToCarAhead(const TrafficCar& car, float lookAhead, float& leaderSpeed) const;
     float GapToObstacle(const TrafficCar& car, float lookAhead, bool* truck = nullptr) const;
     void PlaceCar(TrafficCar& car);
+    // Passing a rig that holds the car up: whether the other side of the road is free for
+    // it, and whether the rig is behind it so it may move back.
+    bool MayPass(const TrafficCar& car) const;
+    // Pressed from the front: back along the lane, as far as the car behind allows.
+    void BackOff(TrafficCar& car, float dt);
+    bool PastTheRig(const TrafficCar& car) const;
     void PickNextTurn(TrafficCar& car);
     // people
     void WalkPeople(float dt);
@@ -152,9 +158,11 @@ private:
     std::vector<JunctionState> junctions_;
     std::vector<int> crossingUse_;  // people on each crossing
     std::vector<Box> truckBoxes_;
+    std::vector<Box> passingBoxes_;  // cars passing the rig, as of the last drive: the oncoming stop for them
     std::vector<glm::vec2> roadPeople_;  // people on a crossing, as of the last walk
     std::vector<Handle<BoxCollider>> truckParts_;  // the solid boxes of the truck and the trailers
     float truckSearchIn_ = 0.0f;
+    bool rigTowing_ = false;  // a trailer is hitched to the truck
     float sinceStart_ = 0.0f;
     uint64_t frame_ = 0;
     std::mt19937 rng_;

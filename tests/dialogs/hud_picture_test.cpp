@@ -28,53 +28,26 @@
 #include "engine/ui/ui.h"
 #include "game/state/game_manager.h"
 #include "game/state/game_texts.h"
-#include "pictures/picture_fixture.h"
+#include "dialogs/hud_picture_fixture.h"
 
 namespace hh {
 namespace {
 
-const glm::vec3 kBackdrop{0.30f, 0.55f, 0.35f};  // a grassy stand-in for the 3D view
-
-class HudPictureTest : public PictureFixture {
+class HudPictureTest : public HudPictureFixture {
 protected:
     void SetUp() override {
-        OpenWindow();
+        HudPictureFixture::SetUp();
         if (!window_) return;
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
-        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
-        Localization::Instance().SetCurrent("Chinese");
-        StartEngine();
-        engine_->RegisterScene("Hud", [this](Scene& s) {
-            s.CreateObject("Main Camera").AddComponent<Camera>([](Camera& c) {
-                c.clearMode = CameraClear::SolidColor;
-                c.backgroundColor = glm::vec4(kBackdrop, 1.0f);
-            });
-            hud_ = BuildGameplayHud(s);
-        });
-        engine_->LoadScene("Hud");
-        hud_.countdown->text = "01:37";
-    }
-    void TearDown() override {
-        PictureFixture::TearDown();
-        Localization::Instance().SetCurrent("English");
-        GameManager::ResetForTests();
+        StartIn("Chinese");
+        ShowHud();
     }
 
-    PngImage Frame(const std::string& saveAs, double seconds = 0.5) {
-        for (int i = 0; i < int(seconds * 60.0); ++i) engine_->Step(1.0 / 60.0);
-        return Capture(saveAs);
-    }
     // Window pixel (y down) of a canvas point (y up).
     glm::ivec2 Pixel(const PngImage& img, glm::vec2 canvasPoint) const {
         const glm::vec2 pixels(img.width, img.height);
         const glm::vec2 size = hud_.canvas->GetComponent<Canvas>()->CanvasSize(pixels);
         const glm::vec2 k = pixels / size;
         return {int(canvasPoint.x * k.x), int(pixels.y - canvasPoint.y * k.y)};
-    }
-    UiRect Rect(const GameObject& go, const PngImage& img) const {
-        const glm::vec2 size = hud_.canvas->GetComponent<Canvas>()->CanvasSize(glm::vec2(img.width, img.height));
-        return go.GetComponent<RectTransform>()->WorldRect(size);
     }
     static glm::vec3 Colour(const PngImage& img, glm::ivec2 p) {
         const uint8_t* c = img.At(p.x, p.y);
@@ -108,8 +81,6 @@ protected:
                 in += glm::distance(Colour(img, {x, y}), colour) < 0.12f;
         return all ? double(in) / all : 0.0;
     }
-
-    GameplayHud hud_;
 };
 
 TEST_F(HudPictureTest, CountdownStandsAtTheTopCentre) {

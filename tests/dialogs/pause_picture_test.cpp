@@ -20,56 +20,32 @@
 #include "game/scenes/gameplay_hud.h"
 #include "game/state/game_manager.h"
 #include "game/state/game_texts.h"
-#include "pictures/picture_fixture.h"
+#include "dialogs/hud_picture_fixture.h"
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controls.h"
 
 namespace hh {
 namespace {
 
-const glm::vec3 kBackdrop{0.30f, 0.55f, 0.35f};  // a grassy stand-in for the 3D view
-
-class PausePictureTest : public PictureFixture {
+class PausePictureTest : public HudPictureFixture {
 protected:
     void SetUp() override {
-        OpenWindow();
-        if (!window_) return;
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
+        HudPictureFixture::SetUp();
         KitSettings::ResetForTests();
-        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
     }
     void TearDown() override {
-        PictureFixture::TearDown();
-        Localization::Instance().SetCurrent("English");
-        GameManager::ResetForTests();
+        HudPictureFixture::TearDown();
         KitSettings::ResetForTests();
     }
     void Start(const char* language) {
-        Localization::Instance().SetCurrent(language);
-        StartEngine();
+        StartIn(language);
         input_ = &engine_->AddSystem<HeadlessInput>();
-        engine_->RegisterScene("Hud", [this](Scene& s) {
-            s.CreateObject("Main Camera").AddComponent<Camera>([](Camera& c) {
-                c.clearMode = CameraClear::SolidColor;
-                c.backgroundColor = glm::vec4(kBackdrop, 1.0f);
-            });
+        ShowHud([](Scene& s) {
             s.CreateObject("VehicleControls").AddComponent<VehicleControls>([](VehicleControls& c) {
                 c.noTiltSensorText = MenuText("tilt_no_sensor");  // as the gameplay scene sets it
             });
-            hud_ = BuildGameplayHud(s);
         });
-        engine_->LoadScene("Hud");
-        hud_.countdown->text = "01:37";
         engine_->Step(7.0);  // the objective banner has come and gone
-    }
-    PngImage Frame(const std::string& saveAs, double seconds = 0.5) {
-        for (int i = 0; i < int(seconds * 60.0); ++i) engine_->Step(1.0 / 60.0);
-        return Capture(saveAs);
-    }
-    UiRect Rect(const GameObject& go, const PngImage& img) const {
-        const glm::vec2 size = hud_.canvas->GetComponent<Canvas>()->CanvasSize(glm::vec2(img.width, img.height));
-        return go.GetComponent<RectTransform>()->WorldRect(size);
     }
     glm::vec3 Colour(const PngImage& img, glm::vec2 canvasPoint) const {
         const glm::vec2 pixels(img.width, img.height);
@@ -80,7 +56,6 @@ protected:
     static bool Golden(glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.5f; }
 
     HeadlessInput* input_ = nullptr;
-    GameplayHud hud_;
 };
 
 TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {

@@ -43,9 +43,7 @@ protected:
         Step(1.0);  // on its wheels
     }
     void TearDown() override {
-        VehicleKitHooks::onEnabled = nullptr;
-        VehicleKitHooks::isTrailerAttached = nullptr;
-        VehicleKitHooks::onDetach = nullptr;
+        RemoveGameHooks();
         GameManager::ResetForTests();
         KitSettings::ResetForTests();
         AppFocus::Set(true);

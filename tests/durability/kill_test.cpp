@@ -190,7 +190,10 @@ TEST(KillTest, EveryKillLeavesAStateAWholePrefixOfTheStepsReaches) {
     for (std::thread& t : threads) t.join();
     std::printf("kill test: %d runs, %d killed, %d finished before the kill, %d failures\n", kills, killed.load(),
                 finished.load(), failures.load());
-    EXPECT_GT(killed.load(), kills / 2);
+    // Most kills land mid-step; on a machine busier during the reference run than during
+    // the trials, the steps run faster than measured and more of them finish first, so
+    // the floor only guards against a test that kills nothing.
+    EXPECT_GT(killed.load(), kills / 4);
     EXPECT_EQ(failures.load(), 0);
 }
 

@@ -28,6 +28,7 @@
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/trailer_connector.h"
+#include "game/scenes/game_boot.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/rig_templates.h"
 #include "game/services/game_kit_behaviours.h"
@@ -66,10 +67,7 @@ protected:
         engine.RegisterScene("GamePlay", [this](Scene& s) { Build(s); });
     }
     ~GameplayScene() override {
-        onConnectorBuilt = nullptr;
-        VehicleKitHooks::onEnabled = nullptr;
-        VehicleKitHooks::isTrailerAttached = nullptr;
-        VehicleKitHooks::onDetach = nullptr;
+        RemoveGameHooks();
         GameManager::ResetForTests();
         engine.clock.timeScale = 1.0;
     }

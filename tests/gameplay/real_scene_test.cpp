@@ -39,10 +39,7 @@ protected:
         Step(1.0);  // everything settles on its wheels and legs
     }
     void TearDown() override {
-        onConnectorBuilt = nullptr;
-        VehicleKitHooks::onEnabled = nullptr;
-        VehicleKitHooks::isTrailerAttached = nullptr;
-        VehicleKitHooks::onDetach = nullptr;
+        RemoveGameHooks();
         GameManager::ResetForTests();
     }
     void Step(double seconds) {

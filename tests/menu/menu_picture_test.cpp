@@ -20,11 +20,9 @@
 #include "engine/store/user_settings.h"
 #include "engine/ui/ui.h"
 #include "game/menu/main_menu.h"
-#include "game/scenes/game_boot.h"
-#include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
 #include "game/state/progress_keys.h"
-#include "pictures/picture_fixture.h"
+#include "pictures/game_picture_fixture.h"
 
 namespace hh {
 namespace {
@@ -53,29 +51,19 @@ double Change(const PngImage& a, const PngImage& b, float x0, float y0, float x1
     return all ? sum / all : 0.0;
 }
 
-class MenuPictureTest : public PictureFixture {
+class MenuPictureTest : public GamePictureFixture {
 protected:
     void SetUp() override {
-        PictureFixture::SetUp();
+        GamePictureFixture::SetUp();
         if (!window_) return;
-        RegisterWorldTextures();
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
-        BootOptions boot;
-        boot.openStore = false;
-        BootGame(*engine_, boot);
-        engine_->LoadScene("MainMenu");
+        BootIntoMenu();
     }
     void TearDown() override {
-        PictureFixture::TearDown();
-        GameManager::ResetForTests();
+        GamePictureFixture::TearDown();
         ProgressStore::OpenInMemory();
         UserSettings::OpenInMemory();
     }
 
-    void Wait(double seconds) {
-        for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) engine_->Step(1.0 / 60.0);
-    }
     PngImage Picture(const std::string& panel) {
         engine_->Step(1.0 / 60.0);
         return Capture("menu_" + panel + ".png");
@@ -87,37 +75,37 @@ TEST_F(MenuPictureTest, PanelsAndTheBlackScreenBetweenThem) {
     if (!window_) return;
     // The window lets the screen sleep until the menu asks it to stay awake.
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
-    Wait(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(engine_->ScreenKeptAwake());
     window_->KeepAwake(engine_->ScreenKeptAwake());
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     const PngImage main = Picture("main");
 
     ASSERT_TRUE(Press("Play"));
-    Wait(0.3);
+    StepSeconds(0.3);
     // At full black the whole screen is dark, the interface included.
     EXPECT_GT(DarkShare(Picture("black"), 0.0f, 0.0f, 1.0f, 1.0f), 0.97);
 
-    Wait(1.2);
+    StepSeconds(1.2);
     ASSERT_TRUE(Press("NextBus"));
-    Wait(0.2);
+    StepSeconds(0.2);
     const PngImage garage = Picture("garage");
     // The veil of the main screen is gone and the garage controls are up.
     EXPECT_GT(Change(main, garage, 0.0f, 0.0f, 1.0f, 1.0f), 8.0);
 
     ASSERT_TRUE(Press("BuyBus"));
-    Wait(0.1);
+    StepSeconds(0.1);
     Picture("not_enough_coins");
     ASSERT_TRUE(Press("MoneyNo"));
     ASSERT_TRUE(Press("LastBus"));
     ASSERT_TRUE(Press("SelectBus"));
-    Wait(1.4);
+    StepSeconds(1.4);
     const PngImage levels = Picture("levels");
     // The level grid covers the truck in the middle of the screen.
     EXPECT_GT(Change(garage, levels, 0.3f, 0.3f, 0.7f, 0.7f), 15.0);
 
     engine_->FindObjectOfType<MainMenu>()->ExitGame();
-    Wait(0.4);
+    StepSeconds(0.4);
     Picture("exit");
 }
 
@@ -150,35 +138,35 @@ TEST_F(MenuPictureTest, EveryPanelInEnglishAndInChinese) {
         store.SetInt(progress_keys::kLevelLocked, 3);
         for (int i = 1; i < 6; ++i) store.SetInt(progress_keys::TruckLockKey(i), 1);
         engine_->LoadScene("MainMenu");
-        Wait(0.2);
+        StepSeconds(0.2);
         ASSERT_TRUE(Press(language));  // the main screen's language control
-        Wait(0.3);
+        StepSeconds(0.3);
         const PngImage main = Picture("main" + tag);
         // A key brings the focus ring up on "Play".
         auto* keys = engine_->GetSystem<HeadlessInput>();
         ASSERT_NE(keys, nullptr);
         keys->TapKey(Key::Return);
-        Wait(0.1);
+        StepSeconds(0.1);
         EXPECT_GT(Change(main, Picture("main_focus" + tag), 0.35f, 0.65f, 0.65f, 0.86f), 1.0);
         keys->Focus().Clear();
 
         ASSERT_TRUE(Press("Play"));
-        Wait(1.5);
+        StepSeconds(1.5);
         Picture("garage_owned" + tag);
         ASSERT_TRUE(Press("NextBus"));
-        Wait(0.3);
+        StepSeconds(0.3);
         const PngImage locked = Picture("garage_locked" + tag);
         ASSERT_TRUE(Press("LastBus"));
         ASSERT_TRUE(Press("SelectBus"));
-        Wait(1.4);
+        StepSeconds(1.4);
         Picture("levels" + tag);
 
         ASSERT_TRUE(Press("Back"));
-        Wait(1.4);
+        StepSeconds(1.4);
         ASSERT_TRUE(Press("Back"));
-        Wait(1.4);
+        StepSeconds(1.4);
         ASSERT_TRUE(Press("Settings"));
-        Wait(0.2);
+        StepSeconds(0.2);
         const PngImage settings = Picture("settings" + tag);
         EXPECT_GT(Change(main, settings, 0.3f, 0.2f, 0.7f, 0.8f), 10.0);
         ASSERT_TRUE(Press("Close"));
@@ -186,18 +174,18 @@ TEST_F(MenuPictureTest, EveryPanelInEnglishAndInChinese) {
         UserSettings::Current().SetString("host.MoreGames", "https://hitchhaul.example/games");
         UserSettings::Current().SetString("host.RateUs", "https://hitchhaul.example/rate");
         ASSERT_TRUE(Press("Settings"));
-        Wait(0.2);
+        StepSeconds(0.2);
         Picture("notices" + tag);
         ASSERT_TRUE(Press("Close"));
-        Wait(0.2);
+        StepSeconds(0.2);
         Picture("main_rate_us" + tag);
 
         ASSERT_TRUE(Press("Play"));
-        Wait(1.4);
+        StepSeconds(1.4);
         ASSERT_TRUE(Press("SelectBus"));
-        Wait(1.4);
+        StepSeconds(1.4);
         ASSERT_TRUE(Press("Level3"));
-        Wait(2.5);
+        StepSeconds(2.5);
         const PngImage loading = Picture("loading" + tag);
         // The bar (820 wide, centred 45 below the middle) is green up to half way.
         const float y0 = (360.0f + 45.0f - 8.0f) / 720.0f, y1 = (360.0f + 45.0f + 8.0f) / 720.0f;

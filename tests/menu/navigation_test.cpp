@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/menu/exit_dialog.h"
+#include "game/menu/menu_widgets.h"
 #include "game/menu/un_lock_bus_dialog.h"
 #include "menu/menu_scene_fixture.h"
 
@@ -230,12 +231,7 @@ TEST_F(Navigation, TheUnlockOfferReopensTheMenuInTheGarageOnTheFirstTruck) {
     store().SetInt(keys::kSelectedVehicle, 4);
     engine.RegisterScene("Offer", [](Scene& s) {
         GameObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
-        canvas.AddComponent<RectTransform>([](RectTransform& r) {
-            r.anchorMin = glm::vec2(0.0f);
-            r.anchorMax = glm::vec2(1.0f);
-            r.sizeDelta = glm::vec2(0.0f);
-        });
+        menu_widgets::ScreenCanvas(canvas);
         BuildUnLockBusDialog(canvas).SetActive(true);
     });
     engine.LoadScene("Offer");

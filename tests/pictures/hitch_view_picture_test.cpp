@@ -9,14 +9,11 @@
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
-#include "engine/store/progress_store.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
-#include "game/scenes/game_boot.h"
 #include "game/scenes/rig_models.h"
-#include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
-#include "pictures/picture_fixture.h"
+#include "pictures/game_picture_fixture.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_controls.h"
@@ -24,26 +21,23 @@
 namespace hh {
 namespace {
 
-class HitchViewPicture : public PictureFixture {
+class HitchViewPicture : public GamePictureFixture {
 protected:
     void SetUp() override {
-        PictureFixture::SetUp();
+        GamePictureFixture::SetUp();
         if (!window_) return;
-        RegisterWorldTextures();
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
-        GameManager::Instance().isFromMainMenu = false;
-        BootOptions boot;
-        boot.openStore = false;
-        BootGame(*engine_, boot);
-        engine_->LoadScene("GamePlay");
+        BootIntoGameplay();
     }
-    void TearDown() override {
-        PictureFixture::TearDown();
-        GameManager::ResetForTests();
-    }
-    void Step(double seconds) {
-        for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) engine_->Step(1.0 / 60.0);
+    // Puts `truck` at rest facing `trailer`'s way with its fifth wheel `gap` metres in
+    // front of the kingpin; returns where the kingpin is.
+    static glm::vec3 PutTruckAhead(GameObject& truck, const GameObject& trailer, float gap) {
+        const glm::quat rot = trailer.Rotation();
+        const glm::vec3 kingpin = trailer.FindChild("HitchPoint")->Position();
+        glm::vec3 at = kingpin + rot * glm::vec3(0.0f, 0.0f, gap) - rot * kTruckFifthWheel;
+        at.y = 0.05f;
+        truck.SetPositionAndRotation(at, rot);
+        truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+        return kingpin;
     }
     // Where a world point lands on the picture (pixels, y down); z > 1 behind the view.
     glm::vec3 Project(const glm::vec3& world, int w, int h) const {
@@ -58,19 +52,13 @@ protected:
 };
 
 TEST_F(HitchViewPicture, ReversingTowardsATrailerShowsTheKingpinBeaconAndTheTrucksRear) {
-    Step(1.0);
+    StepSeconds(1.0);
     GameHandler& handler = *engine_->FindObjectOfType<GameHandler>();
     GameObject& truck = *handler.selectedTruck;
     GameObject& trailer = *handler.missionHandler->trailers[0];
-    // The truck facing the trailer's way with its fifth wheel 10 m in front of the
-    // kingpin, backing on for a couple of metres.
-    const glm::quat rot = trailer.Rotation();
-    const glm::vec3 kingpin = trailer.FindChild("HitchPoint")->Position();
-    glm::vec3 at = kingpin + rot * glm::vec3(0.0f, 0.0f, 10.0f) - rot * kTruckFifthWheel;
-    at.y = 0.05f;
-    truck.SetPositionAndRotation(at, rot);
-    truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
-    Step(0.5);
+    // Backing on for a couple of metres from 10 m in front of the kingpin.
+    const glm::vec3 kingpin = PutTruckAhead(truck, trailer, 10.0f);
+    StepSeconds(0.5);
     VehicleControls& controls = *engine_->FindObjectOfType<VehicleControls>();
     controls.Press(VehicleControl::Brake);
     float gap = 1e9f;
@@ -80,10 +68,10 @@ TEST_F(HitchViewPicture, ReversingTowardsATrailerShowsTheKingpinBeaconAndTheTruc
     }
     ASSERT_LE(gap, 8.0f) << "the truck did not back on";
     ASSERT_GT(gap, 7.0f);
-    Step(0.6);  // still backing: the view has glided in
+    StepSeconds(0.6);  // still backing: the view has glided in
     ASSERT_TRUE(engine_->FindObjectOfType<FollowCamera>()->InHitchView());
     PngImage img;
-    for (int i = 0; i < 2; ++i) engine_->Step(1.0 / 60.0);
+    StepFrames(2);
     img = Capture("picture_hitch_view.png");
     controls.Release(VehicleControl::Brake);
 
@@ -112,25 +100,20 @@ TEST_F(HitchViewPicture, ReversingTowardsATrailerShowsTheKingpinBeaconAndTheTruc
 // A real tow: backed onto the trailer by the physics, the "Trailer hitched" banner
 // shows, and driving on the trailer follows behind the truck in the picture.
 TEST_F(HitchViewPicture, AHitchedTrailerIsTowedBehindTheTruckInView) {
-    Step(1.0);
+    StepSeconds(1.0);
     GameHandler& handler = *engine_->FindObjectOfType<GameHandler>();
     GameObject& truck = *handler.selectedTruck;
     GameObject& trailer = *handler.missionHandler->trailers[0];
-    const glm::quat rot = trailer.Rotation();
-    const glm::vec3 kingpin = trailer.FindChild("HitchPoint")->Position();
-    glm::vec3 at = kingpin + rot * glm::vec3(0.0f, 0.0f, 0.4f) - rot * kTruckFifthWheel;
-    at.y = 0.05f;
-    truck.SetPositionAndRotation(at, rot);
-    truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
-    Step(0.8);
+    PutTruckAhead(truck, trailer, 0.4f);
+    StepSeconds(0.8);
     ASSERT_TRUE(GameManager::Instance().isTrailerAttach) << "the connector did not catch the kingpin";
     Capture("picture_hitched.png");
 
     VehicleControls& controls = *engine_->FindObjectOfType<VehicleControls>();
     controls.Press(VehicleControl::Accelerator);
-    Step(5.0);
+    StepSeconds(5.0);
     controls.Release(VehicleControl::Accelerator);
-    for (int i = 0; i < 2; ++i) engine_->Step(1.0 / 60.0);
+    StepFrames(2);
     const PngImage img = Capture("picture_tow.png");
     const auto* controller = truck.GetComponent<VehicleController>();
     EXPECT_GT(controller->SpeedKmh(), 10.0f);

@@ -33,14 +33,13 @@
 #include "engine/ui/text_mesh.h"
 #include "engine/ui/ui.h"
 #include "engine/store/progress_store.h"
-#include "game/scenes/game_boot.h"
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
 #include "game/scenes/rig_models.h"
 #include "game/scenes/world_models.h"
 #include "game/world/traffic_car.h"
 #include "game/world/traffic_pedestrian.h"
-#include "pictures/picture_fixture.h"
+#include "pictures/game_picture_fixture.h"
 
 namespace hh {
 namespace {
@@ -67,10 +66,10 @@ Box Difference(const PngImage& a, const PngImage& b) {
     return box;
 }
 
-class PictureTest : public PictureFixture {
+class PictureTest : public GamePictureFixture {
 protected:
     void SetUp() override {
-        PictureFixture::SetUp();
+        GamePictureFixture::SetUp();
         if (!window_) return;
         RegisterWorldTextures();
     }
@@ -81,7 +80,7 @@ protected:
     }
     // Steps `frames` frames of 1/60 s and returns the last one as drawn.
     PngImage Frame(const std::string& saveAs, int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_->Step(1.0 / 60.0);
+        StepFrames(frames);
         return Capture(saveAs);
     }
 };
@@ -93,18 +92,7 @@ protected:
     void SetUp() override {
         PictureTest::SetUp();
         if (!window_) return;
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
-        GameManager::Instance().mission_no = 0;
-        GameManager::Instance().isFromMainMenu = false;
-        BootOptions boot;
-        boot.openStore = false;
-        BootGame(*engine_, boot);
-        engine_->LoadScene("GamePlay");
-    }
-    void TearDown() override {
-        PictureTest::TearDown();
-        GameManager::ResetForTests();
+        BootIntoGameplay();
     }
 };
 

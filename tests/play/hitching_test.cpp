@@ -120,5 +120,62 @@ TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
     EXPECT_FALSE(Hud().BannerShown());
 }
 
+TEST_F(Hitching, GoalArrowPointsToTheSideTheTrailerIsShownOnInEitherView) {
+    Load();
+    GameObject& trailer = Trailer(0);
+    PlaceBefore(trailer, {7.0f, 0.0f, 9.0f});  // behind the truck, too far to one side for the assist
+    Step(0.5);
+    // + when the kingpin is on the truck's right.
+    auto side = [&] {
+        const glm::vec3 f = Truck().Forward();
+        const glm::vec3 d = trailer.FindChild("HitchPoint")->Position() - Truck().Position();
+        return f.z * d.x - f.x * d.z;
+    };
+    ASSERT_GT(std::abs(side()), 1.0f);
+    ASSERT_FALSE(Camera().InHitchView());
+    EXPECT_GT(Hud().GoalArrowAngle() * side(), 0.0f);
+    // The hitch view is mirrored, so the kingpin is drawn on the same side as the arrow.
+    Hold(VehicleControl::Brake, 1.5);
+    Step(1.0);
+    ASSERT_TRUE(Camera().InHitchView());
+    ASSERT_GT(std::abs(side()), 1.0f);
+    EXPECT_GT(Hud().GoalArrowAngle() * side(), 0.0f);
+}
+
+// Backing hands-off from roughly in front of a trailer, the truck steers itself onto the
+// kingpin; from far off to the side it does not, and the player's own steering wins.
+TEST_F(Hitching, BackingHandsOffFromRoughlyInFrontSteersOntoTheKingpin) {
+    struct Case {
+        const char* name;
+        glm::vec3 offset;  // connector from the kingpin, trailer frame
+        float yaw;         // degrees, truck against trailer
+        bool steerLeft;    // the player holds the wheel left all the way
+        bool hitches;
+    };
+    const Case cases[] = {
+        {"straight behind", {0.0f, 0.0f, 8.0f}, 0.0f, false, true},
+        {"1.5 m across, turned 10 degrees away", {1.5f, 0.0f, 8.0f}, -10.0f, false, true},
+        {"1.5 m across the other way, turned 10 degrees", {-1.5f, 0.0f, 8.0f}, 10.0f, false, true},
+        {"1 m across, turned 10 degrees towards it", {1.0f, 0.0f, 8.0f}, 10.0f, false, true},
+        {"passed in the driving lane and stopped 12 m on", {4.5f, 0.0f, 12.0f}, 0.0f, false, true},
+        {"the same, 10 m on", {4.5f, 0.0f, 10.0f}, 0.0f, false, true},
+        {"7 m across: not in front of it", {7.0f, 0.0f, 8.0f}, 0.0f, false, false},
+        {"straight behind, the player steering away", {0.0f, 0.0f, 8.0f}, 0.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        GameObject& trailer = Trailer(0);
+        PlaceBefore(trailer, c.offset, c.yaw);
+        Step(0.5);
+        Controls().Press(VehicleControl::Brake);  // from a standstill: reverse
+        if (c.steerLeft) Controls().Press(VehicleControl::Left);
+        for (int i = 0; i < 120 && !Hitched(); ++i) Step(0.1);
+        Controls().Release(VehicleControl::Brake);
+        Controls().Release(VehicleControl::Left);
+        EXPECT_EQ(Hitched(), c.hitches);
+    }
+}
+
 }  // namespace
 }  // namespace hh::test

@@ -46,10 +46,7 @@ public:
         BootGame(engine, boot);
     }
     void TearDown() override {
-        onConnectorBuilt = nullptr;
-        VehicleKitHooks::onEnabled = nullptr;
-        VehicleKitHooks::isTrailerAttached = nullptr;
-        VehicleKitHooks::onDetach = nullptr;
+        RemoveGameHooks();
         GameManager::ResetForTests();
         engine.clock.timeScale = 1.0;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/ui/text.h"
 #include "game/dialogs/mission_failed_dialog.h"
+#include "game/gameplay/parking_point.h"
 #include "game/scenes/driving_aids_layout.h"
 #include "game/scenes/town_edge.h"
 
@@ -76,6 +77,9 @@ TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
     EXPECT_LT(glm::distance(trailer.Position(), Connector().Position()), 0.1f);
     EXPECT_GT(glm::dot(trailer.Forward(), Truck().Forward()), 0.99f);
     EXPECT_TRUE(Handler().is_time_start);
+    // Set down facing the delivery zone's way along that road, not away from it.
+    const glm::vec3 zone = engine.Find(ParkingPoint::kObjectName)->Position();
+    EXPECT_GT(glm::dot(Truck().Forward(), zone - Truck().Position()), 0.0f);
 }
 
 // Each way a mission fails is named on the failed panel, in both languages.

@@ -213,10 +213,7 @@ TEST(LargeMapGameplayTest, OpensAndClosesOverTheDriving) {
         EXPECT_EQ(FindMainCamera(engine), cam);
         EXPECT_TRUE(engine.Find(RadarMinimap::kObjectName));
     }
-    onConnectorBuilt = nullptr;
-    VehicleKitHooks::onEnabled = nullptr;
-    VehicleKitHooks::isTrailerAttached = nullptr;
-    VehicleKitHooks::onDetach = nullptr;
+    RemoveGameHooks();
     GameManager::ResetForTests();
 }
 

@@ -6,47 +6,25 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/store/progress_store.h"
 #include "engine/ui/canvas.h"
-#include "game/scenes/game_boot.h"
-#include "game/scenes/rig_templates.h"
 #include "game/state/game_manager.h"
 #include "game/world/traffic_car.h"
 #include "game/world/traffic_lanes.h"
 #include "game/world/traffic_pedestrian.h"
 #include "game/world/traffic_spawner.h"
-#include "pictures/picture_fixture.h"
+#include "pictures/game_picture_fixture.h"
 #include "vehiclekit/follow_camera.h"
-#include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
 namespace {
 
-class TrafficPictureTest : public PictureFixture {
+class TrafficPictureTest : public GamePictureFixture {
 protected:
     void SetUp() override {
-        PictureFixture::SetUp();
+        GamePictureFixture::SetUp();
         if (!window_) return;
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
-        GameManager::Instance().isFromMainMenu = false;
-        GameManager::Instance().mission_no = 0;
-        BootOptions boot;
-        boot.openStore = false;
-        BootGame(*engine_, boot);
-        engine_->LoadScene("GamePlay");
-        Step(1);
-    }
-    void TearDown() override {
-        PictureFixture::TearDown();
-        onConnectorBuilt = nullptr;
-        VehicleKitHooks::onEnabled = nullptr;
-        VehicleKitHooks::isTrailerAttached = nullptr;
-        VehicleKitHooks::onDetach = nullptr;
-        GameManager::ResetForTests();
-    }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) engine_->Step(1.0 / 60.0);
+        BootIntoGameplay();
+        StepFrames(1);
     }
 };
 
@@ -70,7 +48,7 @@ TEST_F(TrafficPictureTest, CarsWaitAtRedWhilePeopleCrossBesideTheGreen) {
             crossing.push_back(traffic->SpawnCrossing(ci, c.leg == 13 ? 4.0f : 9.0f, c.leg == 13 ? 0 : 1,
                                                       c.leg == 13 ? 1 : 4));
     }
-    Step(6 * 60);
+    StepFrames(6 * 60);
     for (TrafficCar* c : waiting) {
         ASSERT_NE(c, nullptr);
         EXPECT_LT(c->Speed(), 0.5f);
@@ -87,7 +65,7 @@ TEST_F(TrafficPictureTest, CarsWaitAtRedWhilePeopleCrossBesideTheGreen) {
     cam->SetPositionAndRotation(at, glm::quatLookAtLH(glm::normalize(target - at), glm::vec3(0, 1, 0)));
     engine_->clock.timeScale = 1e-6;  // hold the moment
     for (Canvas* c : engine_->ActiveScene().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);  // the town alone
-    Step(3);
+    StepFrames(3);
     const PngImage img = Capture("traffic_junction.png");
     // Lit red and green lamps are on show: bright, saturated pixels of both colours.
     int red = 0, green = 0;

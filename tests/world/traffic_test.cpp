@@ -72,6 +72,19 @@ protected:
             if (TownLanes().segments[size_t(t)].turn == traffic::Segment::Turn::Straight) spawner->ChooseTurn(*car, t);
         return *car;
     }
+    // A heavy body tagged "Truck", 7 m long, standing at `at` on the ground.
+    GameObject& Truck(const glm::vec2& at, const glm::quat& rotation) {
+        GameObject& truck = scene().CreateObject("Truck");
+        truck.tag = "Truck";
+        truck.localPosition = {at.x, 0.0f, at.y};
+        truck.localRotation = rotation;
+        truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
+        truck.AddComponent<BoxCollider>([](BoxCollider& b) {
+            b.size = {2.5f, 3.0f, 7.0f};
+            b.center = {0.0f, 1.5f, 0.0f};
+        });
+        return truck;
+    }
     float FrontToLine(const TrafficCar& car) const {
         const auto& seg = TownLanes().segments[size_t(car.Segment())];
         return seg.length - traffic::kStopLine - car.Along() - 0.5f * car.length;
@@ -118,15 +131,7 @@ TEST_F(TrafficScene, ACarStopsForTheTruckAcrossItsLaneAndBumpedWaitsTillItIsClea
     TrafficCar& car = CarBefore(7, 60.0f);
     const auto& lane = TownLanes().segments[size_t(car.Segment())];
     const glm::vec2 at = lane.At(car.Along() + 30.0f);
-    GameObject& truck = scene().CreateObject("Truck");
-    truck.tag = "Truck";
-    truck.localPosition = {at.x, 0.0f, at.y};
-    truck.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    truck.AddComponent<RigidBody>([](RigidBody& rb) { rb.mass = 8000.0f; });
-    truck.AddComponent<BoxCollider>([](BoxCollider& b) {
-        b.size = {2.5f, 3.0f, 7.0f};
-        b.center = {0.0f, 1.5f, 0.0f};
-    });
+    GameObject& truck = Truck(at, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     StepSeconds(8.0);
     EXPECT_EQ(car.Speed(), 0.0f);
     EXPECT_TRUE(car.YieldingToTruck());
@@ -136,18 +141,79 @@ TEST_F(TrafficScene, ACarStopsForTheTruckAcrossItsLaneAndBumpedWaitsTillItIsClea
     StepSeconds(3.0);
     EXPECT_GT(car.Speed(), 2.0f);
 
-    // The truck backs into the car from behind: it stops and only goes once clear.
+    // The truck backs into the car from behind: its way ahead is free, so it drives on
+    // rather than boxing the rig in.
     const glm::vec2 behind = Flat(car.gameObject().Position()) - lane.Direction(0.0f) * 3.5f;
     truck.SetPositionAndRotation({behind.x, 0.0f, behind.y}, car.gameObject().Rotation());
     truck.GetComponent<BoxCollider>()->size = {2.5f, 3.0f, 3.0f};
     truck.GetComponent<BoxCollider>()->Rebuild();
     StepSeconds(0.5);
+    EXPECT_FALSE(car.Bumped());
+    EXPECT_GT(car.Speed(), 0.5f);
+
+    // Touched at its front bumper, it stands (backing off as the rig presses on it)
+    // until the truck has gone.
+    StepSeconds(1.0);
+    const glm::vec2 ahead = Flat(car.gameObject().Position()) + lane.Direction(0.0f) * 3.5f;
+    truck.SetPositionAndRotation({ahead.x, 0.0f, ahead.y}, car.gameObject().Rotation());
+    StepSeconds(0.5);
     EXPECT_TRUE(car.Bumped());
     EXPECT_EQ(car.Speed(), 0.0f);
-    truck.SetPosition({behind.x + 60.0f, 0.0f, behind.y});
+    // The rig backs on into it at 1 m/s: the car gives way along its lane.
+    const float pressedAt = car.Along();
+    const glm::vec2 back = -lane.Direction(0.0f);
+    for (int i = 1; i <= 240; ++i) {
+        const glm::vec2 p = Flat(car.gameObject().Position()) + lane.Direction(0.0f) * 3.45f + back * (1.0f / 120.0f);
+        truck.SetPosition({p.x, 0.0f, p.y});
+        StepFrames(1);
+    }
+    EXPECT_LT(car.Along(), pressedAt - 1.0f);
+    EXPECT_TRUE(car.Bumped());
+    truck.SetPosition({ahead.x + 60.0f, 0.0f, ahead.y});
     StepSeconds(3.0);
     EXPECT_FALSE(car.Bumped());
     EXPECT_GT(car.Speed(), 1.0f);
+}
+
+TEST_F(TrafficScene, ACarStopsWellShortOfTheRigThenPassesItOnTheOtherSide) {
+    TrafficCar& car = CarBefore(7, 60.0f);
+    const auto& lane = TownLanes().segments[size_t(car.Segment())];
+    const glm::vec2 at = lane.At(car.Along() + 30.0f);
+    GameObject& truck = Truck(at, car.gameObject().Rotation());
+    StepSeconds(6.0);
+    EXPECT_EQ(car.Speed(), 0.0f);
+    const float gap = glm::length(Flat(car.gameObject().Position()) - at) - 0.5f * car.length - 3.5f;
+    EXPECT_GT(gap, 4.5f);
+    EXPECT_LT(gap, 8.0f);
+    EXPECT_FALSE(car.Passing());  // it waits a moment first
+
+    // Then it goes by on the other side of the road, never through the rig, and is back
+    // in its lane beyond it.
+    bool wentOver = false;
+    for (int i = 0; i < 15 * 120; ++i) {
+        StepFrames(1);
+        wentOver = wentOver || car.Shift() > 4.0f;
+        ASSERT_FALSE(Overlap(car.gameObject(), Half(car), truck, {1.25f, 3.5f})) << "frame " << i;
+    }
+    EXPECT_TRUE(wentOver);
+    EXPECT_FALSE(car.Passing());
+    EXPECT_EQ(car.Shift(), 0.0f);
+    EXPECT_GT(glm::dot(Flat(car.gameObject().Position()) - at, lane.Direction(0.0f)), 8.0f);
+}
+
+TEST_F(TrafficScene, ACarDoesNotPassTheRigIntoOncomingTraffic) {
+    TrafficCar& car = CarBefore(7, 60.0f);
+    const auto& lane = TownLanes().segments[size_t(car.Segment())];
+    const glm::vec2 at = lane.At(car.Along() + 30.0f);
+    Truck(at, car.gameObject().Rotation());
+    // A car standing on the other side, just beyond the rig, facing the other way.
+    const int back = TownLanes().LaneBetween(kCentre, 7);
+    TrafficCar* oncoming = spawner->SpawnCar(back, 30.0f);
+    ASSERT_NE(oncoming, nullptr);
+    oncoming->cruiseSpeed = 0.0f;
+    StepSeconds(12.0);
+    EXPECT_FALSE(car.Passing());
+    EXPECT_EQ(car.Shift(), 0.0f);
 }
 
 TEST_F(TrafficScene, SpawningKeepsTheCountBoundedWhileTheTruckCrossesTheTown) {

@@ -9,46 +9,25 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/camera.h"
-#include "engine/store/progress_store.h"
 #include "engine/ui/button.h"
-#include "game/scenes/game_boot.h"
-#include "game/scenes/rig_templates.h"
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
 #include "game/world/large_map.h"
 #include "game/world/under_water.h"
-#include "pictures/picture_fixture.h"
+#include "pictures/game_picture_fixture.h"
 #include "vehiclekit/follow_camera.h"
-#include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
 namespace {
 
-class WorldPictureTest : public PictureFixture {
+class WorldPictureTest : public GamePictureFixture {
 protected:
     void SetUp() override {
-        PictureFixture::SetUp();
+        GamePictureFixture::SetUp();
         if (!window_) return;
-        ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
-        GameManager::Instance().isFromMainMenu = false;
-        BootOptions boot;
-        boot.openStore = false;
-        BootGame(*engine_, boot);
-        engine_->LoadScene("GamePlay");
-        Step(10);
+        BootIntoGameplay();
+        StepFrames(10);
         camera_ = engine_->Find("RigCamera");
-    }
-    void TearDown() override {
-        PictureFixture::TearDown();
-        onConnectorBuilt = nullptr;
-        VehicleKitHooks::onEnabled = nullptr;
-        VehicleKitHooks::isTrailerAttached = nullptr;
-        VehicleKitHooks::onDetach = nullptr;
-        GameManager::ResetForTests();
-    }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) engine_->Step(1.0 / 60.0);
     }
     // The camera held still at `at`, looking at `target`.
     void Look(glm::vec3 at, glm::vec3 target) {
@@ -80,9 +59,9 @@ protected:
 TEST_F(WorldPictureTest, LakeSurfaceMovesFromFrameToFrame) {
     ASSERT_TRUE(camera_);
     Look({292.0f, 7.0f, -95.0f}, {370.0f, -0.35f, -20.0f});
-    Step(3);
+    StepFrames(3);
     const PngImage first = Capture("world_water_surface.png");
-    Step(20);
+    StepFrames(20);
     const PngImage later = Capture("world_water_surface_later.png");
     // The lower middle is water: bluer than it is red.
     const glm::dvec3 water = Mean(first, 0.35f, 0.55f, 0.65f, 0.75f);
@@ -95,7 +74,7 @@ TEST_F(WorldPictureTest, LakeSurfaceMovesFromFrameToFrame) {
 TEST_F(WorldPictureTest, UnderTheSurfaceTheViewTurnsDeepBlue) {
     ASSERT_TRUE(camera_);
     Look({380.0f, -1.6f, -60.0f}, {390.0f, -1.4f, 0.0f});
-    Step(3);
+    StepFrames(3);
     const PngImage img = Capture("world_underwater.png");
     Camera* cam = camera_->GetComponent<Camera>();
     EXPECT_EQ(cam->clearMode, CameraClear::SolidColor);
@@ -107,7 +86,7 @@ TEST_F(WorldPictureTest, UnderTheSurfaceTheViewTurnsDeepBlue) {
     EXPECT_LT(top.r, 80.0);
     // Back up: the sky again.
     Look({380.0f, 4.0f, -60.0f}, {390.0f, 4.0f, 0.0f});
-    Step(2);
+    StepFrames(2);
     EXPECT_EQ(cam->clearMode, CameraClear::Sky);
     EXPECT_FALSE(camera_->FindChild("UnderwaterScenery")->ActiveSelf());
 }
@@ -118,7 +97,7 @@ TEST_F(WorldPictureTest, LargeMapShowsTheTownAndTheRouteInPlaceOfTheDriving) {
     // The picture without the objective banner of the mission's first seconds.
     if (GameObject* banner = engine_->Find("ObjectiveDialog")) banner->SetActive(false);
     root->FindChild("MapButton")->GetComponent<Button>()->Click();
-    Step(2);
+    StepFrames(2);
     const PngImage img = Capture("world_large_map.png");
     LargeMap* map = root->GetComponent<LargeMap>();
     ASSERT_TRUE(map->Route());
@@ -136,7 +115,7 @@ TEST_F(WorldPictureTest, LargeMapShowsTheTownAndTheRouteInPlaceOfTheDriving) {
     const glm::dvec3 corner = Mean(img, 0.0f, 0.97f, 0.08f, 1.0f);
     EXPECT_LT(corner.r + corner.g + corner.b, 70.0);
     root->FindChild("Close")->GetComponent<Button>()->Click();
-    Step(2);
+    StepFrames(2);
     const PngImage back = Capture("world_after_map.png");
     const glm::dvec3 driving = Mean(back, 0.0f, 0.97f, 0.08f, 1.0f);
     EXPECT_GT(driving.r + driving.g + driving.b, 150.0) << "the town is drawn again";
