@@ -61,9 +61,9 @@ struct Rig {
     }
 };
 
-void BM_GameplayFrameDrawn(benchmark::State& state) {
-    Rig rig;
-    if (!rig.Open(state, "GamePlay")) return;
+// Draws one gameplay frame per iteration (every frame drawn, as while driving) and
+// reports the draw calls and triangles of the last one.
+void DrawFrames(benchmark::State& state, Rig& rig) {
     for (auto _ : state) {
         rig.renderer->Invalidate();
         rig.engine->Step(1.0 / 60.0);
@@ -72,6 +72,12 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     }
     state.counters["draws"] = rig.renderer->Stats().drawCalls;
     state.counters["tris"] = rig.renderer->Stats().triangles;
+}
+
+void BM_GameplayFrameDrawn(benchmark::State& state) {
+    Rig rig;
+    if (!rig.Open(state, "GamePlay")) return;
+    DrawFrames(state, rig);
 }
 BENCHMARK(BM_GameplayFrameDrawn)->Unit(benchmark::kMillisecond);
 
@@ -83,30 +89,20 @@ void BM_GameplayFrameDrawnWithoutDrivingAids(benchmark::State& state) {
     for (const char* name : {"DrivingAids", "DrivingHud", "TownEdge"})
         if (GameObject* go = rig.engine->Find(name)) go->SetActive(false);
     for (int i = 0; i < 5; ++i) rig.engine->Step(1.0 / 60.0);
-    for (auto _ : state) {
-        rig.renderer->Invalidate();
-        rig.engine->Step(1.0 / 60.0);
-        glFinish();
-    }
-    state.counters["draws"] = rig.renderer->Stats().drawCalls;
-    state.counters["tris"] = rig.renderer->Stats().triangles;
+    DrawFrames(state, rig);
 }
 BENCHMARK(BM_GameplayFrameDrawnWithoutDrivingAids)->Unit(benchmark::kMillisecond);
 
+// A town's worth of traffic on top (the argument: moving figures, two people to each
+// car): the draw calls show whether figures of one look are drawn as instances.
 void BM_GameplayFrameDrawnTraffic(benchmark::State& state) {
     Rig rig;
     if (!rig.Open(state, "GamePlay")) return;
     bench::AddMovingFigures(*rig.engine, static_cast<int>(state.range(0)));
     for (int i = 0; i < 30; ++i) rig.engine->Step(1.0 / 60.0);
-    for (auto _ : state) {
-        rig.renderer->Invalidate();
-        rig.engine->Step(1.0 / 60.0);
-        glFinish();
-    }
-    state.counters["draws"] = rig.renderer->Stats().drawCalls;
-    state.counters["tris"] = rig.renderer->Stats().triangles;
+    DrawFrames(state, rig);
 }
-BENCHMARK(BM_GameplayFrameDrawnTraffic)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrameDrawnTraffic)->Arg(120)->Arg(600)->Unit(benchmark::kMillisecond);
 
 void BM_StillSceneFrameSkipped(benchmark::State& state) {
     Rig rig;

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/roster.h"
 
 namespace hh {
 
@@ -20,6 +21,15 @@ public:
     int depth = 0;              // higher draws later
     bool isMain = true;         // the main camera of the scene
     bool mirrored = false;      // left and right swapped, as a reversing camera shows them
+
+    // In the cameras' roster while shown, in the order they were shown.
+    void OnEnable() override { Roster<Camera>::Join(*this); }
+    void OnDisable() override { Roster<Camera>::Leave(*this, true); }
+    ~Camera() override { Roster<Camera>::Leave(*this, true); }
+
+private:
+    friend class Roster<Camera>;
+    int rosterSlot_ = -1;
 };
 
 // The scene's main camera: the first enabled main camera on an active object, or null.

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/roster.h"
 
 namespace hh {
 
@@ -19,6 +20,15 @@ public:
     float fogEnd = 420.0f;   // full fog
     glm::vec3 skyZenith{0.24f, 0.50f, 0.90f};
     glm::vec3 skyHorizon{0.72f, 0.84f, 0.95f};
+
+    // In the roster from waking to destruction, enabled or not, as the sun is.
+    void Awake() override { Roster<Environment>::Join(*this); }
+    void OnDestroy() override { Roster<Environment>::Leave(*this, true); }
+    ~Environment() override { Roster<Environment>::Leave(*this, true); }
+
+private:
+    friend class Roster<Environment>;
+    int rosterSlot_ = -1;
 };
 
 }  // namespace hh

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/roster.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/gl_shader.h"
@@ -142,6 +143,7 @@ in vec3 vSun;
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadow;  // linear comparison: four texels blended in one lookup
 uniform float uShadowStrength;
+uniform vec4 uShadowBox;          // the shadowed box in the map: centre, half size
 #endif
 #ifdef TEX
 in vec2 vUv;
@@ -156,7 +158,7 @@ void main() {
     vec4 c = vLit;
     float sh = 1.0;
 #ifdef SHADOW
-    if (all(lessThan(abs(vShadowPos.xy - 0.5), vec2(0.5))) && vShadowPos.z < 1.0)
+    if (all(lessThan(abs(vShadowPos.xy - uShadowBox.xy), uShadowBox.zw)) && vShadowPos.z < 1.0)
         sh = mix(1.0, texture(uShadow, vShadowPos), uShadowStrength);
 #endif
 #ifdef TEX
@@ -226,12 +228,12 @@ void main() {
 enum LitUniform {
     uModel, uNormalMat, uViewProj, uLightViewProj, uUvOffset, uUvScale, uSky, uUnlit, uDoubleSided, uSunDir,
     uSunColor, uAmbSky, uAmbGround, uCamPos, uSpecular, uBaseColor, uTex, uShadow, uShadowStrength, uFogColor,
-    uFogRange, kLitUniforms
+    uFogRange, uShadowBox, kLitUniforms
 };
 const char* const kLitUniformNames[kLitUniforms] = {
     "uModel", "uNormalMat", "uViewProj", "uLightViewProj", "uUvOffset", "uUvScale", "uSky", "uUnlit",
     "uDoubleSided", "uSunDir", "uSunColor", "uAmbSky", "uAmbGround", "uCamPos", "uSpecular", "uBaseColor",
-    "uTex", "uShadow", "uShadowStrength", "uFogColor", "uFogRange"};
+    "uTex", "uShadow", "uShadowStrength", "uFogColor", "uFogRange", "uShadowBox"};
 
 // Variant bits of the lit program.
 constexpr int kVarTex = 1, kVarShadow = 2, kVarInstanced = 4, kLitVariants = 8;
@@ -312,8 +314,7 @@ struct DrawItem {
     bool castShadows;
     float depth = 0.0f;        // distance to the camera, for sorting
     const void* key = nullptr;  // its renderer
-    uint64_t look = 0;          // hash of pose, mesh version and material
-    bool still = false;         // unchanged long enough to join a static batch
+    uint64_t look = 0;          // hash of pose, mesh version and material; 0: still
 };
 
 // A static batch: the still meshes of one material in one cell of the map, merged
@@ -322,14 +323,6 @@ struct StaticBatch {
     GpuMesh gpu;
     uint64_t members = 0;  // hash of the members and their looks when built
     uint64_t usedFrame = 0;
-};
-
-// How a renderer's look has been over the last frames.
-struct Tracked {
-    std::shared_ptr<Life> life;
-    uint64_t look = 0;
-    int stillFrames = 0;
-    uint64_t seenFrame = 0;
 };
 
 // Frames a mesh must stay unchanged before it is merged: things that move now and then
@@ -375,13 +368,27 @@ float MaxScale(const glm::mat4& m) {
 // 1024 texels over the shadowed box (about 7 cm each at the default distance): a
 // software rasteriser fills a 2048 map in about a sixth of a frame's budget.
 constexpr int kShadowSize = 1024;
+// The map holds a margin of texels round the box on every side: the still casters'
+// depth, drawn once for a place, stays good while the box moves within the margin
+// (at the default distance 9 m, a second's drive at town speed), and each frame only
+// the moving casters are drawn over a copy of it.
+constexpr int kShadowMargin = 128;
+constexpr int kShadowMapSize = kShadowSize + 2 * kShadowMargin;
 
-// FNV-1a over the bytes of what a frame shows, to tell an unchanged frame.
+// A hash of what a frame shows, to tell an unchanged frame: FNV-1a over 64-bit words
+// (then the bytes left over).
 struct FrameHash {
     uint64_t h = 1469598103934665603ull;
     void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T>
     void Add(const T& v) { Bytes(&v, sizeof v); }
@@ -411,6 +418,7 @@ struct GlRenderer::Impl {
     struct PassValues {
         glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
         float shadowStrength = 0.0f;
+        glm::vec4 shadowBox{0.5f, 0.5f, 0.5f, 0.5f};
         glm::vec3 sunDir{0.0f, 1.0f, 0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambGround{0.0f}, fogColor{0.0f}, camPos{0.0f};
         glm::vec2 fogRange{1e9f, 2e9f};
         bool shadows = false;
@@ -424,8 +432,24 @@ struct GlRenderer::Impl {
     std::unique_ptr<UiPainter> painter;
     GLuint emptyVao = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
+    // The still casters' depth, and where and for which still meshes it was drawn.
+    GLuint stillShadowTex = 0, stillShadowFbo = 0;
+    struct StillShadow {
+        bool valid = false;
+        glm::vec3 centre{0.0f};  // light space, on the texel grid
+        glm::vec3 sunDir{0.0f};
+        float texel = 0.0f;
+        uint64_t generation = 0;
+    } stillShadow;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<const void*, Tracked> tracked;
+    // The still meshes as drawn: static batches and the still ones that share a batch
+    // with nobody. Grouped again only when a still mesh changes, starts or stops
+    // standing still, or a renderer comes or goes.
+    std::vector<DrawItem> staticItems;
+    std::vector<DrawItem> stillItems;  // this frame's still meshes, for a regrouping
+    uint64_t staticGeneration = 0;     // counts regroupings
+    uint64_t rosterSeen = ~uint64_t{0};
+    std::unordered_map<const GameObject*, glm::mat4> worlds;  // this frame's world matrices
     std::unordered_map<uint64_t, StaticBatch> batches;
     std::unordered_map<std::string, GpuTexture> textures;
     PoseSource poseSource;
@@ -459,21 +483,8 @@ struct GlRenderer::Impl {
         depthMvp = depth.Slot("uMvp");
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
-        glGenTextures(1, &shadowTex);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
+        MakeShadowMap(shadowTex, shadowFbo);
+        MakeShadowMap(stillShadowTex, stillShadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -483,9 +494,30 @@ struct GlRenderer::Impl {
         for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTex);
+        glDeleteFramebuffers(1, &stillShadowFbo);
+        glDeleteTextures(1, &stillShadowTex);
         glDeleteBuffers(1, &instanceVbo);
         FreeSceneTarget();
         glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    static void MakeShadowMap(GLuint& tex, GLuint& fbo) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     static void FreeMesh(GpuMesh& m) {
@@ -621,66 +653,84 @@ struct GlRenderer::Impl {
 
     // ==== scene collection ============================================================
 
-    void Collect(GameObject& go, const glm::mat4& parent) {
-        if (!go.ActiveInHierarchy()) return;
+    // The world matrix of an object: its physics pose where it has one, else its
+    // parent's world matrix times its own local one. Worked out once a frame.
+    const glm::mat4& WorldOf(const GameObject& go) {
+        if (auto it = worlds.find(&go); it != worlds.end()) return it->second;
         glm::mat4 world;
         glm::vec3 p;
         glm::quat r;
-        if (poseSource && poseSource(go, p, r)) {
-            world = PoseMatrix(p, r, go.localScale);
-        } else {
-            world = parent * go.LocalMatrix();
-        }
-        for (const auto& c : go.Components()) {
-            // The sun and the environment count whether enabled or not.
-            if (!sun) {
-                if (auto* l = dynamic_cast<const Light*>(c.get())) {
-                    sun = l;
-                    continue;
-                }
-            }
-            if (!environment) {
-                if (auto* e = dynamic_cast<const Environment*>(c.get())) {
-                    environment = e;
-                    continue;
-                }
-            }
-            if (!c->enabled()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (!mr->mesh || mr->mesh->vertices.empty() || !mr->material) continue;
-                GpuMesh* g = Upload(mr->mesh);
-                if (g->indexCount == 0) continue;
-                const glm::vec3 centre = glm::vec3(world * glm::vec4(g->centre, 1.0f));
-                DrawItem item{g, mr->material.get(), world, centre, g->radius * MaxScale(world), mr->castShadows};
-                item.key = mr;
-                item.look = Look(item);
-                Tracked& t = tracked[mr];
-                if (t.life != mr->life() || t.look != item.look) {  // new, or changed
-                    t.life = mr->life();
-                    t.look = item.look;
-                    t.stillFrames = 0;
-                }
-                t.seenFrame = frames;
-                item.still = ++t.stillFrames > kStillFrames && Batchable(item);
-                items.push_back(item);
-            } else if (auto* tm = dynamic_cast<TextMesh*>(c.get())) {
-                if (!tm->text.empty()) labels.push_back(LabelItem{tm, glm::vec3(world[3]), glm::quat_cast(world), MaxScale(world)});
-            } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-                if (cam->isMain) cameras.push_back(cam);
-            }
-        }
-        for (const auto& child : go.Children()) Collect(*child, world);
+        if (poseSource && poseSource(go, p, r)) world = PoseMatrix(p, r, go.localScale);
+        else if (const GameObject* parent = go.Parent()) world = WorldOf(*parent) * go.LocalMatrix();
+        else world = go.LocalMatrix();
+        return worlds.emplace(&go, world).first->second;
     }
 
+    // What the frame draws, from the rosters of what is shown: meshes, labels, the
+    // main cameras, the sun and the environment (the first of each that is shown, of
+    // the scenes drawn).
     void CollectScene(Engine& engine) {
         items.clear();
+        stillItems.clear();
         labels.clear();
-        sun = nullptr;
-        environment = nullptr;
+        worlds.clear();
         cameras.clear();
-        for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
-            for (const auto& root : s->Roots()) Collect(*root, glm::mat4(1.0f));
+        const Scene* active = &engine.ActiveScene();
+        const Scene* persistent = &engine.PersistentScene();
+        auto drawn = [&](const Component& c) {
+            const Scene* s = c.gameObject().GetScene();
+            return s == active || s == persistent;
+        };
+        sun = nullptr;
+        for (const Light* l : Roster<Light>::Members())
+            if (l->gameObject().ActiveInHierarchy() && drawn(*l)) {
+                sun = l;
+                break;
+            }
+        environment = nullptr;
+        for (const Environment* e : Roster<Environment>::Members())
+            if (e->gameObject().ActiveInHierarchy() && drawn(*e)) {
+                environment = e;
+                break;
+            }
+        for (Camera* cam : Roster<Camera>::Members())
+            if (cam->isMain && drawn(*cam)) cameras.push_back(cam);
         std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        for (const TextMesh* tm : Roster<TextMesh>::Members()) {
+            if (tm->text.empty() || !drawn(*tm)) continue;
+            const glm::mat4& world = WorldOf(tm->gameObject());
+            labels.push_back(LabelItem{tm, glm::vec3(world[3]), glm::quat_cast(world), MaxScale(world)});
+        }
+
+        bool regroup = Roster<MeshRenderer>::Changes() != rosterSeen;
+        rosterSeen = Roster<MeshRenderer>::Changes();
+        for (MeshRenderer* mr : Roster<MeshRenderer>::Members()) {
+            if (!mr->mesh || mr->mesh->vertices.empty() || !mr->material || !drawn(*mr)) continue;
+            GpuMesh* g = Upload(mr->mesh);
+            if (g->indexCount == 0) continue;
+            const glm::mat4& world = WorldOf(mr->gameObject());
+            const glm::vec3 centre = glm::vec3(world * glm::vec4(g->centre, 1.0f));
+            DrawItem item{g, mr->material.get(), world, centre, g->radius * MaxScale(world), mr->castShadows};
+            item.key = mr;
+            item.look = Look(item);
+            MeshRenderer::Seen& seen = mr->seen;
+            if (seen.look != item.look) {
+                seen.look = item.look;
+                seen.stillFrames = 0;
+            } else if (seen.stillFrames <= kStillFrames) {
+                ++seen.stillFrames;
+            }
+            const bool still = seen.stillFrames > kStillFrames && Batchable(item);
+            if (still != seen.batched) regroup = true;  // it starts or stops standing still
+            seen.batched = still;
+            if (still) stillItems.push_back(item);
+            else items.push_back(item);
+        }
+        if (regroup) {
+            Batch();
+            ++staticGeneration;
+        }
+        items.insert(items.end(), staticItems.begin(), staticItems.end());
     }
 
     // ==== static batches ==============================================================
@@ -702,6 +752,7 @@ struct GlRenderer::Impl {
         f.Add(it.model);
         f.Add(it.gpu);
         f.Add(it.gpu->version);
+        f.Add(it.material);
         f.Add(MaterialLook(*it.material, it.castShadows));
         return f.h;
     }
@@ -714,17 +765,14 @@ struct GlRenderer::Impl {
                it.gpu->radius < kBatchCell;
     }
 
-    // Replaces still items by static batches, one per material and map cell. A batch is
-    // rebuilt when its members or their looks change.
+    // Groups the still meshes into static batches, one per material and map cell, and
+    // keeps the result until the still meshes change. A batch is merged again only
+    // when its members or their looks changed.
     void Batch() {
         std::unordered_map<uint64_t, std::vector<const DrawItem*>> groups;
-        std::vector<DrawItem> out;
-        out.reserve(items.size());
-        for (const DrawItem& it : items) {
-            if (!it.still) {
-                out.push_back(it);
-                continue;
-            }
+        std::vector<DrawItem>& out = staticItems;
+        out.clear();
+        for (const DrawItem& it : stillItems) {
             FrameHash g;
             g.Add(MaterialLook(*it.material, it.castShadows));
             g.Add(static_cast<int>(std::floor(it.centre.x / kBatchCell)));
@@ -743,6 +791,7 @@ struct GlRenderer::Impl {
                 sig.Add(m->look);
             }
             StaticBatch& b = batches[key];
+            b.usedFrame = staticGeneration + 1;
             if (b.gpu.vao == 0) CreateVao(b.gpu);
             if (b.members != sig.h || b.gpu.indexCount == 0) {
                 if (!Merge(members, b.gpu)) {
@@ -751,20 +800,19 @@ struct GlRenderer::Impl {
                 }
                 b.members = sig.h;
             }
-            b.usedFrame = frames;
             DrawItem merged{&b.gpu, members.front()->material, glm::mat4(1.0f), b.gpu.centre, b.gpu.radius,
                             members.front()->castShadows};
             out.push_back(merged);
         }
         for (auto it = batches.begin(); it != batches.end();) {
-            if (it->second.usedFrame != frames) {
+            if (it->second.usedFrame != staticGeneration + 1) {  // no longer needed
                 FreeMesh(it->second.gpu);
                 it = batches.erase(it);
             } else {
                 ++it;
             }
         }
-        items.swap(out);
+        for (DrawItem& it : out) it.look = 0;  // the frame's signature counts the grouping instead
     }
 
     // The members' meshes in world space, one after the other. False when a member's
@@ -792,30 +840,92 @@ struct GlRenderer::Impl {
         return true;
     }
 
-    // Forgets renderers not seen for a while (destroyed or hidden).
-    void SweepTracked() {
-        for (auto it = tracked.begin(); it != tracked.end();) {
-            if (frames - it->second.seenFrame > 2) it = tracked.erase(it);
-            else ++it;
-        }
-    }
-
     // ==== shadows =====================================================================
 
-    // A light-space box around the part of the view near the camera. Its centre moves
-    // in whole shadow-map texels so shadow edges do not crawl as the camera moves.
-    glm::mat4 ShadowMatrix(const glm::vec3& camPos, const glm::vec3& camFwd, const glm::vec3& sunDir, float distance) {
+    // The shadowed box: a light-space box around the part of the view near the
+    // camera. Its centre moves in whole shadow-map texels so shadow edges do not crawl
+    // as the camera moves.
+    struct ShadowBox {
+        glm::mat4 view{1.0f};
+        glm::vec3 centre{0.0f};  // light space
+        float texel = 0.0f;      // metres
+    };
+    static ShadowBox FrameShadowBox(const glm::vec3& camPos, const glm::vec3& camFwd, const glm::vec3& sunDir,
+                                    float distance) {
+        ShadowBox b;
         const float radius = distance * 0.6f;
-        glm::vec3 focus = camPos + camFwd * (distance * 0.4f);
+        const glm::vec3 focus = camPos + camFwd * (distance * 0.4f);
         const glm::vec3 up = std::abs(sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -sunDir, up);
-        glm::vec3 ls = glm::vec3(view * glm::vec4(focus, 1.0f));
-        const float texel = 2.0f * radius / kShadowSize;
-        ls.x = std::floor(ls.x / texel) * texel;
-        ls.y = std::floor(ls.y / texel) * texel;
-        const glm::mat4 proj = glm::ortho(ls.x - radius, ls.x + radius, ls.y - radius, ls.y + radius,
-                                          -ls.z - 400.0f, -ls.z + 400.0f);
-        return proj * view;
+        b.view = glm::lookAt(glm::vec3(0.0f), -sunDir, up);
+        b.centre = glm::vec3(b.view * glm::vec4(focus, 1.0f));
+        b.texel = 2.0f * radius / kShadowSize;
+        b.centre.x = std::floor(b.centre.x / b.texel) * b.texel;
+        b.centre.y = std::floor(b.centre.y / b.texel) * b.texel;
+        return b;
+    }
+
+    // The light's view and projection of the whole map (box and margin) around a
+    // centre on the texel grid.
+    static glm::mat4 ShadowMapMatrix(const ShadowBox& b, const glm::vec3& centre) {
+        const float half = 0.5f * kShadowMapSize * b.texel;
+        const glm::mat4 proj = glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                                          -centre.z - 400.0f, -centre.z + 400.0f);
+        return proj * b.view;
+    }
+
+    // Draws the frame's shadow map and returns the light's matrix for it; `boxInMap`
+    // gets the shadowed box in the map's coordinates (centre, half size). The still
+    // casters' depth is drawn again only when the box left the margin round the place
+    // it was drawn for, the sun turned or the still meshes changed; otherwise it is
+    // copied, and the moving casters are drawn over it.
+    glm::mat4 DrawShadows(const ShadowBox& box, const glm::vec3& sunDir, glm::vec4& boxInMap, RenderStats& st) {
+        StillShadow& still = stillShadow;
+        const float slack = (kShadowMargin - 0.5f) * box.texel;
+        const bool reuse = still.valid && still.generation == staticGeneration && still.sunDir == sunDir &&
+                           still.texel == box.texel && std::abs(box.centre.x - still.centre.x) <= slack &&
+                           std::abs(box.centre.y - still.centre.y) <= slack &&
+                           std::abs(box.centre.z - still.centre.z) < 100.0f;
+        if (!reuse) {
+            still.valid = true;
+            still.centre = box.centre;
+            still.sunDir = sunDir;
+            still.texel = box.texel;
+            still.generation = staticGeneration;
+        }
+        const glm::mat4 lightViewProj = ShadowMapMatrix(box, still.centre);
+        const float mapSize = kShadowMapSize * box.texel;
+        boxInMap = glm::vec4(0.5f + (box.centre.x - still.centre.x) / mapSize,
+                             0.5f + (box.centre.y - still.centre.y) / mapSize, 0.5f * kShadowSize / kShadowMapSize,
+                             0.5f * kShadowSize / kShadowMapSize);
+
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        const Frustum f(lightViewProj);
+        std::vector<const DrawItem*> stillCasters, movingCasters;
+        for (const DrawItem& it : items) {
+            if (!it.castShadows || it.material->sky || it.material->transparent || it.material->unlit) continue;
+            if (!f.Sees(it.centre, it.radius)) continue;
+            (it.look == 0 ? stillCasters : movingCasters).push_back(&it);
+        }
+        if (!reuse) {
+            glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(stillCasters, lightViewProj, st);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        DrawCasters(movingCasters, lightViewProj, st);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return lightViewProj;
     }
 
     // Runs of at least kMinInstances items of one mesh and one material, pulled out of
@@ -875,22 +985,8 @@ struct GlRenderer::Impl {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     }
 
-    void DrawShadows(const glm::mat4& lightViewProj, RenderStats& st) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        const Frustum f(lightViewProj);
-        std::vector<const DrawItem*> casters;
-        for (const DrawItem& it : items) {
-            if (!it.castShadows || it.material->sky || it.material->transparent || it.material->unlit) continue;
-            if (!f.Sees(it.centre, it.radius)) continue;
-            casters.push_back(&it);
-        }
+    // The casters' depth into the bound shadow map.
+    void DrawCasters(std::vector<const DrawItem*> casters, const glm::mat4& lightViewProj, RenderStats& st) {
         // Shadows do not care for materials: one run per mesh.
         std::vector<Run> runs;
         if (casters.size() >= kMinInstances) {
@@ -925,8 +1021,6 @@ struct GlRenderer::Impl {
                 ++st.drawCalls;
             }
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     // ==== scene =======================================================================
@@ -961,6 +1055,7 @@ struct GlRenderer::Impl {
             sh.Set(u[uTex], 0);
             sh.Set(u[uShadow], 1);
             sh.Set(u[uShadowStrength], pass.shadowStrength);
+            sh.Set(u[uShadowBox], pass.shadowBox);
             sh.Set(u[uSunDir], pass.sunDir);
             sh.Set(u[uSunColor], pass.sunColor);
             sh.Set(u[uAmbSky], pass.ambSky);
@@ -1103,8 +1198,7 @@ struct GlRenderer::Impl {
         const bool drawSky = cam.clearMode == CameraClear::Sky;
         glm::mat4 lightViewProj(1.0f);
         if (shadows) {
-            lightViewProj = ShadowMatrix(camPos, fwd, sunDir, shadowDistance);
-            DrawShadows(lightViewProj, st);
+            lightViewProj = DrawShadows(FrameShadowBox(camPos, fwd, sunDir, shadowDistance), sunDir, pass.shadowBox, st);
         }
 
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -1473,8 +1567,11 @@ struct GlRenderer::Impl {
             f.Add(cam->farClip);
             f.Add(cam->mirrored);
         }
-        // Each item's look (pose, mesh version, material) was hashed when it was collected.
-        for (const DrawItem& it : items) f.Add(it.look);
+        // The moving meshes by their looks (pose, mesh version, material, hashed when
+        // collected); the still ones by the grouping that holds them.
+        f.Add(staticGeneration);
+        for (const DrawItem& it : items)
+            if (it.look != 0) f.Add(it.look);
         for (const LabelItem& l : labels) {
             f.Add(l.label->text);
             f.Add(l.position);
@@ -1619,14 +1716,17 @@ void GlRenderer::Render(Engine& engine) {
     // still menu then costs next to nothing. The overlay changes every frame anyway.
     const uint64_t signature = im.Signature(order, w, h);
     const bool forced = im.invalid || showStats_ || !im.screenshotPath.empty();
-    // Under a pause the clock only crawls (a time scale of 0.0001): whatever moves,
-    // scrolls or ripples on it changes by a hair each frame. The 3D world is looked at
-    // (and drawn again if it changed) once a little game time has passed since the last
-    // picture: an eighth of a frame at normal speed, so then every frame. The interface
-    // is drawn whenever it changes.
-    constexpr double kCrawlGameSeconds = 0.002;
+    // Under a pause the game clock crawls (a time scale of 0.0001): whatever moves on
+    // it changes by a hair each frame, and drawing the world again for that would
+    // cost a whole frame to show no visible change. So while the clock runs at under
+    // a hundredth of its speed, the world is looked at again only once 2 ms of game
+    // time (20 s of real time at the pause's scale) have passed since the picture on
+    // screen; at any other speed, every frame. The interface is drawn whenever it
+    // changes.
+    constexpr double kCrawlingScale = 0.01, kCrawlGameSeconds = 0.002;
     const bool interfaceShown = !forced && signature == im.lastSignature;
-    if (interfaceShown && engine.clock.time - im.lastDrawnGameTime < kCrawlGameSeconds) {
+    if (interfaceShown && engine.clock.timeScale < kCrawlingScale &&
+        engine.clock.time - im.lastDrawnGameTime < kCrawlGameSeconds) {
         drawn_ = false;  // the figures of the picture on screen stay as they were
         return;
     }
@@ -1649,7 +1749,6 @@ void GlRenderer::Render(Engine& engine) {
     im.lastDrawnGameTime = engine.clock.time;
     im.invalid = false;
     drawn_ = true;
-    im.Batch();
 
     if (cams.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1679,7 +1778,6 @@ void GlRenderer::Render(Engine& engine) {
 
     if (++im.frames % 120 == 0) {
         im.SweepMeshes();
-        im.SweepTracked();
     }
     st.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     stats_ = st;

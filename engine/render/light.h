@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/roster.h"
 
 namespace hh {
 
@@ -15,6 +16,16 @@ public:
     bool shadows = true;
     float shadowDistance = 60.0f;   // metres in front of the camera that get shadows
     float shadowStrength = 0.75f;    // 0 no darkening .. 1 full
+
+    // In the lights' roster from waking to destruction, enabled or not: a switched-off
+    // sun still is the scene's sun (it leaves the scene unlit by the sun).
+    void Awake() override { Roster<Light>::Join(*this); }
+    void OnDestroy() override { Roster<Light>::Leave(*this, true); }
+    ~Light() override { Roster<Light>::Leave(*this, true); }
+
+private:
+    friend class Roster<Light>;
+    int rosterSlot_ = -1;
 };
 
 }  // namespace hh

@@ -247,19 +247,18 @@ void UiPainter::Flush(const glm::mat4& transform) {
     glActiveTexture(GL_TEXTURE0);
     UploadAtlas();
     glBindVertexArray(vao_);
+    // Fresh storage on every flush (the driver hands back the old one once the draws
+    // that read it are done): writing into a buffer that draws of this frame still
+    // read would make a software rasteriser finish the whole picture first.
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const size_t vbytes = vertices_.size() * sizeof(Vertex);
-    if (vbytes > vboCapacity_) {
-        vboCapacity_ = vbytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    if (vbytes > vboCapacity_) vboCapacity_ = vbytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const size_t ibytes = indices_.size() * sizeof(uint32_t);
-    if (ibytes > iboCapacity_) {
-        iboCapacity_ = ibytes * 2;
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    if (ibytes > iboCapacity_) iboCapacity_ = ibytes * 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
     // In order, one draw per run of one kind.
     for (size_t r = 0; r < runs_.size(); ++r) {

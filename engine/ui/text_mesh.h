@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/roster.h"
 
 namespace hh {
 
@@ -16,6 +17,15 @@ public:
     float characterSize = 0.6f;       // world units per line
     bool billboard = true;
     glm::vec4 backgroundColor{0.0f};  // a plate behind the text when alpha > 0
+
+    // In the labels' roster while shown, so the renderer finds them without a walk.
+    void OnEnable() override { Roster<TextMesh>::Join(*this); }
+    void OnDisable() override { Roster<TextMesh>::Leave(*this, true); }
+    ~TextMesh() override { Roster<TextMesh>::Leave(*this, true); }
+
+private:
+    friend class Roster<TextMesh>;
+    int rosterSlot_ = -1;
 };
 
 }  // namespace hh

@@ -292,6 +292,7 @@ TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
     Show(StillScene);
     Engine& e = *engine_;
     auto find = [&](const char* n) { return e.Find(n); };
+    GameObject* hidden = nullptr;
     struct Change {
         const char* what;
         std::function<void()> apply;
@@ -312,7 +313,16 @@ TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
         {"panel text", [&] { find("Panel")->GetComponent<Text>()->text = "02:59"; }},
         {"button pressed", [&] { find("Panel")->GetComponent<Button>()->SetPressed(true); }},
         {"panel fade", [&] { find("Panel")->GetComponent<CanvasGroup>()->alpha = 0.4f; }},
-        {"object hidden", [&] { find("Box")->SetActive(false); }},
+        {"object hidden", [&] { hidden = find("Box"); hidden->SetActive(false); }},
+        {"object shown again", [&] { hidden->SetActive(true); }},
+        {"object added", [&] {
+             GameObject& extra = e.ActiveScene().CreateObject("Extra");
+             extra.localPosition = glm::vec3(-3.0f, 0.5f, 8.0f);
+             extra.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+                 r.mesh = find("Box")->GetComponent<MeshRenderer>()->mesh;
+                 r.material->baseColor = glm::vec4(0.9f, 0.2f, 0.8f, 1.0f);
+             });
+         }},
     };
     Frame("picture_still.png");
     const int drawsMoving = renderer_->Stats().drawCalls;
@@ -343,6 +353,35 @@ TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
     const Box stats = Difference(plain, overlay);
     EXPECT_LT(stats.y1, overlay.height / 8) << "the overlay sits in the top left corner";
     EXPECT_LT(stats.x0, 20);
+}
+
+// The still meshes' shadows are drawn once for a place and kept while the camera moves
+// a little; what moves casts its shadow over them afresh every frame. A frame drawn
+// that way looks as one drawn from scratch by a new renderer.
+TEST_F(PictureTest, KeptStillShadowsLookAsShadowsDrawnAfresh) {
+    Show(StillScene);
+    Engine& e = *engine_;
+    for (int i = 0; i < 40; ++i) e.Step(1.0 / 60.0);  // the boxes stand still: merged
+    GameObject& mover = e.ActiveScene().CreateObject("Mover");
+    mover.localPosition = glm::vec3(-2.0f, 0.0f, 9.0f);
+    MeshBuilder b;
+    b.Box({0, 2, 0}, {1, 4, 1}, glm::vec4(0.2f, 0.4f, 0.9f, 1.0f));
+    mover.AddComponent<MeshRenderer>([&](MeshRenderer& r) { r.mesh = b.Build(); });
+    GameObject& cam = *e.Find("Main Camera");
+    for (int i = 0; i < 10; ++i) {
+        mover.localPosition.x += 0.3f;
+        cam.localPosition.z += 0.2f;
+        e.Step(1.0 / 60.0);
+    }
+    const PngImage kept = Capture("picture_shadow_kept.png");
+    GlRenderer fresh(*window_, FontLocator::Find());
+    fresh.Render(e);
+    PngImage afresh;
+    ASSERT_TRUE(fresh.ReadPixels(afresh.width, afresh.height, afresh.rgba));
+    afresh.Save((BinaryDir() / "picture_shadow_afresh.png").string());
+    const Box differs = Difference(kept, afresh);
+    EXPECT_TRUE(differs.Empty()) << differs.count << " pixels differ, within x " << differs.x0 << ".." << differs.x1
+                                 << ", y " << differs.y0 << ".." << differs.y1;
 }
 
 // Bodies moved by physics are drawn at the pose the pose source gives, not at the
