@@ -15,7 +15,7 @@ struct HitchAlignment {
 // The window: the kingpin within kHitchCatchOffset of the connector (the connector's
 // trigger sphere plus the kingpin ball) and the two headings within kHitchCatchAngle.
 inline constexpr float kHitchCatchOffset = 0.8f;   // m
-inline constexpr float kHitchCatchAngle = 20.0f;   // degrees
+inline constexpr float kHitchCatchAngle = 35.0f;   // degrees
 
 inline bool InCatchWindow(const HitchAlignment& a) {
     return a.offset <= kHitchCatchOffset && a.angle <= kHitchCatchAngle;

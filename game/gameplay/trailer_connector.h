@@ -13,7 +13,7 @@
 //
 // The hitch forgives a near miss but not a trailer standing across the truck: the
 // trigger catches a kingpin within 0.8 m, and a kingpin that enters with the trailer
-// turned more than 20 degrees from the truck waits inside the trigger until the truck
+// turned more than 35 degrees from the truck waits inside the trigger until the truck
 // has straightened up (HitchWindow), then hitches.
 //
 // DetachTrailer uncouples `trailer`; it leaves its rigid-body constraints cleared, its

@@ -16,10 +16,10 @@ glm::vec3 Along(float degrees, float metres) {
     return {metres * std::sin(glm::radians(degrees)), 0.0f, metres * std::cos(glm::radians(degrees))};
 }
 
-// The connector catches a kingpin within 0.8 m with the trailer within 20 degrees of
-// the truck, and no further; a kingpin that came in too askew hitches once the truck
+// The connector catches a kingpin within 0.8 m with the trailer within 35 degrees of
+// the truck (the fifth wheel's throat guides a kingpin in at an angle), and no further; a kingpin that came in too askew hitches once the truck
 // has been straightened over it.
-TEST_F(Hitching, CatchesWithinPointEightMetresAndTwentyDegreesAndRefusesBeyond) {
+TEST_F(Hitching, CatchesWithinPointEightMetresAndThirtyFiveDegreesAndRefusesBeyond) {
     struct Case {
         const char* name;
         glm::vec3 offset;  // connector from the kingpin, trailer frame
@@ -28,10 +28,10 @@ TEST_F(Hitching, CatchesWithinPointEightMetresAndTwentyDegreesAndRefusesBeyond) 
     };
     const Case cases[] = {
         {"0.75 m across, straight", {0.75f, 0.0f, 0.0f}, 0.0f, true},
-        {"0.5 m across and 0.55 m short, 19 degrees", {0.5f, 0.0f, 0.55f}, 19.0f, true},
+        {"0.5 m across and 0.55 m short, 33 degrees", {0.5f, 0.0f, 0.55f}, 33.0f, true},
         {"0.9 m across", {0.9f, 0.0f, 0.0f}, 0.0f, false},
         {"0.9 m short", {0.0f, 0.0f, 0.9f}, 0.0f, false},
-        {"on the kingpin, 25 degrees", {0.0f, 0.0f, 0.2f}, 25.0f, false},
+        {"on the kingpin, 40 degrees", {0.0f, 0.0f, 0.2f}, 40.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +53,7 @@ TEST_F(Hitching, CatchesWithinPointEightMetresAndTwentyDegreesAndRefusesBeyond) 
 }
 
 // The guide is green exactly where backing straight couples: within 0.8 m across and
-// 20 degrees; it shows within 15 m of a waiting trailer only, under the beacons that
+// 35 degrees; it shows within 15 m of a waiting trailer only, under the beacons that
 // stand over every waiting kingpin until a trailer is hitched.
 TEST_F(Hitching, GuideTurnsGreenExactlyInsideTheCatchWindow) {
     Load();
@@ -70,8 +70,8 @@ TEST_F(Hitching, GuideTurnsGreenExactlyInsideTheCatchWindow) {
         {"5 m ahead, 0.7 across", {0.7f, 0.0f, 5.0f}, 0.0f, true, true},
         {"5 m ahead, 0.9 across", {0.9f, 0.0f, 5.0f}, 0.0f, true, false},
         // Turned, with the truck's own centre line through the kingpin.
-        {"5 m ahead, 18 degrees", Along(18.0f, 5.0f), 18.0f, true, true},
-        {"5 m ahead, 22 degrees", Along(22.0f, 5.0f), 22.0f, true, false},
+        {"5 m ahead, 33 degrees", Along(33.0f, 5.0f), 33.0f, true, true},
+        {"5 m ahead, 38 degrees", Along(38.0f, 5.0f), 38.0f, true, false},
         {"5 m ahead, 12 degrees, pointing past it", {0.0f, 0.0f, 5.0f}, 12.0f, true, false},
         {"12 m ahead, straight", {0.0f, 0.0f, 12.0f}, 0.0f, true, true},
         {"beside it, the kingpin ahead of the connector", {3.0f, 0.0f, -2.0f}, 0.0f, true, false},
@@ -159,6 +159,8 @@ TEST_F(Hitching, BackingHandsOffFromRoughlyInFrontSteersOntoTheKingpin) {
         {"1 m across, turned 10 degrees towards it", {1.0f, 0.0f, 8.0f}, 10.0f, false, true},
         {"passed in the driving lane and stopped 12 m on", {4.5f, 0.0f, 12.0f}, 0.0f, false, true},
         {"the same, 10 m on", {4.5f, 0.0f, 10.0f}, 0.0f, false, true},
+        // Close in and turned across it: the kingpin comes in at an angle the throat takes.
+        {"1 m across and 2 m short, turned 20 degrees towards it", {1.0f, 0.0f, 2.0f}, 20.0f, false, true},
         {"7 m across: not in front of it", {7.0f, 0.0f, 8.0f}, 0.0f, false, false},
         {"straight behind, the player steering away", {0.0f, 0.0f, 8.0f}, 0.0f, true, false},
     };
