@@ -5,7 +5,8 @@
 // rigid body and a box collider, so the truck bumps into it as into something solid;
 // a bumped car stops until the truck is clear of it. Held up by a rig standing or
 // backing in its lane, it waits a moment and then passes it on the other side of the
-// road when the way there is clear.
+// road when the way there is clear. Pressed by the rig, it backs off along its lane, and
+// the cars queued behind it make room for it.
 
 #include "engine/core/component.h"
 
@@ -43,6 +44,7 @@ private:
     int junction_ = -1;
     int turnIndex_ = -1;  // position of its way in the junction's list
     float bumpedFor_ = 0.0f;  // s left to wait after a bump
+    float pushedFor_ = 0.0f;  // s left backing off for the car in front, pressed by the rig
     float stillFor_ = 0.0f;   // s stood still
     bool yielding_ = false;
     bool passing_ = false;

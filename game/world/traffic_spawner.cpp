@@ -45,6 +45,7 @@ constexpr float kOncomingClear = 110.0f;  // m of the other side that must be fr
 // Backing off for a rig that reverses into a car.
 constexpr float kBackOffAfter = 0.3f;     // s touched before it gives way
 constexpr float kBackOffSpeed = 3.0f;     // m/s, the rig's own reversing speed
+constexpr float kPushedHold = 0.25f;      // s a car backs off for the car in front of it
 constexpr float kPersonRadius = 0.4f;
 constexpr float kKeepRight = 0.6f;        // m people keep right of a pavement's middle
 constexpr float kPavementY = city::kKerbHeight;
@@ -416,14 +417,16 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
     const float shiftTo = car.passing_ ? kPassShift : 0.0f;
     car.shift_ += std::clamp(shiftTo - car.shift_, -kShiftSpeed * dt, kShiftSpeed * dt);
 
-    if (car.bumpedFor_ > 0.0f) {
+    if (car.bumpedFor_ > 0.0f || car.pushedFor_ > 0.0f) {
         if (!touched) car.bumpedFor_ -= dt;
+        const bool pushed = car.pushedFor_ > 0.0f;
+        car.pushedFor_ -= dt;
         car.speed_ = 0.0f;
         car.stillFor_ += dt;
         car.heldFor_ += dt;
         // Pressed by the rig backing into it: it backs off along its lane as far as the
         // car behind leaves room, rather than stand there as a wall.
-        if (touched && car.heldFor_ > kBackOffAfter) BackOff(car, dt);
+        if ((touched && car.heldFor_ > kBackOffAfter) || pushed) BackOff(car, dt);
         PlaceCar(car);
         return;
     }
@@ -539,12 +542,23 @@ void TrafficSpawner::PlaceCar(TrafficCar& car) {
 
 void TrafficSpawner::BackOff(TrafficCar& car, float dt) {
     float room = car.along_ - 0.5f * car.length;  // to the start of its lane or turn
+    TrafficCar* behind = nullptr;
     for (const CarSlot& slot : cars_) {
-        const TrafficCar* other = slot.alive ? slot.car.get() : nullptr;
+        TrafficCar* other = slot.alive ? slot.car.get() : nullptr;
         if (!other || other == &car || other->segment_ != car.segment_ || other->along_ >= car.along_) continue;
-        room = std::min(room, car.along_ - other->along_ - 0.5f * (car.length + other->length) - 1.0f);
+        const float gap = car.along_ - other->along_ - 0.5f * (car.length + other->length) - 1.0f;
+        if (gap < room) {
+            room = gap;
+            behind = other;
+        }
     }
-    car.along_ -= std::clamp(room, 0.0f, kBackOffSpeed * dt);
+    const float step = kBackOffSpeed * dt;
+    car.along_ -= std::clamp(room, 0.0f, step);
+    // A queue facing the rig head-on gives way as one: the car behind, short of room,
+    // backs off too (next frame, and so on down the queue), so a truck that has to use
+    // the other side of the road to get past a trailer is not boxed in by the cars
+    // waiting there.
+    if (behind && room < step) behind->pushedFor_ = std::max(behind->pushedFor_, kPushedHold);
 }
 
 bool TrafficSpawner::MayPass(const TrafficCar& car) const {
@@ -847,7 +861,7 @@ TrafficCar* TrafficSpawner::SpawnCar(int lane, float along, int kind) {
     car.along_ = std::clamp(along, 0.0f, Net().segments[size_t(lane)].length);
     car.speed_ = 0.0f;
     car.junction_ = car.turnIndex_ = -1;
-    car.bumpedFor_ = car.stillFor_ = car.heldFor_ = car.shift_ = 0.0f;
+    car.bumpedFor_ = car.pushedFor_ = car.stillFor_ = car.heldFor_ = car.shift_ = 0.0f;
     car.passing_ = false;
     PickNextTurn(car);
     PlaceCar(car);

@@ -175,6 +175,39 @@ TEST_F(TrafficScene, ACarStopsForTheTruckAcrossItsLaneAndBumpedWaitsTillItIsClea
     EXPECT_GT(car.Speed(), 1.0f);
 }
 
+// A truck that has to use the other side of the road to get past a trailer meets the
+// cars waiting there head-on: pressed by it, the whole queue backs off together, never
+// into each other, instead of the first car standing as a wall.
+TEST_F(TrafficScene, AQueuePressedHeadOnByTheRigBacksOffAsOne) {
+    const int lane = TownLanes().LaneBetween(7, kCentre);
+    const auto& seg = TownLanes().segments[size_t(lane)];
+    std::vector<TrafficCar*> queue;
+    for (float along : {70.0f, 63.0f, 56.0f}) {
+        TrafficCar* car = spawner->SpawnCar(lane, along);
+        ASSERT_NE(car, nullptr);
+        car->cruiseSpeed = 0.0f;  // standing, as behind a rig
+        queue.push_back(car);
+    }
+    TrafficCar& first = *queue.front();
+    StepSeconds(0.5);
+    const float firstAt = first.Along(), lastAt = queue.back()->Along();
+    const glm::vec2 dir = seg.Direction(first.Along());
+    GameObject& truck = Truck(Flat(first.gameObject().Position()) + dir * 5.6f,
+                              glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)) * first.gameObject().Rotation());
+    // The rig drives into the first car's front at 1 m/s for six seconds.
+    for (int i = 0; i < 6 * 120; ++i) {
+        const glm::vec2 p = Flat(first.gameObject().Position()) + dir * 5.55f - dir * (1.0f / 120.0f);
+        truck.SetPosition({p.x, 0.0f, p.y});
+        StepFrames(1);
+        for (size_t a = 0; a + 1 < queue.size(); ++a)
+            ASSERT_FALSE(Overlap(queue[a]->gameObject(), Half(*queue[a]), queue[a + 1]->gameObject(), Half(*queue[a + 1])))
+                << "frame " << i;
+    }
+    // Far more than the first car's own gap to the next allowed.
+    EXPECT_LT(first.Along(), firstAt - 4.0f);
+    EXPECT_LT(queue.back()->Along(), lastAt - 2.0f);
+}
+
 TEST_F(TrafficScene, ACarStopsWellShortOfTheRigThenPassesItOnTheOtherSide) {
     TrafficCar& car = CarBefore(7, 60.0f);
     const auto& lane = TownLanes().segments[size_t(car.Segment())];
