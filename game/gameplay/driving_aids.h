@@ -48,7 +48,8 @@ public:
     float hitchCrawlSpeed = 1.5f;    // m/s (about 5 km/h)
     bool hitchAssist = true;
     float assistAngle = 45.0f;       // degrees between truck and trailer
-    float assistLateral = 5.5f;      // m across the truck from the connector to the kingpin
+    float assistLateral = 8.0f;      // m across the truck from the connector to the kingpin: a lane
+                                     // and a half, for a trailer passed in the lane beyond it
 
     // Read-outs for the interface and tests.
     bool GuideShown() const;

@@ -161,7 +161,9 @@ TEST_F(Hitching, BackingHandsOffFromRoughlyInFrontSteersOntoTheKingpin) {
         {"the same, 10 m on", {4.5f, 0.0f, 10.0f}, 0.0f, false, true},
         // Close in and turned across it: the kingpin comes in at an angle the throat takes.
         {"1 m across and 2 m short, turned 20 degrees towards it", {1.0f, 0.0f, 2.0f}, 20.0f, false, true},
-        {"7 m across: not in front of it", {7.0f, 0.0f, 8.0f}, 0.0f, false, false},
+        // Past a trailer standing in the driving lane, in the lane beyond it.
+        {"passed in the other lane, 6 m across, and stopped 15 m on", {-6.0f, 0.0f, 15.0f}, 0.0f, false, true},
+        {"10 m across: not in front of it", {10.0f, 0.0f, 8.0f}, 0.0f, false, false},
         {"straight behind, the player steering away", {0.0f, 0.0f, 8.0f}, 0.0f, true, false},
     };
     for (const Case& c : cases) {
