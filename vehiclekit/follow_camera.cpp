@@ -2,13 +2,16 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "vehiclekit/trailer_physics.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
@@ -108,10 +111,30 @@ void FollowCamera::AdjustCameraForTrailer() {
 
 void FollowCamera::ApplyThirdPersonRule() {
     // The view glides to the new distance and height rather than jumping: a hitch
-    // happens while driving.
+    // happens while driving. With a trailer it stands over the load, however tall:
+    // 13 m back is above the trailer's rear, and a view from inside a stack of crates
+    // shows nothing of the road.
     const bool hitched = TrailerHitched();
     distance = hitched ? kTrailerDistance : defaultDistance;
-    height = hitched ? kTrailerHeight : defaultHeight;
+    height = hitched ? std::max(kTrailerHeight, RigTopAbove() + kOverTheLoad) : defaultHeight;
+}
+
+float FollowCamera::RigTopAbove() const {
+    if (!target) return 0.0f;
+    // The hitched trailer hangs under the truck, so the truck's meshes include its load.
+    std::vector<MeshRenderer*> meshes;
+    target->GetComponentsInChildren<MeshRenderer>(meshes);
+    float top = target->Position().y;
+    for (const MeshRenderer* r : meshes) {
+        if (!r->mesh) continue;
+        const glm::vec3 lo = r->mesh->boundsMin(), hi = r->mesh->boundsMax();
+        const glm::mat4 m = r->gameObject().WorldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+            top = std::max(top, glm::vec3(m * glm::vec4(p, 1.0f)).y);
+        }
+    }
+    return top - target->Position().y;
 }
 
 void FollowCamera::ApplyWheelRule() {

@@ -33,7 +33,8 @@ namespace hh {
 class FollowCamera : public Component {
 public:
     static constexpr float kTrailerDistance = 13.0f;  // m, third-person with a trailer hitched
-    static constexpr float kTrailerHeight = 5.0f;     // m
+    static constexpr float kTrailerHeight = 5.0f;     // m, at least
+    static constexpr float kOverTheLoad = 1.5f;       // m the view stands above a trailer's top
 
     Handle<GameObject> target;       // the vehicle followed; see SetTarget
     float defaultDistance = 8.0f;    // m behind the target, third-person, no trailer
@@ -103,6 +104,7 @@ private:
 
     bool TrailerHitched() const;
     void ApplyThirdPersonRule();
+    float RigTopAbove() const;  // m from the target's origin up to the top of the rig and its load
     void ApplyWheelRule();
     void TargetChanged();
     Pose TargetPose() const;

@@ -3,6 +3,8 @@
 
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text_mesh.h"
 #include "tests/gameplay/gameplay_fixture.h"
 #include "vehiclekit/trailer_physics.h"
@@ -77,6 +79,22 @@ TEST_F(HitchTest, HitchCouplesTheTrailerAndStartsTheCountdown) {
     EXPECT_FLOAT_EQ(Camera().height, FollowCamera::kTrailerHeight);
     EXPECT_TRUE(Handler().is_time_start);
     EXPECT_TRUE(Mission(0)->Child(1)->ActiveSelf());
+}
+
+// A load stacked higher than the usual towing view: the view stands above it rather
+// than in it.
+TEST_F(HitchTest, TheTowingViewStandsAboveATallLoad) {
+    GameObject& trailer = Trailer(1);
+    GameObject& crates = engine.ActiveScene().CreateObject("Crates");
+    crates.SetParent(&trailer, false);
+    MeshBuilder mb;
+    mb.Box({0.0f, 0.0f, 0.0f}, {2.4f, 1.0f, 6.0f}, glm::vec4(1.0f));
+    crates.AddComponent<MeshRenderer>([&](MeshRenderer& r) { r.mesh = mb.Build(); });
+    crates.SetPosition(Truck().Position() + glm::vec3(0.0f, 6.0f, 0.0f));  // its top 6.5 m up
+    HitchTrailer(1);
+    ASSERT_TRUE(Game().isTrailerAttach);
+    const float top = crates.Position().y + 0.5f - Truck().Position().y;
+    EXPECT_NEAR(Camera().height, top + FollowCamera::kOverTheLoad, 0.05f);
 }
 
 TEST_F(HitchTest, OnlyAHitchPointCountsAndNotAfterTheDelivery) {
