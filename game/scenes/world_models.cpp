@@ -167,6 +167,16 @@ void Unshadowed(GameObject& go) {
     if (auto* r = go.GetComponent<MeshRenderer>()) r->castShadows = false;
 }
 
+// Paint on the asphalt: a mark `size` across whose top stands at centre.y + size.y / 2,
+// drawn as that top face alone. The road is only ever seen from above, and the sides and
+// underside of a centimetre-thin box are five sixths of its triangles for nothing.
+void PaintMark(MeshBuilder& b, const glm::vec3& centre, const glm::vec3& size, const glm::vec4& color) {
+    const glm::vec3 h = size * 0.5f;
+    const float y = centre.y + h.y;
+    b.Quad({centre.x - h.x, y, centre.z - h.z}, {centre.x - h.x, y, centre.z + h.z},
+           {centre.x + h.x, y, centre.z + h.z}, {centre.x + h.x, y, centre.z - h.z}, color);
+}
+
 const glm::vec4 kWhite(0.96f, 0.96f, 0.94f, 1.0f);
 const glm::vec4 kKerb(0.62f, 0.62f, 0.60f, 1.0f);
 const glm::vec4 kPavement(0.66f, 0.63f, 0.58f, 1.0f);
@@ -221,9 +231,10 @@ void BuildRoad(GameObject& root, float length, float width, float pavement) {
 
     MeshBuilder marks;
     const float y = 0.045f;
-    for (float z = 4.0f; z + 7.0f <= length; z += 7.0f) marks.Box({0, y, z + 1.5f}, {0.16f, 0.01f, 3.0f}, kWhite);
+    for (float z = 4.0f; z + 7.0f <= length; z += 7.0f)
+        PaintMark(marks, {0, y, z + 1.5f}, {0.16f, 0.01f, 3.0f}, kWhite);
     for (float side : {-1.0f, 1.0f}) {
-        marks.Box({side * (hw - 0.35f), y, length * 0.5f}, {0.14f, 0.01f, length}, kWhite);
+        PaintMark(marks, {side * (hw - 0.35f), y, length * 0.5f}, {0.14f, 0.01f, length}, kWhite);
         // Kerb and pavement.
         marks.Box({side * (hw + 0.12f), 0.09f, length * 0.5f}, {0.24f, 0.18f, length}, kKerb);
         if (pavement > 0.0f)
@@ -248,8 +259,9 @@ void BuildJunction(GameObject& root, float width, int legs) {
         marks.Push(glm::vec3(0.0f), glm::angleAxis(side * 1.5707963f, glm::vec3(0, 1, 0)));
         // Zebra crossing on the road just outside the junction, then the stop line of
         // the arriving lane (the left half, seen from the junction).
-        for (float x = -hw + 0.8f; x < hw - 0.6f; x += 1.1f) marks.Box({x + 0.3f, y, hw + 1.6f}, {0.55f, 0.01f, 2.4f}, kWhite);
-        marks.Box({-hw * 0.5f, y, hw + 3.1f}, {hw - 0.3f, 0.01f, 0.3f}, kWhite);
+        for (float x = -hw + 0.8f; x < hw - 0.6f; x += 1.1f)
+            PaintMark(marks, {x + 0.3f, y, hw + 1.6f}, {0.55f, 0.01f, 2.4f}, kWhite);
+        PaintMark(marks, {-hw * 0.5f, y, hw + 3.1f}, {hw - 0.3f, 0.01f, 0.3f}, kWhite);
         marks.Pop();
     }
     Unshadowed(AttachMesh(root, "Markings", marks.Build()));
