@@ -115,9 +115,7 @@ bool ClearPatch(PhysicsWorld& world, glm::vec2 near, glm::vec3& patch) {
     auto ground = [&](float x, float z) {
         RaycastHit hit;
         if (!world.Raycast({x, 200.0f, z}, {0, -1, 0}, 210.0f, hit) || !hit.gameObject) return false;
-        const GameObject* g = hit.gameObject;
-        const bool isGround = g->name == "GroundCollider" || (g->Parent() && g->Parent()->name == "GroundCollider");
-        return isGround && std::abs(hit.point.y) < 1e-3f;
+        return hit.gameObject->name == "GroundCollider" && std::abs(hit.point.y) < 1e-3f;
     };
     auto offRoad = [](float lo, float hi) {
         const float keep = city::kRoadHalfWidth + city::kPavementWidth;

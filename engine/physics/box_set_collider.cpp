@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/debug_log.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_math.h"
 
 namespace hh {
@@ -14,12 +15,10 @@ namespace {
 // A compound of boxes that owns them.
 class OwnedBoxSet : public btCompoundShape {
 public:
-    explicit OwnedBoxSet(size_t n) : btCompoundShape(true, int(n)) { boxes_.reserve(n); }
-    void AddBox(const btTransform& pose, const btVector3& half) {
-        auto box = std::make_unique<btBoxShape>(half);
-        // As a box collider: the default margin would eat thin boxes (kerbs).
-        const btScalar thin = std::min(half.x(), std::min(half.y(), half.z()));
-        box->setMargin(std::min(btScalar(0.04), thin * btScalar(0.4)));
+    // A set that enters the world as one compound (a trigger) keeps a tree over its
+    // boxes; a solid one enters box by box and holds them only.
+    OwnedBoxSet(size_t n, bool oneObject) : btCompoundShape(oneObject, int(n)) { boxes_.reserve(n); }
+    void AddBox(const btTransform& pose, std::unique_ptr<btBoxShape> box) {
         addChildShape(pose, box.get());
         boxes_.push_back(std::move(box));
     }
@@ -40,14 +39,11 @@ std::unique_ptr<btCollisionShape> BoxSetCollider::CreateShape(const glm::vec3& s
         DebugLog::Write("physics: box set collider of " + gameObject().name + " has no boxes");
         return nullptr;
     }
-    auto shape = std::make_unique<OwnedBoxSet>(boxes.size());
-    for (const Box& b : boxes) {
-        // The object's scale stretches the boxes along its own axes: exact for boxes
-        // turned only about the axis of a uniform or upright scale (the town's case).
-        const glm::vec3 half = glm::max(glm::abs(b.size * 0.5f * scale), glm::vec3(1e-3f));
-        shape->AddBox(btTransform(ToBt(b.rotation), ToBt(b.centre * scale)), ToBt(half));
-    }
-    shape->recalculateLocalAabb();
+    auto shape = std::make_unique<OwnedBoxSet>(boxes.size(), isTrigger);
+    // The object's scale stretches the boxes along its own axes: exact for boxes turned
+    // only about the axis of a uniform or upright scale (the town's case).
+    for (const Box& b : boxes)
+        shape->AddBox(btTransform(ToBt(b.rotation), ToBt(b.centre * scale)), MakeBoxShape(b.size * scale));
     return shape;
 }
 

@@ -228,10 +228,7 @@ struct PhysicsWorld::Impl {
         for (auto& j : joints)
             if (j && j->constraint) world.removeConstraint(j->constraint.get());
         for (auto& c : colliders)
-            if (c && c->inWorld) {
-                if (c->object) world.removeCollisionObject(c->object.get());
-                for (auto& p : c->parts) world.removeCollisionObject(p.get());
-            }
+            if (c) RemoveColliderObject(*c);
         for (auto& b : bodies)
             if (b && b->inWorld) world.removeRigidBody(b->body.get());
     }
@@ -306,7 +303,7 @@ struct PhysicsWorld::Impl {
         c.parts.clear();
     }
 
-    // Puts a static collider's object (or its parts) at `pose`.
+    // Puts a collider's object (or its parts) at `pose`.
     void PlaceStatic(ColliderRec& c, const btTransform& pose) {
         auto place = [&](btCollisionObject& o, const btTransform& t) {
             o.setWorldTransform(t);
@@ -655,8 +652,7 @@ void PhysicsWorld::Sync() {
                 c.object->forceActivationState(DISABLE_DEACTIVATION);
                 if (c.owner) pose = m.StandaloneTransform(c, &scale);
             }
-            c.object->setWorldTransform(pose);
-            c.object->setInterpolationWorldTransform(pose);
+            m.PlaceStatic(c, pose);
             m.world.addCollisionObject(c.object.get(), m.FilterGroup(layer), m.FilterMask(layer));
             c.inWorld = true;
             PoseChain(c.comp->gameObject(), c.chain, c.chainValues);
@@ -904,10 +900,7 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
     for (auto& cp : m.colliders) {
         if (!cp || !cp->object || !cp->inWorld || !cp->owner) continue;
         glm::vec3 scale;
-        const btTransform t = m.StandaloneTransform(*cp, &scale);
-        cp->object->setWorldTransform(t);
-        cp->object->setInterpolationWorldTransform(t);
-        m.world.updateSingleAabb(cp->object.get());
+        m.PlaceStatic(*cp, m.StandaloneTransform(*cp, &scale));
     }
     if (!m.kinematicChildren) m.syncedPoseWrites = GameObject::PoseWrites();
 

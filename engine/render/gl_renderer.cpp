@@ -705,9 +705,14 @@ struct GlRenderer::Impl {
         bool regroup = Roster<MeshRenderer>::Changes() != rosterSeen;
         rosterSeen = Roster<MeshRenderer>::Changes();
         for (MeshRenderer* mr : Roster<MeshRenderer>::Members()) {
-            if (!mr->mesh || mr->mesh->vertices.empty() || !mr->material || !drawn(*mr)) continue;
-            GpuMesh* g = Upload(mr->mesh);
-            if (g->indexCount == 0) continue;
+            const bool drawable = mr->mesh && !mr->mesh->vertices.empty() && mr->material && drawn(*mr);
+            GpuMesh* g = drawable ? Upload(mr->mesh) : nullptr;
+            if (!g || g->indexCount == 0) {
+                // Not drawn this frame: a batch holding it is made again without it.
+                if (mr->seen.batched) regroup = true;
+                mr->seen.batched = false;
+                continue;
+            }
             const glm::mat4& world = WorldOf(mr->gameObject());
             const glm::vec3 centre = glm::vec3(world * glm::vec4(g->centre, 1.0f));
             DrawItem item{g, mr->material.get(), world, centre, g->radius * MaxScale(world), mr->castShadows};

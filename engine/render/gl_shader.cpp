@@ -16,7 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 // Set by PrepareContext for the context in use.
 std::shared_ptr<const ProgramCache> g_cache;
-bool g_parallel = false;
 GlShader::BuildCounts g_counts;
 
 void AddTime(Clock::time_point since) {
@@ -48,8 +47,6 @@ void ClearGlErrors() {
 }  // namespace
 
 void GlShader::PrepareContext(const std::string& cacheDir) {
-    g_parallel = epoxy_has_gl_extension("GL_KHR_parallel_shader_compile") ||
-                 epoxy_has_gl_extension("GL_ARB_parallel_shader_compile");
     // As many compiler threads as the driver likes.
     if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
     else if (epoxy_has_gl_extension("GL_ARB_parallel_shader_compile")) glMaxShaderCompilerThreadsARB(0xFFFFFFFFu);
@@ -84,7 +81,6 @@ GlShader::GlShader(const char* vs, const char* fs, const char* name) : name_(nam
             glGetProgramiv(program_, GL_LINK_STATUS, &ok);
             ClearGlErrors();
             if (ok) {
-                fromCache_ = true;
                 ++g_counts.fromCache;
                 AddTime(t0);
                 return;
@@ -108,13 +104,6 @@ GlShader::~GlShader() {
     if (vertex_) glDeleteShader(vertex_);
     if (fragment_) glDeleteShader(fragment_);
     if (program_) glDeleteProgram(program_);
-}
-
-bool GlShader::Ready() const {
-    if (!pending_ || !g_parallel) return true;
-    GLint done = GL_FALSE;
-    glGetProgramiv(program_, GL_COMPLETION_STATUS_KHR, &done);
-    return done == GL_TRUE;
 }
 
 void GlShader::Finish() const {

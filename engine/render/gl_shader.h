@@ -45,10 +45,6 @@ public:
 
     // Waits for the build; throws std::runtime_error when it failed. Done by every use.
     void Finish() const;
-    // True once the build is over (never waits); always true without background
-    // compiling.
-    bool Ready() const;
-    bool FromCache() const { return fromCache_; }
 
     void Use() const;
     int Uniform(const char* uniformName);
@@ -86,7 +82,6 @@ private:
     mutable unsigned vertex_ = 0, fragment_ = 0;  // while the build is pending
     mutable bool pending_ = false;
     mutable std::string failure_;  // why the build failed, once it did
-    bool fromCache_ = false;
     std::string name_;
     std::shared_ptr<const ProgramCache> cache_;
     std::string cachePath_;

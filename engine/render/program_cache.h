@@ -35,7 +35,6 @@ public:
     // `driver` names the GL driver and its version; binaries are only handed back to it.
     ProgramCache(std::string dir, std::string driver);
 
-    const std::string& Dir() const { return dir_; }
     Key KeyFor(const std::string& vertexSource, const std::string& fragmentSource) const;
 
     // The binary stored under `key`; nothing when the file is missing or not a sound

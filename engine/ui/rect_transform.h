@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "engine/core/component.h"
 
 namespace hh {
@@ -32,6 +34,27 @@ public:
     // This rectangle laid out in `parent` (the parent's rectangle before any scale),
     // itself before scale: one step of WorldRect, for laying out a whole tree at once.
     UiRect LayOutIn(const UiRect& parent) const;
+};
+
+// Laying out a chain of rectangles top down, each once: the nearest rectangle before
+// any scale, and the scales above it, each about its own pivot. WorldRect is this chain
+// walked from the canvas down to one object; the interface's drawing order walks a
+// whole canvas tree with it.
+struct RectChain {
+    struct ScaleStep {
+        glm::vec2 pivot, scale;
+    };
+    UiRect unscaled;               // the nearest rectangle above, before any scale
+    std::vector<ScaleStep> steps;  // the scales above, outermost first
+
+    // The chain above `go` (a canvas may sit inside another one's tree), in a canvas of
+    // `canvasSize`.
+    static RectChain Above(const GameObject& go, const glm::vec2& canvasSize);
+    // Steps into `rt`: its rectangle before scale becomes the chain's, and its scale
+    // joins; true when it added a scale (to be popped when the walk leaves it).
+    bool Enter(const RectTransform& rt);
+    // The chain's rectangle as drawn: the scales applied innermost first.
+    UiRect Drawn() const;
 };
 
 }  // namespace hh

@@ -10,58 +10,18 @@ namespace hh::ui {
 namespace {
 
 // Laying out a canvas's tree top down, each rectangle once, with the same sums as
-// RectTransform::WorldRect: the chain's rectangles before scale, then the object's own
-// scale and those of the rectangles above it, innermost first, each about its pivot.
-struct ScaleStep {
-    glm::vec2 pivot, scale;
-};
-
-struct Chain {
-    UiRect unscaled;               // the nearest rectangle above, before any scale
-    std::vector<ScaleStep> steps;  // the scales above, outermost first
-};
-
-// Steps into `rt`: its rectangle before scale is the chain's now, and its scale joins.
-void Enter(const RectTransform& rt, Chain& chain, bool& pushed) {
-    const UiRect own = rt.LayOutIn(chain.unscaled);
-    const glm::vec2 s(rt.gameObject().localScale.x, rt.gameObject().localScale.y);
-    pushed = s != glm::vec2(1.0f);
-    if (pushed) chain.steps.push_back({own.min + own.Size() * rt.pivot, s});
-    chain.unscaled = own;
-}
-
-UiRect Drawn(UiRect r, const std::vector<ScaleStep>& steps) {
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        r.min = it->pivot + (r.min - it->pivot) * it->scale;
-        r.max = it->pivot + (r.max - it->pivot) * it->scale;
-    }
-    if (r.min.x > r.max.x) std::swap(r.min.x, r.max.x);
-    if (r.min.y > r.max.y) std::swap(r.min.y, r.max.y);
-    return r;
-}
-
-void Collect(GameObject& go, Canvas* canvas, Chain& chain, std::vector<DrawItem>& out) {
+// RectTransform::WorldRect.
+void Collect(GameObject& go, Canvas* canvas, RectChain& chain, std::vector<DrawItem>& out) {
     if (!go.ActiveInHierarchy()) return;
     const UiRect above = chain.unscaled;
     bool pushed = false;
     if (auto* rt = go.GetComponent<RectTransform>()) {
-        Enter(*rt, chain, pushed);
-        out.push_back(DrawItem{&go, canvas, Drawn(chain.unscaled, chain.steps)});
+        pushed = chain.Enter(*rt);
+        out.push_back(DrawItem{&go, canvas, chain.Drawn()});
     }
     for (size_t i = 0; i < go.ChildCount(); ++i) Collect(*go.Child(i), canvas, chain, out);
     if (pushed) chain.steps.pop_back();
     chain.unscaled = above;
-}
-
-// The chain above a canvas's object: a canvas may sit inside another one's tree.
-Chain ChainAbove(const GameObject& go, const glm::vec2& canvasSize) {
-    std::vector<const RectTransform*> above;  // nearest first
-    for (const GameObject* p = go.Parent(); p; p = p->Parent())
-        if (auto* rt = p->GetComponent<RectTransform>()) above.push_back(rt);
-    Chain chain{UiRect{glm::vec2(0.0f), canvasSize}, {}};
-    bool pushed = false;
-    for (auto it = above.rbegin(); it != above.rend(); ++it) Enter(**it, chain, pushed);
-    return chain;
 }
 
 bool BlocksPresses(const GameObject& go) {
@@ -131,7 +91,7 @@ std::vector<DrawItem> DrawOrder(Engine& engine, const glm::vec2& screenPixels) {
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<DrawItem> out;
     for (Canvas* c : canvases) {
-        Chain chain = ChainAbove(c->gameObject(), c->CanvasSize(screenPixels));
+        RectChain chain = RectChain::Above(c->gameObject(), c->CanvasSize(screenPixels));
         Collect(c->gameObject(), c, chain, out);
     }
     return out;

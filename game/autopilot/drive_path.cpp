@@ -4,13 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "game/world/road_geometry.h"
+
 namespace hh::autopilot {
 
-namespace {
-
-float Cross(const glm::vec2& a, const glm::vec2& b) { return a.x * b.y - a.y * b.x; }
-
-}  // namespace
+using road_geometry::Cross;
 
 DrivePath DrivePath::FromPolyline(const std::vector<glm::vec2>& polyline) {
     DrivePath path;

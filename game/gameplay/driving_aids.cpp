@@ -156,7 +156,9 @@ void DrivingAids::LateUpdate() {
                 nearest = t;
             }
         }
-    guideGreen_ = nearest && LinedUpForBacking(MeasureApproach(*connector, *nearest));
+    // Where the kingpin is seen from the fifth wheel; the default fails every test below.
+    const HitchApproach a = nearest ? MeasureApproach(*connector, *nearest) : HitchApproach{};
+    guideGreen_ = nearest && LinedUpForBacking(a);
     if (nearest) PlaceGuide(*connector, *nearest, guideGreen_);
     Show(guide_.get(), nearest != nullptr);
     if (truck)
@@ -164,7 +166,6 @@ void DrivingAids::LateUpdate() {
             controller->reverseSpeedCap = nearest ? hitchCrawlSpeed : 1e9f;
             // Backing in with the hands off the wheel, from roughly in front of the
             // trailer: the truck steers onto its centre line, then onto the kingpin.
-            const HitchApproach a = nearest && connector ? MeasureApproach(*connector, *nearest) : HitchApproach{};
             controller->reverseTargetSet = hitchAssist && nearest && a.along < -0.3f && a.angle < assistAngle &&
                                            a.lateral < assistLateral;
             if (controller->reverseTargetSet) {

@@ -36,8 +36,8 @@ namespace {
 
 constexpr int kSortingOrder = 5;  // over the driving controls, under every panel
 const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.66f};
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
+using menu_widgets::panel::kGold;
+using menu_widgets::panel::kWhite;
 const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 0.96f};
 
 using menu_widgets::Box;

@@ -11,10 +11,6 @@
 
 namespace hh::map_pieces {
 
-namespace {
-const glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
-}
-
 GameObject& Centred(GameObject& parent, const std::string& name, glm::vec2 size) {
     return menu_widgets::Box(parent, name, glm::vec2(0.5f), size, glm::vec2(0.0f));
 }

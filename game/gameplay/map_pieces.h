@@ -24,6 +24,8 @@ inline constexpr glm::vec4 kTrailerDot{0.95f, 0.18f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kZoneGreen{0.18f, 0.88f, 0.30f, 1.0f};
 inline constexpr glm::vec4 kWhite{1.0f};
 inline constexpr glm::vec4 kOutline{0.02f, 0.03f, 0.06f, 0.9f};
+// The axis the maps' widgets turn about, out of the screen.
+inline constexpr glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
 
 // A child of `parent` of `size` centred on it.
 GameObject& Centred(GameObject& parent, const std::string& name, glm::vec2 size);

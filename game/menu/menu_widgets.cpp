@@ -22,6 +22,17 @@ GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, g
     return go;
 }
 
+namespace {
+// A rectangle on `go` stretched over its parent's.
+void FillParent(GameObject& go) {
+    go.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+}
+}  // namespace
+
 Image& Paint(GameObject& go, const glm::vec4& color, float cornerRadius, bool catchesPresses) {
     return go.AddComponent<Image>([&](Image& i) {
         i.color = color;
@@ -32,31 +43,20 @@ Image& Paint(GameObject& go, const glm::vec4& color, float cornerRadius, bool ca
 
 GameObject& ScreenCanvas(GameObject& go, int sortingOrder) {
     go.AddComponent<Canvas>([&](Canvas& c) { c.sortingOrder = sortingOrder; });
-    go.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    FillParent(go);
     return go;
 }
 
 GameObject& Fill(GameObject& parent, const std::string& name) {
     GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    FillParent(go);
     return go;
 }
 
 GameObject& Panel(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                   const glm::vec4& color, float cornerRadius) {
     GameObject& go = Box(parent, name, anchor, size, pos);
-    go.AddComponent<Image>([&](Image& i) {
-        i.color = color;
-        i.cornerRadius = cornerRadius;
-    });
+    Paint(go, color, cornerRadius);
     return go;
 }
 

@@ -147,7 +147,7 @@ void BuildGroundAndLake(Scene& scene) {
         {{lake.min.x, -e}, {lake.max.x, lake.min.y}},
         {{lake.min.x, lake.max.y}, {lake.max.x, e}},
     };
-    std::vector<BoxSetCollider::Box> tiles;
+    TownShapes tiles;
     int n = 0;
     for (const Slab& s : slabs) {
         GameObject& piece = ground.CreateChild("Slab" + std::to_string(n++));
@@ -159,17 +159,11 @@ void BuildGroundAndLake(Scene& scene) {
         const int nz = std::max(1, int(std::ceil(size.y / kGroundTile)));
         const glm::vec3 tile{size.x / float(nx), kGroundDepth, size.y / float(nz)};
         for (int j = 0; j < nz; ++j)
-            for (int i = 0; i < nx; ++i) {
-                BoxSetCollider::Box b;
-                b.centre = {s.min.x + tile.x * (float(i) + 0.5f), -0.5f * kGroundDepth,
-                            s.min.y + tile.z * (float(j) + 0.5f)};
-                b.size = tile;
-                tiles.push_back(b);
-            }
+            for (int i = 0; i < nx; ++i)
+                tiles.Box(glm::mat4(1.0f), tile,
+                          {s.min.x + tile.x * (float(i) + 0.5f), -0.5f * kGroundDepth, s.min.y + tile.z * (float(j) + 0.5f)});
     }
-    scene.CreateObject("GroundCollider").AddComponent<BoxSetCollider>([&](BoxSetCollider& c) {
-        c.boxes = std::move(tiles);
-    });
+    tiles.AddTo(scene, "GroundCollider");
 
     // The lake: a trigger over the whole water, a solid bed and a quay wall round it,
     // all tagged "Water" so entering or touching any of them ends the mission.

@@ -508,12 +508,7 @@ Text& BuildTextButton(GameObject& button, const glm::vec4& color, float cornerRa
         i.cornerRadius = cornerRadius;
     });
     button.AddComponent<Button>();
-    GameObject& label = button.CreateChild("Label");
-    label.AddComponent<RectTransform>([](RectTransform& r) {
-        r.anchorMin = glm::vec2(0.0f);
-        r.anchorMax = glm::vec2(1.0f);
-        r.sizeDelta = glm::vec2(0.0f);
-    });
+    GameObject& label = menu_widgets::Fill(button, "Label");
     return label.AddComponent<Text>([&](Text& t) {
         t.text = text;
         t.fontSize = fontSize;

@@ -46,8 +46,6 @@ constexpr float kGoalRing = 44.0f;     // the glow round the goal
 // is open (the countdown ran out) still comes on top.
 constexpr int kMapSortingOrder = 8;
 
-const glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
-
 std::string Metres(float m) {
     if (m >= 1000.0f) {
         char buf[32];

@@ -126,7 +126,10 @@ void TrafficSpawner::WatchTruck() {
         rigTowing_ = false;
         for (GameObject* body : scene.FindAllWithTag("Trailer")) {
             GameObject* root = &body->Root();
-            if (root->tag == "Truck") rigTowing_ = true;  // a hitched trailer rides on the truck
+            if (root->tag == "Truck") {  // a hitched trailer rides on the truck, collected with it
+                rigTowing_ = true;
+                continue;
+            }
             if (std::find(trailers.begin(), trailers.end(), root) == trailers.end()) trailers.push_back(root);
         }
         for (GameObject* t : trailers) collect(*t);

@@ -192,7 +192,8 @@ TEST(KillTest, EveryKillLeavesAStateAWholePrefixOfTheStepsReaches) {
                 finished.load(), failures.load());
     // Most kills land mid-step; on a machine busier during the reference run than during
     // the trials, the steps run faster than measured and more of them finish first, so
-    // the floor only guards against a test that kills nothing.
+    // the floor asks only that a quarter of the runs be killed mid-step: enough for the
+    // check of what a kill leaves to mean something.
     EXPECT_GT(killed.load(), kills / 4);
     EXPECT_EQ(failures.load(), 0);
 }

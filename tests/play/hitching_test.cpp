@@ -123,7 +123,8 @@ TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
 TEST_F(Hitching, GoalArrowPointsToTheSideTheTrailerIsShownOnInEitherView) {
     Load();
     GameObject& trailer = Trailer(0);
-    PlaceBefore(trailer, {7.0f, 0.0f, 9.0f});  // behind the truck, too far to one side for the assist
+    Aids().hitchAssist = false;  // the truck backs straight: the kingpin stays to one side
+    PlaceBefore(trailer, {7.0f, 0.0f, 9.0f});  // behind the truck, well to one side
     Step(0.5);
     // + when the kingpin is on the truck's right.
     auto side = [&] {
