@@ -108,4 +108,14 @@ void ExactRayWorld::rayTest(const btVector3& rayFromWorld, const btVector3& rayT
     m_broadphasePairCache->rayTest(rayFromWorld, rayToWorld, cb);
 }
 
+void ExactRayWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // Bullet's own version also integrates each body into its interpolation transform,
+    // which integrateTransforms overwrites with the real end pose; without swept boxes
+    // (m_useContinuous off) and without CCD nothing reads it in between.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject()) body->applyDamping(timeStep);
+    }
+}
+
 }  // namespace hh

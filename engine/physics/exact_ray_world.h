@@ -8,6 +8,12 @@
 // test: the face and the distance are exact, as they were on triangles. A ray that
 // starts inside a static box hits its far face from within, as a closed triangle
 // surface did. Everything else goes through Bullet unchanged.
+//
+// The world also skips Bullet's guess of where each body will be at the end of the
+// step: only continuous collision and swept broadphase boxes read it, and the game uses
+// neither (no body has a motion threshold and the physics world turns the sweep off),
+// while it cost a quaternion integration per awake body per step. Damping still
+// applies there, as before.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -19,6 +25,9 @@ public:
 
     void rayTest(const btVector3& rayFromWorld, const btVector3& rayToWorld,
                  RayResultCallback& resultCallback) const override;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 }  // namespace hh

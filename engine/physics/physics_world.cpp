@@ -222,6 +222,10 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-4f;
         // Static objects are re-placed by hand when they move (PoseChainChanged).
         world.setForceUpdateAllAabbs(false);
+        // No body's broadphase box is swept to its predicted pose: contacts are found
+        // at the poses bodies stand in (no body uses continuous collision), and the
+        // world does not predict the poses (ExactRayWorld).
+        world.getDispatchInfo().m_useContinuous = false;
     }
 
     ~Impl() {
