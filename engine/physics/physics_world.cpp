@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
+#include "engine/physics/box_contact_algorithm.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/configurable_joint.h"
@@ -184,6 +185,7 @@ btTransform RigidPart(const glm::mat4& m) {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    BoxContactAlgorithm::CreateFunc boxContacts;  // boxes standing on static boxes
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     ExactRayWorld world{&dispatcher, &broadphase, &solver, &config};  // exact rays on static boxes
@@ -212,6 +214,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         for (auto& m : layerMasks) m = PhysicsWorld::kAllLayers;
+        BoxContactAlgorithm::Register(dispatcher, boxContacts);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_numIterations = 10;
