@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -247,6 +248,37 @@ struct PhysicsWorld::Impl {
         return c.slot_ >= 0 && c.slot_ < int(colliders.size()) ? colliders[c.slot_].get() : nullptr;
     }
 
+    // The record of the collider behind a Bullet object and compound child index.
+    static ColliderRec* RecAt(const btCollisionObject* object, int childIndex) {
+        if (!object) return nullptr;
+        const int kind = object->getUserIndex();
+        if (kind == kKindStatic || kind == kKindTrigger) return static_cast<ColliderRec*>(object->getUserPointer());
+        if (kind != kKindBody) return nullptr;
+        auto* rec = static_cast<BodyRec*>(object->getUserPointer());
+        if (!rec || rec->children.empty()) return nullptr;
+        return childIndex >= 0 && childIndex < int(rec->children.size()) ? rec->children[childIndex]
+                                                                           : rec->children[0];
+    }
+
+    // The colliders a contact point joins, or nothing for a point that makes no event.
+    static std::optional<PairKey> PairAt(const btCollisionObject* o0, int index0, const btCollisionObject* o1,
+                                         int index1, bool trigger) {
+        const ColliderRec* r0 = RecAt(o0, index0);
+        const ColliderRec* r1 = RecAt(o1, index1);
+        if (!r0 || !r1 || r0 == r1) return std::nullopt;
+        // A trigger riding on a body is never inside that body.
+        if (trigger && r0->owner && r0->owner == r1->owner) return std::nullopt;
+        return PairKey{std::min(r0->id, r1->id), std::max(r0->id, r1->id), trigger};
+    }
+
+    // True when every contact point on `object` belongs to the same collider (all but a
+    // body of several colliders).
+    static bool OneCollider(const btCollisionObject* object) {
+        if (object->getUserIndex() != kKindBody) return true;
+        const auto* rec = static_cast<const BodyRec*>(object->getUserPointer());
+        return !rec || rec->children.size() <= 1;
+    }
+
     template <class T>
     static int FreeSlot(std::vector<std::unique_ptr<T>>& v) {
         for (size_t i = 0; i < v.size(); ++i)
@@ -443,19 +475,8 @@ bool PhysicsWorld::IsTrigger(const btCollisionObject* object) {
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
-    if (!object) return nullptr;
-    const int kind = object->getUserIndex();
-    if (kind == kKindStatic || kind == kKindTrigger) {
-        auto* rec = static_cast<ColliderRec*>(object->getUserPointer());
-        return rec ? rec->comp : nullptr;
-    }
-    if (kind == kKindBody) {
-        auto* rec = static_cast<BodyRec*>(object->getUserPointer());
-        if (!rec) return nullptr;
-        if (childIndex >= 0 && childIndex < int(rec->children.size())) return rec->children[childIndex]->comp;
-        return rec->children.empty() ? nullptr : rec->children[0]->comp;
-    }
-    return nullptr;
+    const ColliderRec* rec = Impl::RecAt(object, childIndex);
+    return rec ? rec->comp : nullptr;
 }
 
 // ---- registration ---------------------------------------------------------------------
@@ -881,27 +902,35 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
         if (m.listeners[i]) m.listeners[i]->AfterStep(dt);
     m.listeners.erase(std::remove(m.listeners.begin(), m.listeners.end(), nullptr), m.listeners.end());
 
-    // Write poses back, parents before children.
+    // Write poses back, parents before children: roots (most bodies) at once, the
+    // others after them, shallow before deep.
+    auto writeBack = [](BodyRec& b) {
+        const btTransform& t = b.body->getWorldTransform();
+        const glm::quat q = ToGlm(t.getRotation());
+        const glm::vec3 p = ToGlm(t.getOrigin()) - q * b.comp->centerOfMass;
+        b.comp->gameObject().SetPositionAndRotation(p, q);
+        b.prevPos = b.curPos;
+        b.prevRot = b.curRot;
+        b.curPos = b.writtenPos = p;
+        b.curRot = b.writtenRot = q;
+        b.written = true;
+    };
     m.order.clear();
     for (auto& bp : m.bodies) {
         if (!bp || !bp->inWorld || bp->comp->isKinematic) continue;
         if (!bp->body->isActive() && bp->written) continue;  // asleep: nothing moved
-        bp->depth = Depth(bp->comp->gameObject());
+        const GameObject& go = bp->comp->gameObject();
+        if (!go.Parent()) {
+            writeBack(*bp);
+            continue;
+        }
+        bp->depth = Depth(go);
         m.order.push_back(bp.get());
     }
-    std::stable_sort(m.order.begin(), m.order.end(),
-                     [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
-    for (BodyRec* b : m.order) {
-        const btTransform& t = b->body->getWorldTransform();
-        const glm::quat q = ToGlm(t.getRotation());
-        const glm::vec3 p = ToGlm(t.getOrigin()) - q * b->comp->centerOfMass;
-        b->comp->gameObject().SetPositionAndRotation(p, q);
-        b->prevPos = b->curPos;
-        b->prevRot = b->curRot;
-        b->curPos = b->writtenPos = p;
-        b->curRot = b->writtenRot = q;
-        b->written = true;
-    }
+    if (m.order.size() > 1)
+        std::stable_sort(m.order.begin(), m.order.end(),
+                         [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+    for (BodyRec* b : m.order) writeBack(*b);
     // Triggers riding on bodies follow them now, so the rays of this frame find
     // everything in place without a sync of their own (unless something moves again).
     for (auto& cp : m.colliders) {
@@ -927,21 +956,17 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
         const btCollisionObject* o1 = pm->getBody1();
         const bool trigger = IsTrigger(o0) || IsTrigger(o1);
         const float limit = trigger ? 0.0f : contactDistance;
+        // Between two single colliders (a crate on the ground) the first touching point
+        // names the pair for all of them.
+        const bool onePair = Impl::OneCollider(o0) && Impl::OneCollider(o1);
         const size_t first = m.curPairs.size();
         for (int k = 0; k < pm->getNumContacts(); ++k) {
             const btManifoldPoint& pt = pm->getContactPoint(k);
             if (pt.getDistance() >= limit) continue;
-            Collider* c0 = ColliderOf(o0, pt.m_index0);
-            Collider* c1 = ColliderOf(o1, pt.m_index1);
-            ColliderRec* r0 = c0 ? m.RecOf(*c0) : nullptr;
-            ColliderRec* r1 = c1 ? m.RecOf(*c1) : nullptr;
-            if (!r0 || !r1 || r0 == r1) continue;
-            // A trigger riding on a body is never inside that body.
-            if (trigger && r0->owner && r0->owner == r1->owner) continue;
-            const PairKey key{std::min(r0->id, r1->id), std::max(r0->id, r1->id), trigger};
+            const std::optional<PairKey> key = Impl::PairAt(o0, pt.m_index0, o1, pt.m_index1, trigger);
             // The points of one manifold mostly name the same pair: keep the sort short.
-            if (m.curPairs.size() > first && m.curPairs.back() == key) continue;
-            m.curPairs.push_back(key);
+            if (key && !(m.curPairs.size() > first && m.curPairs.back() == *key)) m.curPairs.push_back(*key);
+            if (onePair) break;
         }
     }
     std::sort(m.curPairs.begin(), m.curPairs.end());
