@@ -745,6 +745,12 @@ void PhysicsWorld::Sync() {
                 }
                 b.body->setMassProps(mass, inertia);
                 b.body->updateInertiaTensor();
+                // A body as hard to turn about every axis (a cube, a crate) feels no
+                // gyroscopic torque: Bullet's implicit step for it would only cost time.
+                const btScalar most = inertia[inertia.maxAxis()], least = inertia[inertia.minAxis()];
+                const bool round = !kinematic && most - least <= most * btScalar(1e-6);
+                b.body->setFlags(round ? b.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                                       : b.body->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
                 b.body->setDamping(std::clamp(rb.linearDamping, 0.0f, 1.0f),
                                    std::clamp(rb.angularDamping, 0.0f, 1.0f));
                 if (rb.useGravity) {

@@ -123,6 +123,50 @@ TEST_F(RigidBodies, AJointReleasesWhenTheConnectedBodyIsDestroyed) {
     EXPECT_LT(b.Position().y, 4.0f);  // falls freely
 }
 
+// A free body spun about an axis: a cube keeps spinning as it was (it feels no
+// gyroscopic torque), while a brick spun about its middle axis tumbles end over end
+// and a brick spun about its longest or shortest axis stays on it.
+TEST_F(RigidBodies, SpinningBodiesTumbleOnlyAboutTheirMiddleAxis) {
+    struct Case {
+        const char* what;
+        glm::vec3 size, spin;  // spin in rad/s, about the body's own axes
+        bool tumbles;
+    };
+    const Case cases[] = {
+        {"a cube", glm::vec3(1.0f), {0.05f, 3.0f, 0.0f}, false},
+        {"a brick about its middle axis", {0.4f, 1.0f, 2.0f}, {0.05f, 3.0f, 0.0f}, true},
+        {"a brick about its shortest axis", {0.4f, 1.0f, 2.0f}, {3.0f, 0.05f, 0.0f}, false},
+        {"a brick about its longest axis", {0.4f, 1.0f, 2.0f}, {0.0f, 0.05f, 3.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& body = Box("Spinner", {0, 50, 0}, c.size, 10.0f);
+        auto& rb = *body.GetComponent<RigidBody>();
+        rb.useGravity = false;
+        rb.angularDamping = 0.0f;
+        rb.ApplySettings();
+        StepFrames(1);
+        rb.SetAngularVelocity(c.spin);
+        const glm::vec3 axis = glm::normalize(c.spin);
+        const glm::vec3 main = std::abs(c.spin.x) > 1.0f ? glm::vec3(1, 0, 0)
+                               : std::abs(c.spin.y) > 1.0f ? glm::vec3(0, 1, 0)
+                                                           : glm::vec3(0, 0, 1);
+        float leastAlong = 1.0f;  // of the spun axis along its first direction
+        for (int i = 0; i < 8 * 120; ++i) {
+            StepFrames(1);
+            leastAlong = std::min(leastAlong, glm::dot(body.Rotation() * main, main));
+        }
+        if (c.tumbles) {
+            EXPECT_LT(leastAlong, -0.5f) << "turned end over end";
+        } else {
+            EXPECT_GT(leastAlong, 0.99f) << "stays on its axis";
+            EXPECT_LT(glm::length(rb.AngularVelocity() - glm::length(c.spin) * axis), 0.05f);
+        }
+        engine.Destroy(body);
+        StepFrames(1);
+    }
+}
+
 }  // namespace
 }  // namespace hh::test
 
