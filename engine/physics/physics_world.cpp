@@ -206,6 +206,11 @@ struct PhysicsWorld::Impl {
     uint64_t syncedPoseWrites = ~uint64_t{0};
     uint64_t syncedFrame = ~uint64_t{0};
     bool kinematicChildren = false;  // a kinematic body under a parent (the last Sync saw one)
+    // Colliders with Bullet objects of their own (static ones, triggers), checked for
+    // moves every sync, and those of them riding on bodies, placed after every step:
+    // listed again whenever a collider's objects or owner change.
+    std::vector<ColliderRec*> placed, riders;
+    bool listsStale = true;
 
     std::vector<StepListener*> listeners;
     std::vector<PairKey> prevPairs, curPairs;
@@ -332,7 +337,20 @@ struct PhysicsWorld::Impl {
         return btTransform(ToBt(q), ToBt(p));
     }
 
+    void RefreshLists() {
+        if (!listsStale) return;
+        listsStale = false;
+        placed.clear();
+        riders.clear();
+        for (auto& cp : colliders) {
+            if (!cp || (!cp->object && cp->parts.empty())) continue;
+            placed.push_back(cp.get());
+            if (cp->object && cp->owner) riders.push_back(cp.get());
+        }
+    }
+
     void RemoveColliderObject(ColliderRec& c) {
+        listsStale = true;
         if (c.inWorld) {
             if (c.object) world.removeCollisionObject(c.object.get());
             for (auto& p : c.parts) world.removeCollisionObject(p.get());
@@ -616,6 +634,7 @@ void PhysicsWorld::Sync() {
     // Colliders: find their owner, build their shape and (static, trigger) object.
     if (m.collidersDirty) {
         m.collidersDirty = false;
+        m.listsStale = true;
         for (auto& cp : m.colliders) {
             if (!cp || !cp->dirty) continue;
             ColliderRec& c = *cp;
@@ -811,8 +830,9 @@ void PhysicsWorld::Sync() {
         b.written = true;
         m.world.updateSingleAabb(b.body.get());
     }
-    for (auto& cp : m.colliders) {
-        if (!cp || (!cp->object && cp->parts.empty()) || !cp->inWorld) continue;
+    m.RefreshLists();
+    for (ColliderRec* cp : m.placed) {
+        if (!cp->inWorld) continue;
         ColliderRec& c = *cp;
         const GameObject& go = c.comp->gameObject();
         if (!c.owner && !PoseChainChanged(go, c.chain, c.chainValues)) continue;
@@ -909,8 +929,13 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
     m.listeners.erase(std::remove(m.listeners.begin(), m.listeners.end(), nullptr), m.listeners.end());
 
     // Write poses back, parents before children: roots (most bodies) at once, the
-    // others after them, shallow before deep.
-    auto writeBack = [](BodyRec& b) {
+    // others after them, shallow before deep. A sleeping body keeps its pose: it stops
+    // interpolating.
+    auto stopInterpolating = [](BodyRec& b) {
+        b.prevPos = b.curPos;
+        b.prevRot = b.curRot;
+    };
+    auto writeBack = [&](BodyRec& b) {
         const btTransform& t = b.body->getWorldTransform();
         const glm::quat q = ToGlm(t.getRotation());
         const glm::vec3 p = ToGlm(t.getOrigin()) - q * b.comp->centerOfMass;
@@ -920,11 +945,16 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
         b.curPos = b.writtenPos = p;
         b.curRot = b.writtenRot = q;
         b.written = true;
+        if (!b.body->isActive()) stopInterpolating(b);
     };
     m.order.clear();
     for (auto& bp : m.bodies) {
-        if (!bp || !bp->inWorld || bp->comp->isKinematic) continue;
-        if (!bp->body->isActive() && bp->written) continue;  // asleep: nothing moved
+        if (!bp || !bp->inWorld) continue;
+        const bool asleep = !bp->body->isActive();
+        if (bp->comp->isKinematic || (asleep && bp->written)) {  // nothing moved
+            if (asleep) stopInterpolating(*bp);
+            continue;
+        }
         const GameObject& go = bp->comp->gameObject();
         if (!go.Parent()) {
             writeBack(*bp);
@@ -939,19 +969,13 @@ void PhysicsWorld::FixedStep(Engine& engine, double dt) {
     for (BodyRec* b : m.order) writeBack(*b);
     // Triggers riding on bodies follow them now, so the rays of this frame find
     // everything in place without a sync of their own (unless something moves again).
-    for (auto& cp : m.colliders) {
-        if (!cp || !cp->object || !cp->inWorld || !cp->owner) continue;
+    m.RefreshLists();
+    for (ColliderRec* c : m.riders) {
+        if (!c->inWorld) continue;
         glm::vec3 scale;
-        m.PlaceStatic(*cp, m.StandaloneTransform(*cp, &scale));
+        m.PlaceStatic(*c, m.StandaloneTransform(*c, &scale));
     }
     if (!m.kinematicChildren) m.syncedPoseWrites = GameObject::PoseWrites();
-
-    // A sleeping body keeps its pose: stop interpolating it.
-    for (auto& bp : m.bodies)
-        if (bp && bp->inWorld && !bp->body->isActive()) {
-            bp->prevPos = bp->curPos;
-            bp->prevRot = bp->curRot;
-        }
 
     // Events: this step's touching pairs against the last step's.
     m.curPairs.clear();
