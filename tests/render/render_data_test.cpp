@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/font_locator.h"
@@ -32,6 +33,18 @@ struct ShapeCase {
     glm::vec3 inside;  // a point inside the closed shape
 };
 
+// Every triangle's winding and stored normal point away from a point inside its shape.
+void ExpectFacesOutwards(const Mesh& m, const glm::vec3& inside, const char* name) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.vertices[m.indices[t]], p = m.vertices[m.indices[t + 1]],
+                        q = m.vertices[m.indices[t + 2]];
+        const glm::vec3 n = glm::cross(p - a, q - a);
+        const glm::vec3 out = (a + p + q) / 3.0f - inside;
+        EXPECT_GT(glm::dot(n, out), 0.0f) << name << " triangle " << t / 3;
+        EXPECT_GT(glm::dot(m.normals[m.indices[t]], glm::normalize(n)), 0.99f) << name << " normal " << t / 3;
+    }
+}
+
 // Culling and lighting both rely on every face pointing out of its shape.
 TEST(MeshBuilderTest, ClosedShapesFaceOutwards) {
     const ShapeCase cases[] = {
@@ -54,14 +67,57 @@ TEST(MeshBuilderTest, ClosedShapesFaceOutwards) {
         c.build(b);
         auto m = b.Build();
         ASSERT_FALSE(m->indices.empty()) << c.name;
-        for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
-            const glm::vec3 a = m->vertices[m->indices[t]], p = m->vertices[m->indices[t + 1]],
-                            q = m->vertices[m->indices[t + 2]];
-            const glm::vec3 n = glm::cross(p - a, q - a);
-            const glm::vec3 out = (a + p + q) / 3.0f - c.inside;
-            EXPECT_GT(glm::dot(n, out), 0.0f) << c.name << " triangle " << t / 3;
-            EXPECT_GT(glm::dot(m->normals[m->indices[t]], glm::normalize(n)), 0.99f) << c.name << " normal " << t / 3;
-        }
+        ExpectFacesOutwards(*m, c.inside, c.name);
+    }
+}
+
+// Shapes that leave out faces nobody sees keep exactly the others, each still facing
+// out of the shape; the faces asked for are in the shape's own frame.
+TEST(MeshBuilderTest, OpenShapesKeepTheOtherFacesFacingOutwards) {
+    using Caps = MeshBuilder::Caps;
+    struct OpenCase {
+        const char* name;
+        std::function<void(MeshBuilder&)> build;
+        glm::vec3 inside;
+        size_t triangles;
+        std::vector<glm::vec3> missing;  // no kept face points this way
+    };
+    const glm::quat turn = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0)));
+    const unsigned noEnds = MeshBuilder::kAllFaces & ~(MeshBuilder::kLeft | MeshBuilder::kRight);
+    const OpenCase cases[] = {
+        {"box on the ground",
+         [](MeshBuilder& b) { b.Box({1, 2, 3}, {2, 1, 4}, glm::vec4(1), MeshBuilder::kNoBottom); }, {1, 2, 3}, 10,
+         {{0, -1, 0}}},
+        {"plate, front only", [](MeshBuilder& b) { b.Box({0, 0, 0}, {1, 1, 0.1f}, glm::vec4(1), MeshBuilder::kFront); },
+         {0, 0, 0}, 2, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}}},
+        {"box with open ends", [&](MeshBuilder& b) { b.Box({0, 0, 0}, {1, 1, 1}, glm::vec4(1), noEnds); }, {0, 0, 0}, 8,
+         {{1, 0, 0}, {-1, 0, 0}}},
+        {"turned box on its own bottom", [&](MeshBuilder& b) {
+             b.Push({3, 0, 0}, turn);
+             b.Box({0, 0, 0}, {1, 1, 1}, glm::vec4(1), MeshBuilder::kNoBottom);
+             b.Pop();
+         }, {3, 0, 0}, 10, {turn * glm::vec3(0, -1, 0)}},
+        {"cylinder, open tube",
+         [](MeshBuilder& b) { b.Cylinder({0, 1, 0}, 0.5f, 2.0f, 1, 8, glm::vec4(1), Caps::kNone); }, {0, 1, 0}, 16,
+         {{0, 1, 0}, {0, -1, 0}}},
+        {"cylinder, high end closed",
+         [](MeshBuilder& b) { b.Cylinder({0, 0, 5}, 1.0f, 3.0f, 2, 8, glm::vec4(1), Caps::kHigh); }, {0, 0, 5}, 22,
+         {{0, 0, -1}}},
+        {"cylinder, low end closed",
+         [](MeshBuilder& b) { b.Cylinder({0, 0, 0}, 0.5f, 2.0f, 0, 6, glm::vec4(1), Caps::kLow); }, {0, 0, 0}, 16,
+         {{1, 0, 0}}},
+        {"cylinder, both ends", [](MeshBuilder& b) { b.Cylinder({0, 0, 0}, 0.5f, 2.0f, 0, 6, glm::vec4(1)); },
+         {0, 0, 0}, 20, {}},
+    };
+    for (const OpenCase& c : cases) {
+        MeshBuilder b;
+        c.build(b);
+        auto m = b.Build();
+        EXPECT_EQ(m->indices.size() / 3, c.triangles) << c.name;
+        ExpectFacesOutwards(*m, c.inside, c.name);
+        for (size_t t = 0; t + 2 < m->indices.size(); t += 3)
+            for (const glm::vec3& away : c.missing)
+                EXPECT_LT(glm::dot(m->normals[m->indices[t]], away), 0.99f) << c.name << " triangle " << t / 3;
     }
 }
 
