@@ -46,16 +46,16 @@ void MeshBuilder::Tri(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c
     FlatFace({P(a), P(b), P(c)}, color);
 }
 
-void MeshBuilder::Box(const glm::vec3& c, const glm::vec3& size, const glm::vec4& color) {
+void MeshBuilder::Box(const glm::vec3& c, const glm::vec3& size, const glm::vec4& color, unsigned faces) {
     const glm::vec3 h = size * 0.5f;
     auto v = [&](float x, float y, float z) { return P(c + glm::vec3(x * h.x, y * h.y, z * h.z)); };
     // Each face listed so that its cross product points outwards.
-    FlatFace({v(1, -1, -1), v(1, 1, -1), v(1, 1, 1), v(1, -1, 1)}, color);      // +x
-    FlatFace({v(-1, -1, 1), v(-1, 1, 1), v(-1, 1, -1), v(-1, -1, -1)}, color);  // -x
-    FlatFace({v(-1, 1, -1), v(-1, 1, 1), v(1, 1, 1), v(1, 1, -1)}, color);      // +y
-    FlatFace({v(-1, -1, 1), v(-1, -1, -1), v(1, -1, -1), v(1, -1, 1)}, color);  // -y
-    FlatFace({v(1, -1, 1), v(1, 1, 1), v(-1, 1, 1), v(-1, -1, 1)}, color);      // +z
-    FlatFace({v(-1, -1, -1), v(-1, 1, -1), v(1, 1, -1), v(1, -1, -1)}, color);  // -z
+    if (faces & kRight) FlatFace({v(1, -1, -1), v(1, 1, -1), v(1, 1, 1), v(1, -1, 1)}, color);
+    if (faces & kLeft) FlatFace({v(-1, -1, 1), v(-1, 1, 1), v(-1, 1, -1), v(-1, -1, -1)}, color);
+    if (faces & kTop) FlatFace({v(-1, 1, -1), v(-1, 1, 1), v(1, 1, 1), v(1, 1, -1)}, color);
+    if (faces & kBottom) FlatFace({v(-1, -1, 1), v(-1, -1, -1), v(1, -1, -1), v(1, -1, 1)}, color);
+    if (faces & kFront) FlatFace({v(1, -1, 1), v(1, 1, 1), v(-1, 1, 1), v(-1, -1, 1)}, color);
+    if (faces & kBack) FlatFace({v(-1, -1, -1), v(-1, 1, -1), v(1, 1, -1), v(1, -1, -1)}, color);
 }
 
 void MeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
@@ -97,7 +97,7 @@ void MeshBuilder::Prism(const std::vector<glm::vec2>& outline, float x0, float x
 }
 
 void MeshBuilder::Cylinder(const glm::vec3& c, float r, float len, int axis, int segs, const glm::vec4& color,
-                           bool caps) {
+                           Caps caps) {
     segs = std::max(3, segs);
     // Local frame: u, v across, w along the axis, right-handed (u x v = w).
     glm::vec3 u(1, 0, 0), v(0, 1, 0), w(0, 0, 1);
@@ -114,11 +114,14 @@ void MeshBuilder::Cylinder(const glm::vec3& c, float r, float len, int axis, int
         const glm::vec3& b = ring[(i + 1) % segs];
         FlatFace({P(lo + a), P(lo + b), P(hi + b), P(hi + a)}, color);
     }
-    if (caps) {
-        std::vector<glm::vec3> top, bottom;
+    if (caps == Caps::kBoth || caps == Caps::kHigh) {
+        std::vector<glm::vec3> top;
         for (int i = 0; i < segs; ++i) top.push_back(P(hi + ring[i]));
-        for (int i = segs; i-- > 0;) bottom.push_back(P(lo + ring[i]));
         FlatFace(top, color);
+    }
+    if (caps == Caps::kBoth || caps == Caps::kLow) {
+        std::vector<glm::vec3> bottom;
+        for (int i = segs; i-- > 0;) bottom.push_back(P(lo + ring[i]));
         FlatFace(bottom, color);
     }
 }

@@ -21,8 +21,24 @@ public:
     void Pop();
 
     // ---- shapes -------------------------------------------------------------------
-    // A box of `size` centred on `centre`.
-    void Box(const glm::vec3& centre, const glm::vec3& size, const glm::vec4& color);
+    // The faces of a box, by the way they face in the box's own frame. A box can leave
+    // out the ones nobody sees: a bottom resting on the ground, a back against a wall,
+    // an end inside the next box.
+    enum BoxFace : unsigned {
+        kRight = 1u << 0,   // +x
+        kLeft = 1u << 1,    // -x
+        kTop = 1u << 2,     // +y
+        kBottom = 1u << 3,  // -y
+        kFront = 1u << 4,   // +z
+        kBack = 1u << 5,    // -z
+        kAllFaces = (1u << 6) - 1,
+        kNoBottom = kAllFaces & ~kBottom,
+    };
+    // Which ends of a cylinder are closed: the end towards -axis is the low one.
+    enum class Caps { kBoth, kNone, kLow, kHigh };
+
+    // A box of `size` centred on `centre`, with the `faces` asked for.
+    void Box(const glm::vec3& centre, const glm::vec3& size, const glm::vec4& color, unsigned faces = kAllFaces);
     // A flat quad a-b-c-d (in order around it), with texture coordinates 0..uvScale.
     void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color,
               const glm::vec2& uvScale = glm::vec2(1.0f));
@@ -31,7 +47,7 @@ public:
     void Prism(const std::vector<glm::vec2>& outlineZY, float x0, float x1, const glm::vec4& color);
     // A cylinder along local `axis` (0 x, 1 y, 2 z) of `length`, centred on `centre`.
     void Cylinder(const glm::vec3& centre, float radius, float length, int axis, int segments, const glm::vec4& color,
-                  bool caps = true);
+                  Caps caps = Caps::kBoth);
     // A cone (or pyramid with few segments) standing on `base`, pointing up y.
     void Cone(const glm::vec3& base, float radius, float height, int segments, const glm::vec4& color);
     // A low-poly sphere (flat faces).

@@ -90,8 +90,8 @@ void DrivingAids::Awake() {
     guide_ = Handle<GameObject>(guide);
 
     // The delivery zone's column: wide and faint, so it reads as light, not as a wall.
-    mb.Cylinder({0.0f, 0.5f * zoneColumnHeight, 0.0f}, 3.2f, zoneColumnHeight, 1, 16, white, false);
-    mb.Cylinder({0.0f, 0.5f * zoneColumnHeight, 0.0f}, 1.2f, zoneColumnHeight, 1, 10, white, false);
+    mb.Cylinder({0.0f, 0.5f * zoneColumnHeight, 0.0f}, 3.2f, zoneColumnHeight, 1, 16, white, MeshBuilder::Caps::kNone);
+    mb.Cylinder({0.0f, 0.5f * zoneColumnHeight, 0.0f}, 1.2f, zoneColumnHeight, 1, 10, white, MeshBuilder::Caps::kNone);
     GameObject& column = root.CreateChild("DeliveryBeacon");
     Attach(column, mb.Build(), Glow({0.2f, 1.0f, 0.35f, 0.28f}));
     column.SetActive(false);
@@ -115,7 +115,8 @@ void DrivingAids::PlaceBeacons(const std::vector<glm::vec3>& kingpins) {
         MeshBuilder mb;
         const glm::vec4 white{1.0f};
         for (const glm::vec3& k : kingpins) {
-            mb.Cylinder(k + glm::vec3(0.0f, 0.5f + 0.5f * beaconHeight, 0.0f), 0.18f, beaconHeight, 1, 10, white, false);
+            mb.Cylinder(k + glm::vec3(0.0f, 0.5f + 0.5f * beaconHeight, 0.0f), 0.18f, beaconHeight, 1, 10, white,
+                        MeshBuilder::Caps::kNone);
             mb.Sphere(k + glm::vec3(0.0f, 0.25f, 0.0f), 0.28f, 4, 10, white);
         }
         // Rebuilt in place: the renderer keeps one upload per mesh and sees the new version.

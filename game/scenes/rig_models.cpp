@@ -104,7 +104,7 @@ void Dashboard(MeshBuilder& b, const TruckDesign& d) {
     }
     b.Push({c.eye.x, c.dashTop - 0.02f, c.dashFront - depth - 0.05f},
            glm::angleAxis(glm::radians(-25.0f), glm::vec3(1, 0, 0)));
-    b.Cylinder({0, 0, 0}, 0.23f, 0.05f, 2, 16, Rgb(0x18191C), false);
+    b.Cylinder({0, 0, 0}, 0.23f, 0.05f, 2, 16, Rgb(0x18191C), MeshBuilder::Caps::kNone);
     b.Box({0, 0, 0}, {0.42f, 0.04f, 0.03f}, Rgb(0x18191C));
     b.Pop();
 }

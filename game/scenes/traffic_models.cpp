@@ -147,8 +147,16 @@ void WalkHeadPlace(const glm::vec2& u, int k, glm::vec3& at, glm::quat& facing) 
 
 constexpr float kCarLampY[3] = {3.9f, 3.52f, 3.14f};  // red, amber, green
 constexpr float kWalkLampY[2] = {2.55f, 2.25f};       // stand, walk
+// A 13 cm lens and the lamp lit in it read as round with eight sides. Both have the
+// same count, so the lamp's outline stays inside the lens's.
+constexpr int kLensSides = 8;
 
+// The heads leave out what nobody sees: a pole's ends (on the ground, inside the
+// housing), a car head's housing top under its visor, the lenses' backs inside the
+// housing. A walking head's lens is a centimetre-thin plate on the housing's face,
+// drawn as its front alone.
 std::shared_ptr<Mesh> MakeHeads() {
+    using Caps = MeshBuilder::Caps;
     const glm::vec4 pole = Rgb(0x3A3A40), housing = Rgb(0x1E1E22), lens = Rgb(0x34343A);
     MeshBuilder b;
     for (const glm::vec2& u : kLegs) {
@@ -156,17 +164,17 @@ std::shared_ptr<Mesh> MakeHeads() {
         glm::quat q;
         CarHeadPlace(u, at, q);
         b.Push(at, q);
-        b.Cylinder({0, 1.7f, 0}, 0.08f, 3.4f, 1, 8, pole);
-        b.Box({0, 3.52f, 0}, {0.42f, 1.2f, 0.28f}, housing);
+        b.Cylinder({0, 1.7f, 0}, 0.08f, 3.4f, 1, 8, pole, Caps::kNone);
+        b.Box({0, 3.52f, 0}, {0.42f, 1.2f, 0.28f}, housing, MeshBuilder::kAllFaces & ~MeshBuilder::kTop);
         b.Box({0, 4.16f, 0.02f}, {0.5f, 0.06f, 0.36f}, housing);
-        for (float y : kCarLampY) b.Cylinder({0, y, 0.15f}, 0.13f, 0.03f, 2, 10, lens);
+        for (float y : kCarLampY) b.Cylinder({0, y, 0.15f}, 0.13f, 0.03f, 2, kLensSides, lens, Caps::kHigh);
         b.Pop();
         for (int k = 0; k < 2; ++k) {
             WalkHeadPlace(u, k, at, q);
             b.Push(at, q);
-            b.Cylinder({0, 1.2f, 0}, 0.06f, 2.4f, 1, 8, pole);
+            b.Cylinder({0, 1.2f, 0}, 0.06f, 2.4f, 1, 8, pole, Caps::kNone);
             b.Box({0, 2.4f, 0}, {0.34f, 0.66f, 0.22f}, housing);
-            for (float y : kWalkLampY) b.Box({0, y, 0.115f}, {0.24f, 0.24f, 0.01f}, lens);
+            for (float y : kWalkLampY) b.Box({0, y, 0.115f}, {0.24f, 0.24f, 0.01f}, lens, MeshBuilder::kFront);
             b.Pop();
         }
     }
@@ -182,7 +190,8 @@ std::shared_ptr<Mesh> MakePhaseLamps(int phase) {
         CarHeadPlace(u, at, q);
         const int lit = int(signal_plan::CarLamp(phase, LegAxis(u)));
         b.Push(at, q);
-        b.Cylinder({0, kCarLampY[lit], 0.17f}, 0.125f, 0.03f, 2, 10, kColours[lit]);
+        // Its back end is inside the lens.
+        b.Cylinder({0, kCarLampY[lit], 0.17f}, 0.125f, 0.03f, 2, kLensSides, kColours[lit], MeshBuilder::Caps::kHigh);
         b.Pop();
         const bool walk = signal_plan::Walk(phase, LegAxis(u));
         for (int k = 0; k < 2; ++k) {
@@ -190,11 +199,13 @@ std::shared_ptr<Mesh> MakePhaseLamps(int phase) {
             b.Push(at, q);
             const float y = kWalkLampY[walk ? 1 : 0];
             const glm::vec4 c = walk ? kColours[2] : kColours[0];
-            // A little figure: standing still on red, striding on green.
-            b.Box({0, y + 0.07f, 0.125f}, {0.06f, 0.06f, 0.01f}, c);
-            b.Box({0, y, 0.125f}, {walk ? 0.1f : 0.07f, 0.1f, 0.01f}, c);
-            b.Box({walk ? -0.04f : 0.0f, y - 0.08f, 0.125f}, {0.04f, 0.08f, 0.01f}, c);
-            if (walk) b.Box({0.04f, y - 0.08f, 0.125f}, {0.04f, 0.08f, 0.01f}, c);
+            // A little figure: standing still on red, striding on green. Its parts are
+            // centimetre-thin plates on the lens, drawn as their fronts.
+            const unsigned front = MeshBuilder::kFront;
+            b.Box({0, y + 0.07f, 0.125f}, {0.06f, 0.06f, 0.01f}, c, front);
+            b.Box({0, y, 0.125f}, {walk ? 0.1f : 0.07f, 0.1f, 0.01f}, c, front);
+            b.Box({walk ? -0.04f : 0.0f, y - 0.08f, 0.125f}, {0.04f, 0.08f, 0.01f}, c, front);
+            if (walk) b.Box({0.04f, y - 0.08f, 0.125f}, {0.04f, 0.08f, 0.01f}, c, front);
             b.Pop();
         }
     }
@@ -272,11 +283,13 @@ void BuildBusShelter(GameObject& root) {
     static const auto mesh = [] {
         const glm::vec4 frame = Rgb(0x3C4650), glass = Rgb(0x9CC4D8, 1.0f), roof = Rgb(0x2E6EA8), seat = Rgb(0x8A5A30);
         MeshBuilder b;
-        for (float x : {-1.9f, 1.9f}) b.Box({x, 1.2f, -0.6f}, {0.08f, 2.4f, 0.08f}, frame);
+        // The posts stand on the pavement and hold up the roof: no ends to see.
+        const unsigned post = MeshBuilder::kAllFaces & ~(MeshBuilder::kBottom | MeshBuilder::kTop);
+        for (float x : {-1.9f, 1.9f}) b.Box({x, 1.2f, -0.6f}, {0.08f, 2.4f, 0.08f}, frame, post);
         b.Box({0, 1.3f, -0.62f}, {3.8f, 1.9f, 0.04f}, glass);
         b.Box({0, 2.45f, -0.1f}, {4.1f, 0.1f, 1.3f}, roof);
         b.Box({0, 0.48f, -0.4f}, {3.0f, 0.06f, 0.36f}, seat);
-        b.Cylinder({2.3f, 1.3f, 0.2f}, 0.05f, 2.6f, 1, 8, frame);
+        b.Cylinder({2.3f, 1.3f, 0.2f}, 0.05f, 2.6f, 1, 8, frame, MeshBuilder::Caps::kHigh);
         b.Box({2.3f, 2.5f, 0.2f}, {0.5f, 0.5f, 0.05f}, Rgb(0x2EA84A));
         return b.Build();
     }();

@@ -235,11 +235,13 @@ void BuildRoad(GameObject& root, float length, float width, float pavement) {
         PaintMark(marks, {0, y, z + 1.5f}, {0.16f, 0.01f, 3.0f}, kWhite);
     for (float side : {-1.0f, 1.0f}) {
         PaintMark(marks, {side * (hw - 0.35f), y, length * 0.5f}, {0.14f, 0.01f, length}, kWhite);
-        // Kerb and pavement.
-        marks.Box({side * (hw + 0.12f), 0.09f, length * 0.5f}, {0.24f, 0.18f, length}, kKerb);
+        // Kerb and pavement, on the ground; the kerb stands taller than the pavement and
+        // hides the pavement's side towards the road.
+        marks.Box({side * (hw + 0.12f), 0.09f, length * 0.5f}, {0.24f, 0.18f, length}, kKerb, MeshBuilder::kNoBottom);
+        const unsigned roadSide = side < 0 ? MeshBuilder::kRight : MeshBuilder::kLeft;
         if (pavement > 0.0f)
             marks.Box({side * (hw + 0.24f + pavement * 0.5f), 0.075f, length * 0.5f}, {pavement, 0.15f, length},
-                      kPavement);
+                      kPavement, MeshBuilder::kNoBottom & ~roadSide);
     }
     Unshadowed(AttachMesh(root, "Markings", marks.Build()));
 }
@@ -285,25 +287,32 @@ void BuildBuilding(GameObject& root, glm::vec3 size, int style) {
     walls.Quad({-hx, 0, hz}, {-hx, h, hz}, {-hx, h, -hz}, {-hx, 0, -hz}, wall, {side.x, side.y});
     AttachMesh(root, "Walls", walls.Build(), Mat("facade"));
 
+    // The roof, door, canopy and plinth leave out what nobody sees: the faces on the
+    // ground, the plant room's floor on the roof, the door's and canopy's backs in and
+    // against the front wall.
     MeshBuilder b;
+    const unsigned noBack = MeshBuilder::kAllFaces & ~MeshBuilder::kBack;
     if (s % 2 == 0 && size.y < 14.0f) {  // pitched roof on low houses
         const float rh = std::min(size.x, size.z) * 0.35f;
         b.Prism({{-hz - 0.4f, h}, {hz + 0.4f, h}, {0.0f, h + rh}}, -hx - 0.3f, hx + 0.3f, roof);
     } else {  // flat roof with a parapet and a plant room
         b.Box({0, h + 0.15f, 0}, {size.x + 0.3f, 0.3f, size.z + 0.3f}, roof);
-        b.Box({size.x * 0.15f, h + 0.9f, -size.z * 0.1f}, {size.x * 0.3f, 1.2f, size.z * 0.3f}, Rgb(0xC8C8C8));
+        b.Box({size.x * 0.15f, h + 0.9f, -size.z * 0.1f}, {size.x * 0.3f, 1.2f, size.z * 0.3f}, Rgb(0xC8C8C8),
+              MeshBuilder::kNoBottom);
     }
-    b.Box({0, 1.1f, hz + 0.05f}, {1.4f, 2.2f, 0.12f}, Rgb(0x6A4A30));  // door
-    b.Box({0, 2.4f, hz + 0.5f}, {2.4f, 0.12f, 1.0f}, roof);              // canopy
-    b.Box({0, 0.15f, 0}, {size.x + 0.2f, 0.3f, size.z + 0.2f}, Rgb(0x9A9A9A));  // plinth
+    b.Box({0, 1.1f, hz + 0.05f}, {1.4f, 2.2f, 0.12f}, Rgb(0x6A4A30), noBack & ~MeshBuilder::kBottom);  // door
+    b.Box({0, 2.4f, hz + 0.5f}, {2.4f, 0.12f, 1.0f}, roof, noBack);                                     // canopy
+    b.Box({0, 0.15f, 0}, {size.x + 0.2f, 0.3f, size.z + 0.2f}, Rgb(0x9A9A9A), MeshBuilder::kNoBottom);  // plinth
     AttachMesh(root, "Roof", b.Build());
 }
 
 void BuildTree(GameObject& root, int kind, float height) {
     MeshBuilder b;
     const glm::vec4 trunk = Rgb(0x7A5230);
+    // A trunk stands on the ground and ends inside the crown: an open tube.
+    const auto trunkEnds = MeshBuilder::Caps::kNone;
     if (kind == 0) {
-        b.Cylinder({0, height * 0.15f, 0}, height * 0.05f, height * 0.3f, 1, 6, trunk);
+        b.Cylinder({0, height * 0.15f, 0}, height * 0.05f, height * 0.3f, 1, 6, trunk, trunkEnds);
         const glm::vec4 dark = Rgb(0x2E7D46), light = Rgb(0x3F9A55);
         for (int i = 0; i < 3; ++i) {
             const float y = height * (0.22f + i * 0.22f);
@@ -311,7 +320,7 @@ void BuildTree(GameObject& root, int kind, float height) {
             b.Cone({0, y, 0}, r, height * 0.42f, 7, i % 2 ? light : dark);
         }
     } else if (kind == 1) {
-        b.Cylinder({0, height * 0.25f, 0}, height * 0.06f, height * 0.5f, 1, 6, trunk);
+        b.Cylinder({0, height * 0.25f, 0}, height * 0.06f, height * 0.5f, 1, 6, trunk, trunkEnds);
         b.Sphere({0, height * 0.65f, 0}, height * 0.32f, 4, 7, Rgb(0x5CB85C));
         b.Sphere({height * 0.18f, height * 0.55f, height * 0.1f}, height * 0.2f, 3, 6, Rgb(0x4CA84C));
     } else {
@@ -375,10 +384,12 @@ MeshRenderer& BuildDeliveryZoneMarking(GameObject& root, glm::vec2 size) {
     MeshBuilder frame;
     const float y = 0.06f, w = 0.35f;
     const glm::vec4 yellow = Rgb(0xFFD21A);
-    frame.Box({0, y, h.y - w * 0.5f}, {size.x, 0.02f, w}, yellow);
-    frame.Box({0, y, -h.y + w * 0.5f}, {size.x, 0.02f, w}, yellow);
-    frame.Box({h.x - w * 0.5f, y, 0}, {w, 0.02f, size.y}, yellow);
-    frame.Box({-h.x + w * 0.5f, y, 0}, {w, 0.02f, size.y}, yellow);
+    // Five centimetres above the ground: no view ever sees the frame's underside.
+    const unsigned faces = MeshBuilder::kNoBottom;
+    frame.Box({0, y, h.y - w * 0.5f}, {size.x, 0.02f, w}, yellow, faces);
+    frame.Box({0, y, -h.y + w * 0.5f}, {size.x, 0.02f, w}, yellow, faces);
+    frame.Box({h.x - w * 0.5f, y, 0}, {w, 0.02f, size.y}, yellow, faces);
+    frame.Box({-h.x + w * 0.5f, y, 0}, {w, 0.02f, size.y}, yellow, faces);
     auto frameMat = Mat();
     frameMat->unlit = true;
     Unshadowed(AttachMesh(root, "ZoneFrame", frame.Build(), frameMat));
@@ -442,19 +453,23 @@ MeshRenderer& BuildSkyDome(GameObject& root) {
 // ==== props =============================================================================
 
 void BuildTrafficLight(GameObject& root) {
+    // As the town's signal heads: the pole's ends (on the ground, inside the housing),
+    // the housing's top under the visor and the lenses' and lamps' backs are left out,
+    // and a lens and its lamp have eight sides.
+    using Caps = MeshBuilder::Caps;
     MeshBuilder b;
     const glm::vec4 pole = Rgb(0x3A3A40), housing = Rgb(0x222226);
-    b.Cylinder({0, 1.75f, 0}, 0.08f, 3.5f, 1, 8, pole);
-    b.Box({0, 3.6f, 0}, {0.45f, 1.25f, 0.3f}, housing);
+    b.Cylinder({0, 1.75f, 0}, 0.08f, 3.5f, 1, 8, pole, Caps::kNone);
+    b.Box({0, 3.6f, 0}, {0.45f, 1.25f, 0.3f}, housing, MeshBuilder::kAllFaces & ~MeshBuilder::kTop);
     b.Box({0, 4.28f, 0}, {0.5f, 0.08f, 0.36f}, housing);
     const glm::vec4 lens = Rgb(0x303034);
-    for (int i = 0; i < 3; ++i) b.Cylinder({0, 4.0f - i * 0.38f, 0.16f}, 0.13f, 0.04f, 2, 10, lens);
+    for (int i = 0; i < 3; ++i) b.Cylinder({0, 4.0f - i * 0.38f, 0.16f}, 0.13f, 0.04f, 2, 8, lens, Caps::kHigh);
     AttachMesh(root, "Housing", b.Build());
     const char* names[] = {"Red", "Yellow", "Green"};
     const int colours[] = {0xFF3030, 0xFFC020, 0x30E060};
     for (int i = 0; i < 3; ++i) {
         MeshBuilder lamp;
-        lamp.Cylinder({0, 4.0f - i * 0.38f, 0.19f}, 0.125f, 0.04f, 2, 10, Rgb(colours[i]));
+        lamp.Cylinder({0, 4.0f - i * 0.38f, 0.19f}, 0.125f, 0.04f, 2, 8, Rgb(colours[i]), Caps::kHigh);
         auto m = Mat();
         m->unlit = true;
         Unshadowed(AttachMesh(root, names[i], lamp.Build(), m));
@@ -463,7 +478,8 @@ void BuildTrafficLight(GameObject& root) {
 
 void BuildWindTurbine(GameObject& root, float height) {
     MeshBuilder tower;
-    tower.Cylinder({0, height * 0.5f, 0}, height * 0.03f, height, 1, 10, kWhite);
+    // Open at both ends: it stands on the ground and its top is inside the nacelle.
+    tower.Cylinder({0, height * 0.5f, 0}, height * 0.03f, height, 1, 10, kWhite, MeshBuilder::Caps::kNone);
     tower.Box({0, height, -height * 0.03f}, {height * 0.06f, height * 0.06f, height * 0.14f}, kWhite);
     AttachMesh(root, "Tower", tower.Build());
     GameObject& rotor = root.CreateChild("Rotor");
@@ -479,14 +495,16 @@ void BuildWindTurbine(GameObject& root, float height) {
 }
 
 void BuildStreetLamp(GameObject& root) {
+    // Left out: the pole's foot on the ground and the glow's top against the head. The
+    // pole's top shows beside the arm, and the arm's end above the pole.
     MeshBuilder b;
     const glm::vec4 metal = Rgb(0x4A5058);
-    b.Cylinder({0, 3.0f, 0}, 0.07f, 6.0f, 1, 8, metal);
+    b.Cylinder({0, 3.0f, 0}, 0.07f, 6.0f, 1, 8, metal, MeshBuilder::Caps::kHigh);
     b.Box({0, 6.0f, 0.6f}, {0.1f, 0.1f, 1.3f}, metal);
     b.Box({0, 5.92f, 1.2f}, {0.3f, 0.12f, 0.5f}, metal);
     AttachMesh(root, "Lamp", b.Build());
     MeshBuilder glow;
-    glow.Box({0, 5.84f, 1.2f}, {0.24f, 0.04f, 0.42f}, Rgb(0xFFF4C0));
+    glow.Box({0, 5.84f, 1.2f}, {0.24f, 0.04f, 0.42f}, Rgb(0xFFF4C0), MeshBuilder::kAllFaces & ~MeshBuilder::kTop);
     auto m = Mat();
     m->unlit = true;
     Unshadowed(AttachMesh(root, "Light", glow.Build(), m));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/font_locator.h"
@@ -18,7 +19,10 @@
 #include "engine/render/text_layout.h"
 #include "engine/render/texture_library.h"
 #include "game/scenes/rig_models.h"
+#include "game/scenes/town_edge.h"
+#include "game/scenes/traffic_models.h"
 #include "game/scenes/world_models.h"
+#include "game/world/signal_plan.h"
 #include "store/temp_dir.h"
 
 namespace hh {
@@ -31,6 +35,18 @@ struct ShapeCase {
     std::function<void(MeshBuilder&)> build;
     glm::vec3 inside;  // a point inside the closed shape
 };
+
+// Every triangle's winding and stored normal point away from a point inside its shape.
+void ExpectFacesOutwards(const Mesh& m, const glm::vec3& inside, const char* name) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.vertices[m.indices[t]], p = m.vertices[m.indices[t + 1]],
+                        q = m.vertices[m.indices[t + 2]];
+        const glm::vec3 n = glm::cross(p - a, q - a);
+        const glm::vec3 out = (a + p + q) / 3.0f - inside;
+        EXPECT_GT(glm::dot(n, out), 0.0f) << name << " triangle " << t / 3;
+        EXPECT_GT(glm::dot(m.normals[m.indices[t]], glm::normalize(n)), 0.99f) << name << " normal " << t / 3;
+    }
+}
 
 // Culling and lighting both rely on every face pointing out of its shape.
 TEST(MeshBuilderTest, ClosedShapesFaceOutwards) {
@@ -54,14 +70,57 @@ TEST(MeshBuilderTest, ClosedShapesFaceOutwards) {
         c.build(b);
         auto m = b.Build();
         ASSERT_FALSE(m->indices.empty()) << c.name;
-        for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
-            const glm::vec3 a = m->vertices[m->indices[t]], p = m->vertices[m->indices[t + 1]],
-                            q = m->vertices[m->indices[t + 2]];
-            const glm::vec3 n = glm::cross(p - a, q - a);
-            const glm::vec3 out = (a + p + q) / 3.0f - c.inside;
-            EXPECT_GT(glm::dot(n, out), 0.0f) << c.name << " triangle " << t / 3;
-            EXPECT_GT(glm::dot(m->normals[m->indices[t]], glm::normalize(n)), 0.99f) << c.name << " normal " << t / 3;
-        }
+        ExpectFacesOutwards(*m, c.inside, c.name);
+    }
+}
+
+// Shapes that leave out faces nobody sees keep exactly the others, each still facing
+// out of the shape; the faces asked for are in the shape's own frame.
+TEST(MeshBuilderTest, OpenShapesKeepTheOtherFacesFacingOutwards) {
+    using Caps = MeshBuilder::Caps;
+    struct OpenCase {
+        const char* name;
+        std::function<void(MeshBuilder&)> build;
+        glm::vec3 inside;
+        size_t triangles;
+        std::vector<glm::vec3> missing;  // no kept face points this way
+    };
+    const glm::quat turn = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0)));
+    const unsigned noEnds = MeshBuilder::kAllFaces & ~(MeshBuilder::kLeft | MeshBuilder::kRight);
+    const OpenCase cases[] = {
+        {"box on the ground",
+         [](MeshBuilder& b) { b.Box({1, 2, 3}, {2, 1, 4}, glm::vec4(1), MeshBuilder::kNoBottom); }, {1, 2, 3}, 10,
+         {{0, -1, 0}}},
+        {"plate, front only", [](MeshBuilder& b) { b.Box({0, 0, 0}, {1, 1, 0.1f}, glm::vec4(1), MeshBuilder::kFront); },
+         {0, 0, 0}, 2, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}}},
+        {"box with open ends", [&](MeshBuilder& b) { b.Box({0, 0, 0}, {1, 1, 1}, glm::vec4(1), noEnds); }, {0, 0, 0}, 8,
+         {{1, 0, 0}, {-1, 0, 0}}},
+        {"turned box on its own bottom", [&](MeshBuilder& b) {
+             b.Push({3, 0, 0}, turn);
+             b.Box({0, 0, 0}, {1, 1, 1}, glm::vec4(1), MeshBuilder::kNoBottom);
+             b.Pop();
+         }, {3, 0, 0}, 10, {turn * glm::vec3(0, -1, 0)}},
+        {"cylinder, open tube",
+         [](MeshBuilder& b) { b.Cylinder({0, 1, 0}, 0.5f, 2.0f, 1, 8, glm::vec4(1), Caps::kNone); }, {0, 1, 0}, 16,
+         {{0, 1, 0}, {0, -1, 0}}},
+        {"cylinder, high end closed",
+         [](MeshBuilder& b) { b.Cylinder({0, 0, 5}, 1.0f, 3.0f, 2, 8, glm::vec4(1), Caps::kHigh); }, {0, 0, 5}, 22,
+         {{0, 0, -1}}},
+        {"cylinder, low end closed",
+         [](MeshBuilder& b) { b.Cylinder({0, 0, 0}, 0.5f, 2.0f, 0, 6, glm::vec4(1), Caps::kLow); }, {0, 0, 0}, 16,
+         {{1, 0, 0}}},
+        {"cylinder, both ends", [](MeshBuilder& b) { b.Cylinder({0, 0, 0}, 0.5f, 2.0f, 0, 6, glm::vec4(1)); },
+         {0, 0, 0}, 20, {}},
+    };
+    for (const OpenCase& c : cases) {
+        MeshBuilder b;
+        c.build(b);
+        auto m = b.Build();
+        EXPECT_EQ(m->indices.size() / 3, c.triangles) << c.name;
+        ExpectFacesOutwards(*m, c.inside, c.name);
+        for (size_t t = 0; t + 2 < m->indices.size(); t += 3)
+            for (const glm::vec3& away : c.missing)
+                EXPECT_LT(glm::dot(m->normals[m->indices[t]], away), 0.99f) << c.name << " triangle " << t / 3;
     }
 }
 
@@ -276,6 +335,85 @@ TEST_F(ModelTest, EightTrailersAreDifferentWithWheelsOnTheGround) {
     GameObject& again = Root("again");
     BuildTrailerModel(again, "OilTrailer");
     EXPECT_EQ(meshes.count(BodyMesh(again).get()), 1u);
+}
+
+// Every mesh under `root`, with the world matrix of the object drawing it.
+std::vector<std::pair<const Mesh*, glm::mat4>> MeshesUnder(const GameObject& root) {
+    std::vector<MeshRenderer*> renderers;
+    root.GetComponentsInChildren<MeshRenderer>(renderers, true);
+    std::vector<std::pair<const Mesh*, glm::mat4>> out;
+    for (MeshRenderer* r : renderers)
+        if (r->mesh) out.emplace_back(r->mesh.get(), r->gameObject().WorldMatrix());
+    return out;
+}
+
+// The town's street furniture is drawn many times over in every frame, on machines
+// where each triangle costs: each model keeps to the triangles it needs, and none lays
+// a face on the ground, where nobody can see it.
+TEST_F(ModelTest, StreetFurnitureKeepsToItsTrianglesWithNoFaceOnTheGround) {
+    struct Case {
+        std::string name;
+        std::function<void(GameObject&)> build;
+        size_t triangles;  // at most
+    };
+    std::vector<Case> cases = {
+        {"signal heads of a junction", [](GameObject& r) { BuildSignalHeads(r); }, 672},
+        {"street lamp", [](GameObject& r) { BuildStreetLamp(r); }, 56},
+        {"fir tree", [](GameObject& r) { BuildTree(r, 0, 6.0f); }, 48},
+        {"round tree", [](GameObject& r) { BuildTree(r, 1, 6.0f); }, 78},
+        {"low house, pitched roof", [](GameObject& r) { BuildBuilding(r, {12, 6, 10}, 0); }, 44},
+        {"tower, flat roof", [](GameObject& r) { BuildBuilding(r, {14, 24, 12}, 1); }, 58},
+        {"bus shelter", [](GameObject& r) { BuildBusShelter(r); }, 86},
+        {"traffic light", [](GameObject& r) { BuildTrafficLight(r); }, 170},
+        {"town edge", [this](GameObject&) { BuildTownEdge(engine_.ActiveScene()); }, 3352},
+    };
+    for (int phase = 0; phase < signal_plan::kPhaseCount; ++phase)
+        cases.push_back({"lamps of phase " + std::to_string(phase),
+                         [phase](GameObject& r) { BuildSignalPhaseLamps(r, phase); }, 152});
+    for (const Case& c : cases) {
+        GameObject& root = Root("Model");
+        c.build(root);
+        const GameObject* built = c.name == "town edge" ? engine_.ActiveScene().Find("TownEdge") : &root;
+        ASSERT_NE(built, nullptr) << c.name;
+        size_t triangles = 0;
+        for (const auto& [mesh, world] : MeshesUnder(*built)) {
+            triangles += mesh->indices.size() / 3;
+            for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+                float highest = -1e9f;
+                for (size_t k = 0; k < 3; ++k) {
+                    const glm::vec3 v = mesh->vertices[mesh->indices[t + k]];
+                    highest = std::max(highest, glm::vec3(world * glm::vec4(v, 1.0f)).y);
+                }
+                const glm::vec3 n = glm::normalize(glm::mat3(world) * mesh->normals[mesh->indices[t]]);
+                EXPECT_FALSE(highest < 1e-3f && n.y < -0.99f)
+                    << c.name << ": a face down on the ground, triangle " << t / 3;
+            }
+        }
+        EXPECT_GT(triangles, 0u) << c.name;
+        EXPECT_LE(triangles, c.triangles) << c.name;
+    }
+}
+
+// The fence on the town's wall has a post every 12 m all the way round, drawn in pieces
+// short enough for the renderer to leave out the ones out of view or in the fog.
+TEST_F(ModelTest, TownFencePostsStandAllRoundInShortPieces) {
+    BuildTownEdge(engine_.ActiveScene());
+    const GameObject* edge = engine_.ActiveScene().Find("TownEdge");
+    ASSERT_NE(edge, nullptr);
+    size_t pieces = 0, postTops = 0;
+    for (const auto& [mesh, world] : MeshesUnder(*edge)) {
+        const glm::vec3 lo(world * glm::vec4(mesh->boundsMin(), 1.0f)), hi(world * glm::vec4(mesh->boundsMax(), 1.0f));
+        const float across = std::max(std::abs(hi.x - lo.x), std::abs(hi.z - lo.z));
+        if (across > 100.0f) continue;  // the walls and rails, one mesh all round
+        ++pieces;
+        for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3)
+            if (mesh->normals[mesh->indices[t]].y > 0.99f) ++postTops;
+        EXPECT_LT(hi.y, 5.0f);
+        EXPECT_GT(lo.y, 3.0f) << "the posts stand on the wall";
+    }
+    EXPECT_GE(pieces, 16u);
+    const int postsPerSide = int(2.0f * kTownEdge / 12.0f) + 1;
+    EXPECT_EQ(postTops, size_t(4 * postsPerSide) * 2) << "two triangles on top of each post";
 }
 
 }  // namespace
