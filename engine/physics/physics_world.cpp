@@ -21,7 +21,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/configurable_joint.h"
-#include "engine/physics/exact_ray_world.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/rigid_body.h"
 
 namespace hh {
@@ -189,7 +189,7 @@ struct PhysicsWorld::Impl {
     BoxContactAlgorithm::CreateFunc boxContacts;  // boxes standing on static boxes
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    ExactRayWorld world{&dispatcher, &broadphase, &solver, &config};  // exact rays on static boxes
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};  // exact rays, no pose guesses
     OverlapFilter filter;
     uint32_t layerMasks[32];
 
@@ -233,7 +233,7 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
         // No body's broadphase box is swept to its predicted pose: contacts are found
         // at the poses bodies stand in (no body uses continuous collision), and the
-        // world does not predict the poses (ExactRayWorld).
+        // world does not predict the poses (DynamicsWorld).
         world.getDispatchInfo().m_useContinuous = false;
     }
 

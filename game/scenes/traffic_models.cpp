@@ -147,9 +147,6 @@ void WalkHeadPlace(const glm::vec2& u, int k, glm::vec3& at, glm::quat& facing) 
 
 constexpr float kCarLampY[3] = {3.9f, 3.52f, 3.14f};  // red, amber, green
 constexpr float kWalkLampY[2] = {2.55f, 2.25f};       // stand, walk
-// A 13 cm lens and the lamp lit in it read as round with eight sides. Both have the
-// same count, so the lamp's outline stays inside the lens's.
-constexpr int kLensSides = 8;
 
 // The heads leave out what nobody sees: a pole's ends (on the ground, inside the
 // housing), a car head's housing top under its visor, the lenses' backs inside the
@@ -167,7 +164,7 @@ std::shared_ptr<Mesh> MakeHeads() {
         b.Cylinder({0, 1.7f, 0}, 0.08f, 3.4f, 1, 8, pole, Caps::kNone);
         b.Box({0, 3.52f, 0}, {0.42f, 1.2f, 0.28f}, housing, MeshBuilder::kAllFaces & ~MeshBuilder::kTop);
         b.Box({0, 4.16f, 0.02f}, {0.5f, 0.06f, 0.36f}, housing);
-        for (float y : kCarLampY) b.Cylinder({0, y, 0.15f}, 0.13f, 0.03f, 2, kLensSides, lens, Caps::kHigh);
+        for (float y : kCarLampY) b.Cylinder({0, y, 0.15f}, 0.13f, 0.03f, 2, kSignalLensSides, lens, Caps::kHigh);
         b.Pop();
         for (int k = 0; k < 2; ++k) {
             WalkHeadPlace(u, k, at, q);
@@ -191,7 +188,8 @@ std::shared_ptr<Mesh> MakePhaseLamps(int phase) {
         const int lit = int(signal_plan::CarLamp(phase, LegAxis(u)));
         b.Push(at, q);
         // Its back end is inside the lens.
-        b.Cylinder({0, kCarLampY[lit], 0.17f}, 0.125f, 0.03f, 2, kLensSides, kColours[lit], MeshBuilder::Caps::kHigh);
+        b.Cylinder({0, kCarLampY[lit], 0.17f}, 0.125f, 0.03f, 2, kSignalLensSides, kColours[lit],
+                   MeshBuilder::Caps::kHigh);
         b.Pop();
         const bool walk = signal_plan::Walk(phase, LegAxis(u));
         for (int k = 0; k < 2; ++k) {

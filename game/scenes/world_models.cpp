@@ -463,13 +463,14 @@ void BuildTrafficLight(GameObject& root) {
     b.Box({0, 3.6f, 0}, {0.45f, 1.25f, 0.3f}, housing, MeshBuilder::kAllFaces & ~MeshBuilder::kTop);
     b.Box({0, 4.28f, 0}, {0.5f, 0.08f, 0.36f}, housing);
     const glm::vec4 lens = Rgb(0x303034);
-    for (int i = 0; i < 3; ++i) b.Cylinder({0, 4.0f - i * 0.38f, 0.16f}, 0.13f, 0.04f, 2, 8, lens, Caps::kHigh);
+    for (int i = 0; i < 3; ++i)
+        b.Cylinder({0, 4.0f - i * 0.38f, 0.16f}, 0.13f, 0.04f, 2, kSignalLensSides, lens, Caps::kHigh);
     AttachMesh(root, "Housing", b.Build());
     const char* names[] = {"Red", "Yellow", "Green"};
     const int colours[] = {0xFF3030, 0xFFC020, 0x30E060};
     for (int i = 0; i < 3; ++i) {
         MeshBuilder lamp;
-        lamp.Cylinder({0, 4.0f - i * 0.38f, 0.19f}, 0.125f, 0.04f, 2, 8, Rgb(colours[i]), Caps::kHigh);
+        lamp.Cylinder({0, 4.0f - i * 0.38f, 0.19f}, 0.125f, 0.04f, 2, kSignalLensSides, Rgb(colours[i]), Caps::kHigh);
         auto m = Mat();
         m->unlit = true;
         Unshadowed(AttachMesh(root, names[i], lamp.Build(), m));

@@ -70,6 +70,9 @@ MeshRenderer& BuildDeliveryZoneMarking(GameObject& root, glm::vec2 size);
 // (texture "sky_clouds"). Returns its renderer; move its material's texture offset to
 // drift the clouds.
 MeshRenderer& BuildSkyDome(GameObject& root);
+// Sides of a signal's lens and of the lamp lit in it: a 13 cm disc reads as round with
+// eight, and with the same count the lamp's outline stays inside the lens's.
+constexpr int kSignalLensSides = 8;
 // A traffic light 4 m tall facing +z, with lamp children "Red", "Yellow" and "Green"
 // (bright, unlit) in front of dark lenses: hide a lamp to switch it off.
 void BuildTrafficLight(GameObject& root);

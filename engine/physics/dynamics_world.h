@@ -1,5 +1,6 @@
 #pragma once
-// Bullet's dynamics world with exact ray casts against static boxes.
+// Bullet's dynamics world as the game steps it: exact ray casts against static boxes,
+// and no pose prediction that nothing reads.
 //
 // Bullet casts a ray at a convex shape by an iterative convex cast that lands up to
 // 12 cm off a box's face (measured on a flat slab, rays of a wheel's length). The
@@ -19,7 +20,7 @@
 
 namespace hh {
 
-class ExactRayWorld : public btDiscreteDynamicsWorld {
+class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 

@@ -1,4 +1,4 @@
-#include "engine/physics/exact_ray_world.h"
+#include "engine/physics/dynamics_world.h"
 
 #include <cmath>
 
@@ -102,13 +102,13 @@ private:
 
 }  // namespace
 
-void ExactRayWorld::rayTest(const btVector3& rayFromWorld, const btVector3& rayToWorld,
+void DynamicsWorld::rayTest(const btVector3& rayFromWorld, const btVector3& rayToWorld,
                             RayResultCallback& resultCallback) const {
     ExactRayCallback cb(rayFromWorld, rayToWorld, resultCallback);
     m_broadphasePairCache->rayTest(rayFromWorld, rayToWorld, cb);
 }
 
-void ExactRayWorld::predictUnconstraintMotion(btScalar timeStep) {
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     // Bullet's own version also integrates each body into its interpolation transform,
     // which integrateTransforms overwrites with the real end pose; without swept boxes
     // (m_useContinuous off) and without CCD nothing reads it in between.
