@@ -224,6 +224,25 @@ void main() {
 }
 )";
 
+// The scene's picture onto the window: two triangles covering it, the picture read
+// straight at the interpolated coordinate. Kept to exactly that (no arithmetic, no
+// discard) so a software rasteriser can take its fast path for plain copies.
+const char* kPresentVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+    vUv = corners[gl_VertexID];
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 oColor;
+void main() { oColor = texture(uScene, vUv); }
+)";
+
 // The lit program's uniforms, looked up once per variant.
 enum LitUniform {
     uModel, uNormalMat, uViewProj, uLightViewProj, uUvOffset, uUvScale, uSky, uUnlit, uDoubleSided, uSunDir,
@@ -425,10 +444,13 @@ struct GlRenderer::Impl {
     } pass;
     GLuint instanceVbo = 0;
     std::vector<glm::mat4> instances;
-    // The scene drawn below full size (render scale), then stretched onto the window.
+    // The scene is drawn off the window, at the render scale, then put onto it (the
+    // window itself has no depth buffer: see RenderWindow).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
+    int sceneFilter = 0;  // the picture's filter as last set
     GlShader sky{kSkyVs, kSkyFs, "sky"};
+    GlShader present{kPresentVs, kPresentFs, "scene onto window"};
     std::unique_ptr<UiPainter> painter;
     GLuint emptyVao = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
@@ -470,6 +492,7 @@ struct GlRenderer::Impl {
     GLuint boundTex = ~0u;  // state of the lit pass, as last set
     int cullOn = -1;
     bool invalid = true;
+    bool targetRefused = false;  // the driver would not make the scene's target
     bool mirrored_ = false;  // the main camera shows a mirrored view this frame
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
@@ -479,6 +502,7 @@ struct GlRenderer::Impl {
         // in the background builds them side by side; a broken one stops the game here.
         depth.Finish();
         sky.Finish();
+        present.Finish();
         painter->FinishPrograms();
         depthMvp = depth.Slot("uMvp");
         glGenVertexArrays(1, &emptyVao);
@@ -1123,20 +1147,28 @@ struct GlRenderer::Impl {
         }
     }
 
-    // The off-screen target of a scene drawn below full size; false when the driver
-    // refuses it (the scene is then drawn at full size).
+    // The off-screen target the scene is drawn into; false when the driver refuses it.
+    // The picture is a texture in the window's own byte order (blue, green, red,
+    // alpha: asked for by handing the driver that layout), so putting it onto the
+    // window needs no reordering of bytes.
     bool SceneTarget(int w, int h) {
         if (sceneFbo && sceneW == w && sceneH == h) return true;
         FreeSceneTarget();
-        glGenFramebuffers(1, &sceneFbo);
-        glGenRenderbuffers(1, &sceneColor);
+        glGenTextures(1, &sceneColor);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        sceneFilter = GL_NEAREST;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         glGenRenderbuffers(1, &sceneDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
         const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1151,10 +1183,33 @@ struct GlRenderer::Impl {
 
     void FreeSceneTarget() {
         if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         sceneFbo = sceneColor = sceneDepth = 0;
         sceneW = sceneH = 0;
+    }
+
+    // The scene's picture over the whole window: smoothed when it is smaller than the
+    // window, texel for pixel when it is as big.
+    void PresentScene(int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        const int filter = (sceneW == w && sceneH == h) ? GL_NEAREST : GL_LINEAR;
+        if (filter != sceneFilter) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            sceneFilter = filter;
+        }
+        present.Use();
+        present.Set("uScene", 0);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        boundTex = ~0u;  // the next lit pass binds its textures again
     }
 
     // Draws the camera's view into `target` (0: the window), `w` x `h` pixels.
@@ -1759,21 +1814,25 @@ void GlRenderer::Render(Engine& engine) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
     } else {
-        // Below full size the scene goes to an off-screen picture that is stretched
-        // onto the window; the interface is drawn over it at full size.
+        // The scene goes to an off-screen picture at the render scale, which is then
+        // put onto the window (stretched when smaller); the interface is drawn over it
+        // at full size.
         const int scale = std::clamp(GraphicsQuality::Current().renderScalePercent, 25, 100);
         const int sw = std::max(1, w * scale / 100), sh = std::max(1, h * scale / 100);
-        if (scale < 100 && im.SceneTarget(sw, sh)) {
+        if (im.SceneTarget(sw, sh)) {
             im.DrawScene(*cams.front(), im.sceneFbo, sw, sh, st);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            im.PresentScene(w, h);
+        } else {
+            // Without a target of its own the scene has no depth buffer to draw with:
+            // the window has none. Said once; the interface still shows.
+            if (!im.targetRefused) std::fprintf(stderr, "the driver refuses an off-screen picture for the scene\n");
+            im.targetRefused = true;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, w, h);
-        } else {
-            im.DrawScene(*cams.front(), 0, w, h, st);
+            glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
         }
     }
     im.DrawInterface(order, w, h);

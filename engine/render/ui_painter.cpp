@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -28,11 +29,14 @@ void main() {
 }
 )";
 
-// Two kinds of pixel, each in a program of its own, so a shape's pixel does no atlas
-// lookup (a software rasteriser pays for both sides of a branch): GLYPH reads coverage
-// from the atlas; shapes take the signed distance to a rounded box, turned into
-// coverage over about one pixel, so edges are smooth without multisampling (straight
-// boxes and triangles, with no half size, take their colour as it is).
+// Three kinds of pixel, each in a program of its own, so a pixel does no work another
+// kind needs (a software rasteriser pays for both sides of a branch). FLAT takes the
+// colour as it is and nothing else, which lets a software rasteriser fill it by its
+// fast path for plain rectangles: most of the interface's pixels are such, the insides
+// of its boxes included. GLYPH reads coverage from the atlas; shapes take the signed
+// distance to a rounded box, turned into coverage over about one pixel, so edges are
+// smooth without multisampling. FLAT throws no pixel away (that would keep it off the
+// fast path).
 const char* kFs = R"(
 in vec2 vUv; in vec4 vColor; in vec2 vLocal; flat in vec2 vHalf; flat in vec3 vShape;
 uniform sampler2D uAtlas;
@@ -59,6 +63,12 @@ void main() {
 }
 )";
 
+const char* kFlatFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
 std::string Source(const char* body, const char* define) {
     return std::string("#version 330 core\n") + (define ? std::string("#define ") + define + "\n" : "") + body;
 }
@@ -66,6 +76,7 @@ std::string Source(const char* body, const char* define) {
 }  // namespace
 
 UiPainter::UiPainter(GlyphAtlas& atlas) : atlas_(atlas) {
+    shaders_[kFlat] = new GlShader(kVs, kFlatFs, "interface boxes");
     shaders_[kShape] = new GlShader(kVs, Source(kFs, nullptr).c_str(), "interface shapes");
     shaders_[kGlyph] = new GlShader(kVs, Source(kFs, "GLYPH").c_str(), "interface text");
     glGenVertexArrays(1, &vao_);
@@ -138,23 +149,62 @@ glm::vec2 UiPainter::Turned(glm::vec2 p) const {
     return turnPivot_ + glm::vec2(d.x * turnCos_ - d.y * turnSin_, d.x * turnSin_ + d.y * turnCos_);
 }
 
+void UiPainter::FlatQuad(glm::vec2 min, glm::vec2 max, uint32_t color) {
+    if (max.x <= min.x || max.y <= min.y) return;
+    const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex{glm::vec3(corners[i], 0.0f), {}, color, {}, {}, {}};
+    Push(v, kFlat);
+}
+
+void UiPainter::EdgeQuad(glm::vec2 min, glm::vec2 max, uint32_t color, glm::vec2 centre, glm::vec2 half,
+                         float radius) {
+    if (max.x <= min.x || max.y <= min.y) return;
+    const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = Vertex{glm::vec3(corners[i], 0.0f), {}, color, corners[i] - centre, half, glm::vec3(radius, 0.0f, 0.0f)};
+    Push(v, kShape);
+}
+
 void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4& color, float radius,
                      float stroke, float angle, glm::vec2 pivot) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
-    if (radius <= 0.0f && stroke <= 0.0f && angle == 0.0f && !turned_) {  // a straight box: no edge to work out
-        const uint32_t c = PackColor(color);
-        Vertex v[4];
-        const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
-        for (int i = 0; i < 4; ++i) v[i] = Vertex{glm::vec3(corners[i], 0.0f), {}, c, {}, {}, {}};
-        Push(v, kShape);
+    const uint32_t c = PackColor(color);
+    const bool upright = angle == 0.0f && !turned_;
+    if (radius <= 0.0f && stroke <= 0.0f && upright) {  // a straight box: no edge to work out
+        FlatQuad(min, max, c);
+        return;
+    }
+    const glm::vec2 half = (max - min) * 0.5f;
+    const glm::vec2 centre = min + half;
+    // An upright filled box: only its corners and a pixel-wide band along its sides
+    // (plus a pixel outside, where the smoothed edge fades out) need the distance to
+    // the edge; everything a pixel or more inside is fully covered, so flat.
+    const float r = std::min(radius, std::min(half.x, half.y));
+    const float e = std::max(r, 1.0f);  // the corners' size, and at least the band
+    if (stroke <= 0.0f && upright && half.x > e + 1.0f && half.y > e + 1.0f) {
+        const glm::vec2 o(1.0f);  // the margin outside
+        // Corners.
+        EdgeQuad(min - o, min + glm::vec2(e), c, centre, half, radius);
+        EdgeQuad({max.x - e, min.y - 1.0f}, {max.x + 1.0f, min.y + e}, c, centre, half, radius);
+        EdgeQuad({min.x - 1.0f, max.y - e}, {min.x + e, max.y + 1.0f}, c, centre, half, radius);
+        EdgeQuad(max - glm::vec2(e), max + o, c, centre, half, radius);
+        // Bands along the sides between the corners.
+        EdgeQuad({min.x + e, min.y - 1.0f}, {max.x - e, min.y + 1.0f}, c, centre, half, radius);
+        EdgeQuad({min.x + e, max.y - 1.0f}, {max.x - e, max.y + 1.0f}, c, centre, half, radius);
+        EdgeQuad({min.x - 1.0f, min.y + e}, {min.x + 1.0f, max.y - e}, c, centre, half, radius);
+        EdgeQuad({max.x - 1.0f, min.y + e}, {max.x + 1.0f, max.y - e}, c, centre, half, radius);
+        // The inside: a middle column from band to band, and the two columns beside
+        // it between the corners.
+        FlatQuad({min.x + e, min.y + 1.0f}, {max.x - e, max.y - 1.0f}, c);
+        FlatQuad({min.x + 1.0f, min.y + e}, {min.x + e, max.y - e}, c);
+        FlatQuad({max.x - e, min.y + e}, {max.x - 1.0f, max.y - e}, c);
         return;
     }
     // One pixel of margin so the smoothed edge is not cut off by the quad.
-    const glm::vec2 half = (max - min) * 0.5f;
-    const glm::vec2 centre = min + half;
     const glm::vec2 h = half + glm::vec2(1.0f);
     const glm::vec2 locals[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-    const uint32_t c = PackColor(color);
     const float cs = std::cos(angle), sn = std::sin(angle);
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -171,7 +221,7 @@ void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4
 void UiPainter::Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec4& color) {
     if (color.a <= 0.0f) return;
     const uint32_t col = PackColor(color);
-    StartRun(kShape);
+    StartRun(kFlat);
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (const glm::vec2& p : {a, b, c})
         vertices_.push_back(Vertex{glm::vec3(Turned(p), 0.0f), glm::vec2(0.0f), col, glm::vec2(0.0f), glm::vec2(0.0f),

@@ -62,13 +62,20 @@ private:
         glm::vec2 half;   // half size, pixels
         glm::vec3 shape;  // corner radius, stroke, mode (0 shape, 1 glyph)
     };
-    enum Kind { kShape, kGlyph, kKinds };
+    // kFlat: one colour as it is (straight boxes, triangles, the insides of rounded
+    // boxes); kShape: coverage from the distance to a rounded box's edge; kGlyph:
+    // coverage from the atlas.
+    enum Kind { kFlat, kShape, kGlyph, kKinds };
     struct Run {
         Kind kind;
         size_t firstIndex;
     };
     void StartRun(Kind kind);
     void Push(const Vertex (&v)[4], Kind kind);
+    // A flat quad from `min` to `max`, or one of a rounded box's edge pieces (local
+    // coordinates taken from the box's `centre`, `half` size and `radius`).
+    void FlatQuad(glm::vec2 min, glm::vec2 max, uint32_t color);
+    void EdgeQuad(glm::vec2 min, glm::vec2 max, uint32_t color, glm::vec2 centre, glm::vec2 half, float radius);
     glm::vec2 Turned(glm::vec2 p) const;
     void UploadAtlas();
 

@@ -424,6 +424,74 @@ TEST_F(PictureTest, SolidClearShowsTheBackgroundInsteadOfTheSky) {
     EXPECT_GT(std::abs(c[1] - 102) + std::abs(c[2] - 178), 30) << "the sky is drawn again";
 }
 
+// A see-through box over a plain background, against the box's exact shape: inside
+// by more than a pixel it shows its colour blended once (a gap would show the
+// background, two pieces over each other a darker blend), outside by more than a pixel
+// the background; the pixel-wide rim between is smoothed and left out. Straight, round
+// cornered, pill-shaped and tiny boxes, at whole and fractional pixel positions.
+TEST_F(PictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
+    const glm::vec3 background(0.0f, 0.4f, 0.7f), face(0.9f, 0.8f, 0.1f);
+    const float alpha = 0.5f;
+    Show([&](Scene& s) {
+        GameObject& cam = s.CreateObject("Main Camera");
+        cam.AddComponent<Camera>([&](Camera& c) {
+            c.clearMode = CameraClear::SolidColor;
+            c.backgroundColor = glm::vec4(background, 1.0f);
+        });
+        GameObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& panel = canvas.CreateChild("Panel");
+        panel.AddComponent<RectTransform>();
+        panel.AddComponent<Image>([&](Image& i) { i.color = glm::vec4(face, alpha); });
+    });
+    GameObject* panel = engine_->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        glm::vec2 size, position;
+        float radius;
+    };
+    const Case cases[] = {
+        {{300.0f, 80.0f}, {0.0f, 0.0f}, 0.0f},
+        {{300.0f, 80.0f}, {0.3f, 0.6f}, 16.0f},
+        {{300.0f, 80.0f}, {-120.25f, 40.5f}, 60.0f},  // a pill: the radius is cut to half the height
+        {{200.0f, 120.0f}, {10.0f, -10.0f}, 0.5f},
+        {{5.0f, 5.0f}, {0.0f, 0.0f}, 2.0f},
+    };
+    const glm::vec3 blended = face * alpha + background * (1.0f - alpha);
+    const glm::vec2 pixels(window_->DrawableWidth(), window_->DrawableHeight());
+    const glm::vec2 canvasSize = engine_->FindObjectOfType<Canvas>()->CanvasSize(pixels);
+    const float k = pixels.y / canvasSize.y;
+    for (const Case& c : cases) {
+        auto& rt = *panel->GetComponent<RectTransform>();
+        rt.sizeDelta = c.size;
+        rt.anchoredPosition = c.position;
+        panel->GetComponent<Image>()->cornerRadius = c.radius;
+        const PngImage img = Frame("picture_box.png");
+        const UiRect r = rt.WorldRect(canvasSize);
+        const glm::vec2 mn(r.min.x * k, pixels.y - r.max.y * k), mx(r.max.x * k, pixels.y - r.min.y * k);
+        const glm::vec2 half = (mx - mn) * 0.5f, centre = mn + half;
+        const float radius = std::min(c.radius * k, std::min(half.x, half.y));
+        int inside = 0, wrong = 0;
+        for (int y = int(mn.y) - 4; y <= int(mx.y) + 4; ++y)
+            for (int x = int(mn.x) - 4; x <= int(mx.x) + 4; ++x) {
+                const glm::vec2 q = glm::abs(glm::vec2(x + 0.5f, y + 0.5f) - centre) - half + glm::vec2(radius);
+                const float d = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+                if (std::abs(d) < 1.0f) continue;
+                const glm::vec3 want = d < 0.0f ? blended : background;
+                inside += d < 0.0f;
+                const uint8_t* p = img.At(x, y);
+                bool off = false;
+                for (int i = 0; i < 3; ++i) off |= std::abs(p[i] - want[i] * 255.0f) > 3.0f;
+                if (off && ++wrong <= 3)
+                    ADD_FAILURE() << "box " << c.size.x << "x" << c.size.y << " radius " << c.radius << ": pixel " << x
+                                  << "," << y << " (" << d << " px from the edge) is " << int(p[0]) << "," << int(p[1])
+                                  << "," << int(p[2]);
+            }
+        EXPECT_EQ(wrong, 0) << "box " << c.size.x << "x" << c.size.y << " radius " << c.radius;
+        EXPECT_GT(inside, 0) << "box " << c.size.x << "x" << c.size.y << " radius " << c.radius;
+    }
+}
+
 // Every truck and trailer model shows from the side and from the front: a model whose
 // faces were wound the wrong way would vanish from one side.
 TEST_F(PictureTest, EveryRigModelShowsFromTheSideAndTheFront) {
