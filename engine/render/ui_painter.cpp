@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/gl_shader.h"
+#include "engine/render/gl_texture.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/packed_color.h"
 
@@ -100,12 +101,7 @@ UiPainter::UiPainter(GlyphAtlas& atlas) : atlas_(atlas) {
     glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &atlasTex_);
-    glBindTexture(GL_TEXTURE_2D, atlasTex_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlasTex_ = NewClampedTexture(GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.Size(), atlas_.Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  atlas_.Pixels().data());
