@@ -176,26 +176,33 @@ void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4
     const glm::vec2 centre = min + half;
     // An upright filled box: only its corners and a pixel-wide band along its sides
     // (plus a pixel outside, where the smoothed edge fades out) need the distance to
-    // the edge; everything a pixel or more inside is fully covered, so flat.
+    // the edge; everything a pixel or more inside is fully covered, so flat. The pieces
+    // meet on whole pixels, so whichever way the rasteriser fills a piece no pixel falls
+    // between two or under both (the cuts move inwards, into the pieces that work out
+    // the edge, where they cost nothing but a little more of that work).
     const float r = std::min(radius, std::min(half.x, half.y));
     const float e = std::max(r, 1.0f);  // the corners' size, and at least the band
-    if (stroke <= 0.0f && upright && half.x > e + 1.0f && half.y > e + 1.0f) {
+    const float x1 = std::ceil(min.x + e), x2 = std::floor(max.x - e);  // the corners' inner sides
+    const float y1 = std::ceil(min.y + e), y2 = std::floor(max.y - e);
+    const float bx1 = std::ceil(min.x + 1.0f), bx2 = std::floor(max.x - 1.0f);  // the bands' inner sides
+    const float by1 = std::ceil(min.y + 1.0f), by2 = std::floor(max.y - 1.0f);
+    if (stroke <= 0.0f && upright && x1 < x2 && y1 < y2) {
         const glm::vec2 o(1.0f);  // the margin outside
         // Corners.
-        EdgeQuad(min - o, min + glm::vec2(e), c, centre, half, radius);
-        EdgeQuad({max.x - e, min.y - 1.0f}, {max.x + 1.0f, min.y + e}, c, centre, half, radius);
-        EdgeQuad({min.x - 1.0f, max.y - e}, {min.x + e, max.y + 1.0f}, c, centre, half, radius);
-        EdgeQuad(max - glm::vec2(e), max + o, c, centre, half, radius);
+        EdgeQuad(min - o, {x1, y1}, c, centre, half, radius);
+        EdgeQuad({x2, min.y - 1.0f}, {max.x + 1.0f, y1}, c, centre, half, radius);
+        EdgeQuad({min.x - 1.0f, y2}, {x1, max.y + 1.0f}, c, centre, half, radius);
+        EdgeQuad({x2, y2}, max + o, c, centre, half, radius);
         // Bands along the sides between the corners.
-        EdgeQuad({min.x + e, min.y - 1.0f}, {max.x - e, min.y + 1.0f}, c, centre, half, radius);
-        EdgeQuad({min.x + e, max.y - 1.0f}, {max.x - e, max.y + 1.0f}, c, centre, half, radius);
-        EdgeQuad({min.x - 1.0f, min.y + e}, {min.x + 1.0f, max.y - e}, c, centre, half, radius);
-        EdgeQuad({max.x - 1.0f, min.y + e}, {max.x + 1.0f, max.y - e}, c, centre, half, radius);
+        EdgeQuad({x1, min.y - 1.0f}, {x2, by1}, c, centre, half, radius);
+        EdgeQuad({x1, by2}, {x2, max.y + 1.0f}, c, centre, half, radius);
+        EdgeQuad({min.x - 1.0f, y1}, {bx1, y2}, c, centre, half, radius);
+        EdgeQuad({bx2, y1}, {max.x + 1.0f, y2}, c, centre, half, radius);
         // The inside: a middle column from band to band, and the two columns beside
         // it between the corners.
-        FlatQuad({min.x + e, min.y + 1.0f}, {max.x - e, max.y - 1.0f}, c);
-        FlatQuad({min.x + 1.0f, min.y + e}, {min.x + e, max.y - e}, c);
-        FlatQuad({max.x - e, min.y + e}, {max.x - 1.0f, max.y - e}, c);
+        FlatQuad({x1, by1}, {x2, by2}, c);
+        FlatQuad({bx1, y1}, {x1, y2}, c);
+        FlatQuad({x2, y1}, {bx2, y2}, c);
         return;
     }
     // One pixel of margin so the smoothed edge is not cut off by the quad.

@@ -438,8 +438,10 @@ TEST_F(PictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
             c.clearMode = CameraClear::SolidColor;
             c.backgroundColor = glm::vec4(background, 1.0f);
         });
+        // Laid out for a bigger screen, as on a window smaller than the interface's own
+        // size: every edge falls between pixels.
         GameObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<Canvas>([](Canvas& c) { c.referenceSize = glm::vec2(1528.4f, 859.7f); });
         GameObject& panel = canvas.CreateChild("Panel");
         panel.AddComponent<RectTransform>();
         panel.AddComponent<Image>([&](Image& i) { i.color = glm::vec4(face, alpha); });
@@ -456,6 +458,10 @@ TEST_F(PictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
         {{300.0f, 80.0f}, {-120.25f, 40.5f}, 60.0f},  // a pill: the radius is cut to half the height
         {{200.0f, 120.0f}, {10.0f, -10.0f}, 0.5f},
         {{5.0f, 5.0f}, {0.0f, 0.0f}, 2.0f},
+        // Edges and corners between pixels, as a window of any size puts them.
+        {{151.37f, 73.9f}, {0.71f, -0.37f}, 13.3f},
+        {{97.45f, 96.55f}, {-31.13f, 17.77f}, 21.6f},
+        {{120.2f, 64.6f}, {40.45f, -60.15f}, 1.7f},
     };
     const glm::vec3 blended = face * alpha + background * (1.0f - alpha);
     const glm::vec2 pixels(window_->DrawableWidth(), window_->DrawableHeight());
