@@ -46,6 +46,8 @@ protected:
         try {
             WindowSettings ws;
             ws.resizable = false;
+            ws.width = windowSize_.x;
+            ws.height = windowSize_.y;
             window_ = std::make_unique<RenderWindow>(ws);
         } catch (const WindowError& e) {
             if (display) FAIL() << "a display is set but no window opens: " << e.what();
@@ -71,6 +73,7 @@ protected:
         return ec ? std::filesystem::temp_directory_path() : exe.parent_path();
     }
 
+    glm::ivec2 windowSize_{1280, 720};  // set before SetUp for a window of another size
     std::unique_ptr<RenderWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;

@@ -424,12 +424,19 @@ TEST_F(PictureTest, SolidClearShowsTheBackgroundInsteadOfTheSky) {
     EXPECT_GT(std::abs(c[1] - 102) + std::abs(c[2] - 178), 30) << "the sky is drawn again";
 }
 
+// A window of an odd size, smaller than the interface's own: its edges fall between
+// pixels, and pixels do not map to the clip space in round numbers.
+class OddWindowPictureTest : public PictureTest {
+protected:
+    OddWindowPictureTest() { windowSize_ = glm::ivec2(1001, 603); }
+};
+
 // A see-through box over a plain background, against the box's exact shape: inside
 // by more than a pixel it shows its colour blended once (a gap would show the
 // background, two pieces over each other a darker blend), outside by more than a pixel
 // the background; the pixel-wide rim between is smoothed and left out. Straight, round
 // cornered, pill-shaped and tiny boxes, at whole and fractional pixel positions.
-TEST_F(PictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
+TEST_F(OddWindowPictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
     const glm::vec3 background(0.0f, 0.4f, 0.7f), face(0.9f, 0.8f, 0.1f);
     const float alpha = 0.5f;
     Show([&](Scene& s) {
@@ -438,10 +445,9 @@ TEST_F(PictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
             c.clearMode = CameraClear::SolidColor;
             c.backgroundColor = glm::vec4(background, 1.0f);
         });
-        // Laid out for a bigger screen, as on a window smaller than the interface's own
-        // size: every edge falls between pixels.
+        // Laid out in window pixels, so a case can put an edge where it wants it.
         GameObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>([](Canvas& c) { c.referenceSize = glm::vec2(1528.4f, 859.7f); });
+        canvas.AddComponent<Canvas>([](Canvas& c) { c.referenceSize = glm::vec2(1001.0f, 603.0f); });
         GameObject& panel = canvas.CreateChild("Panel");
         panel.AddComponent<RectTransform>();
         panel.AddComponent<Image>([&](Image& i) { i.color = glm::vec4(face, alpha); });
@@ -462,6 +468,9 @@ TEST_F(PictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
         {{151.37f, 73.9f}, {0.71f, -0.37f}, 13.3f},
         {{97.45f, 96.55f}, {-31.13f, 17.77f}, 21.6f},
         {{120.2f, 64.6f}, {40.45f, -60.15f}, 1.7f},
+        // A corner's inner side 1/500 of a pixel past a pixel's centre (the brake
+        // button's face on such a window).
+        {{86.0234f, 86.0234f}, {195.5078f, -231.1172f}, 21.5059f},
     };
     const glm::vec3 blended = face * alpha + background * (1.0f - alpha);
     const glm::vec2 pixels(window_->DrawableWidth(), window_->DrawableHeight());
