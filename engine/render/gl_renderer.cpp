@@ -449,7 +449,6 @@ struct GlRenderer::Impl {
     // window itself has no depth buffer: see RenderWindow).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
-    int sceneFilter = 0;  // the picture's filter as last set
     GlShader sky{kSkyVs, kSkyFs, "sky"};
     GlShader present{kPresentVs, kPresentFs, "scene onto window"};
     std::unique_ptr<UiPainter> painter;
@@ -1150,9 +1149,8 @@ struct GlRenderer::Impl {
     bool SceneTarget(int w, int h) {
         if (sceneFbo && sceneW == w && sceneH == h) return true;
         FreeSceneTarget();
-        sceneColor = NewClampedTexture(GL_NEAREST);
+        sceneColor = NewClampedTexture(GL_LINEAR);  // read smoothed when stretched
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        sceneFilter = GL_NEAREST;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         glGenRenderbuffers(1, &sceneDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
@@ -1180,9 +1178,17 @@ struct GlRenderer::Impl {
         sceneW = sceneH = 0;
     }
 
-    // The scene's picture over the whole window: smoothed when it is smaller than the
-    // window, texel for pixel when it is as big.
+    // The scene's picture over the whole window: copied when it is as big (a plain copy
+    // of memory on a software rasteriser), smoothed by the program when smaller.
     void PresentScene(int w, int h) {
+        if (sceneW == w && sceneH == h) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, w, h);
+            return;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
@@ -1190,12 +1196,6 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneColor);
-        const int filter = (sceneW == w && sceneH == h) ? GL_NEAREST : GL_LINEAR;
-        if (filter != sceneFilter) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            sceneFilter = filter;
-        }
         present.Use();
         present.Set("uScene", 0);
         glBindVertexArray(emptyVao);
