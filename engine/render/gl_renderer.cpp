@@ -503,6 +503,8 @@ struct GlRenderer::Impl {
         depth.Finish();
         sky.Finish();
         present.Finish();
+        present.Use();
+        present.Set("uScene", 0);  // the picture is always on unit 0
         painter->FinishPrograms();
         depthMvp = depth.Slot("uMvp");
         glGenVertexArrays(1, &emptyVao);
@@ -1197,13 +1199,13 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneColor);
         present.Use();
-        present.Set("uScene", 0);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         boundTex = ~0u;  // the next lit pass binds its textures again
     }
 
-    // Draws the camera's view into `target` (0: the window), `w` x `h` pixels.
+    // Draws the camera's view into `target` (the scene's picture: the window has no
+    // depth buffer), `w` x `h` pixels.
     void DrawScene(Camera& cam, GLuint target, int w, int h, RenderStats& st) {
         GameObject& camGo = cam.gameObject();
         glm::vec3 camPos = camGo.Position();

@@ -145,22 +145,30 @@ glm::vec2 UiPainter::Turned(glm::vec2 p) const {
     return turnPivot_ + glm::vec2(d.x * turnCos_ - d.y * turnSin_, d.x * turnSin_ + d.y * turnCos_);
 }
 
-void UiPainter::FlatQuad(glm::vec2 min, glm::vec2 max, uint32_t color) {
+void UiPainter::Piece(glm::vec2 min, glm::vec2 max, uint32_t color, Kind kind, glm::vec2 centre, glm::vec2 half,
+                      float radius) {
     if (max.x <= min.x || max.y <= min.y) return;
     const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    const glm::vec3 shape(radius, 0.0f, 0.0f);
     Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = Vertex{glm::vec3(corners[i], 0.0f), {}, color, {}, {}, {}};
-    Push(v, kFlat);
+    for (int i = 0; i < 4; ++i) {
+        v[i] = Vertex{glm::vec3(corners[i], 0.0f), {}, color, {}, {}, {}};
+        if (kind == kShape) {
+            v[i].local = corners[i] - centre;
+            v[i].half = half;
+            v[i].shape = shape;
+        }
+    }
+    Push(v, kind);
+}
+
+void UiPainter::FlatQuad(glm::vec2 min, glm::vec2 max, uint32_t color) {
+    Piece(min, max, color, kFlat, {}, {}, 0.0f);
 }
 
 void UiPainter::EdgeQuad(glm::vec2 min, glm::vec2 max, uint32_t color, glm::vec2 centre, glm::vec2 half,
                          float radius) {
-    if (max.x <= min.x || max.y <= min.y) return;
-    const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
-    Vertex v[4];
-    for (int i = 0; i < 4; ++i)
-        v[i] = Vertex{glm::vec3(corners[i], 0.0f), {}, color, corners[i] - centre, half, glm::vec3(radius, 0.0f, 0.0f)};
-    Push(v, kShape);
+    Piece(min, max, color, kShape, centre, half, radius);
 }
 
 void UiPainter::Rect(const glm::vec2& min, const glm::vec2& max, const glm::vec4& color, float radius,

@@ -76,6 +76,8 @@ private:
     // coordinates taken from the box's `centre`, `half` size and `radius`).
     void FlatQuad(glm::vec2 min, glm::vec2 max, uint32_t color);
     void EdgeQuad(glm::vec2 min, glm::vec2 max, uint32_t color, glm::vec2 centre, glm::vec2 half, float radius);
+    void Piece(glm::vec2 min, glm::vec2 max, uint32_t color, Kind kind, glm::vec2 centre, glm::vec2 half,
+               float radius);  // either of the two
     glm::vec2 Turned(glm::vec2 p) const;
     void UploadAtlas();
 
