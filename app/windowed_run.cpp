@@ -193,7 +193,7 @@ int RunWindowed(const AppOptions& options) {
             last = frameStart;
             if (capture) {
                 // Every frame of a picture run is drawn, so its timing is a real one.
-                renderer.Invalidate();
+                renderer.DrawNextFrame();
                 if (frame == options.frames - 1) renderer.RequestScreenshot(options.screenshot);
             }
 

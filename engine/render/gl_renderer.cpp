@@ -225,9 +225,10 @@ void main() {
 }
 )";
 
-// The scene's picture onto the window: two triangles covering it, the picture read
-// straight at the interpolated coordinate. Kept to exactly that (no arithmetic, no
-// discard) so a software rasteriser can take its fast path for plain copies.
+// A picture (the scene's, the interface's) onto the window: two triangles covering it,
+// the picture read straight at the interpolated coordinate. Kept to exactly that (no
+// arithmetic, no discard) so a software rasteriser can take its fast path for plain
+// copies and for blends of colours already weighted by their cover.
 const char* kPresentVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -447,10 +448,13 @@ struct GlRenderer::Impl {
     std::vector<glm::mat4> instances;
     // The scene is drawn off the window, at the render scale, then put onto it (the
     // window itself has no depth buffer: see RenderWindow).
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-    int sceneW = 0, sceneH = 0;
+    PictureTarget scene;
+    // The interface is drawn into a picture of its own, kept from frame to frame: only
+    // what changed in it is drawn again (UiPainter::FlushChanges), then it is laid over
+    // the scene.
+    PictureTarget ui;
     GlShader sky{kSkyVs, kSkyFs, "sky"};
-    GlShader present{kPresentVs, kPresentFs, "scene onto window"};
+    GlShader present{kPresentVs, kPresentFs, "picture onto window"};
     std::unique_ptr<UiPainter> painter;
     GLuint emptyVao = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
@@ -492,6 +496,7 @@ struct GlRenderer::Impl {
     GLuint boundTex = ~0u;  // state of the lit pass, as last set
     int cullOn = -1;
     bool invalid = true;
+    bool drawNext = false;  // drawn even if unchanged, not afresh
     bool targetRefused = false;  // the driver would not make the scene's target
     bool mirrored_ = false;  // the main camera shows a mirrored view this frame
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
@@ -523,7 +528,8 @@ struct GlRenderer::Impl {
         glDeleteFramebuffers(1, &stillShadowFbo);
         glDeleteTextures(1, &stillShadowTex);
         glDeleteBuffers(1, &instanceVbo);
-        FreeSceneTarget();
+        scene.Free();
+        ui.Free();
         glDeleteVertexArrays(1, &emptyVao);
     }
 
@@ -1148,43 +1154,11 @@ struct GlRenderer::Impl {
     // The picture is a texture in the window's own byte order (blue, green, red,
     // alpha: asked for by handing the driver that layout), so putting it onto the
     // window needs no reordering of bytes.
-    bool SceneTarget(int w, int h) {
-        if (sceneFbo && sceneW == w && sceneH == h) return true;
-        FreeSceneTarget();
-        sceneColor = NewClampedTexture(GL_LINEAR);  // read smoothed when stretched
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        glGenRenderbuffers(1, &sceneDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glGenFramebuffers(1, &sceneFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!ok) {
-            FreeSceneTarget();
-            return false;
-        }
-        sceneW = w;
-        sceneH = h;
-        return true;
-    }
-
-    void FreeSceneTarget() {
-        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-        if (sceneColor) glDeleteTextures(1, &sceneColor);
-        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-        sceneFbo = sceneColor = sceneDepth = 0;
-        sceneW = sceneH = 0;
-    }
-
     // The scene's picture over the whole window: copied when it is as big (a plain copy
     // of memory on a software rasteriser), smoothed by the program when smaller.
     void PresentScene(int w, int h) {
-        if (sceneW == w && sceneH == h) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        if (scene.w == w && scene.h == h) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1197,7 +1171,7 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
         present.Use();
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -1428,8 +1402,16 @@ struct GlRenderer::Impl {
 
     // ==== interface ===================================================================
 
-    void DrawInterface(const std::vector<ui::DrawItem>& order, int w, int h) {
+    // Draws the interface over what the window shows; returns the interface's pixels
+    // drawn again (all of them when `redrawAll`).
+    long DrawInterface(const std::vector<ui::DrawItem>& order, int w, int h, bool redrawAll) {
         const glm::vec2 points(window.Width(), window.Height());
+        bool fresh = false;
+        const bool kept = ui.Fit(w, h, GL_NEAREST, false, fresh);  // read 1:1, texel for pixel
+        if (kept) {
+            glBindFramebuffer(GL_FRAMEBUFFER, ui.fbo);
+            glViewport(0, 0, w, h);
+        }
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -1447,6 +1429,7 @@ struct GlRenderer::Impl {
             const glm::vec2 pivotPx = (mn + mx) * 0.5f;
             for (const auto& comp : go.Components()) {
                 if (!comp->enabled()) continue;
+                painter->Group(comp.get());
                 if (auto* img = dynamic_cast<Image*>(comp.get())) {
                     glm::vec4 c = img->color;
                     c.a *= groupAlpha;
@@ -1493,7 +1476,25 @@ struct GlRenderer::Impl {
                 }
             }
         }
-        painter->Flush(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+        if (!kept) {  // a driver that refuses the picture: straight onto the window
+            painter->Flush(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+            return long(w) * h;
+        }
+        const long drawn = painter->FlushChanges(w, h, fresh || redrawAll);
+        // The picture's colours are already weighted by their cover (the blending above
+        // builds them so from a see-through start), so it goes on as they are.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, ui.color);
+        present.Use();
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+        boundTex = ~0u;
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        return drawn;
     }
 
     // Simple icons drawn from shapes inside a rectangle (pixels, y down).
@@ -1719,6 +1720,8 @@ void GlRenderer::SetPoseSource(PoseSource source) { impl_->poseSource = std::mov
 
 void GlRenderer::Invalidate() { impl_->invalid = true; }
 
+void GlRenderer::DrawNextFrame() { impl_->drawNext = true; }
+
 void GlRenderer::RequestScreenshot(const std::string& path) {
     impl_->screenshotPath = path;
     impl_->screenshotDone = false;
@@ -1768,7 +1771,7 @@ void GlRenderer::Render(Engine& engine) {
     // A frame that would look exactly like the one on screen is not drawn again: a
     // still menu then costs next to nothing. The overlay changes every frame anyway.
     const uint64_t signature = im.Signature(order, w, h);
-    const bool forced = im.invalid || showStats_ || !im.screenshotPath.empty();
+    const bool forced = im.invalid || im.drawNext || showStats_ || !im.screenshotPath.empty();
     // Under a pause the game clock crawls (a time scale of 0.0001): whatever moves on
     // it changes by a hair each frame, and drawing the world again for that would
     // cost a whole frame to show no visible change. So while the clock runs at under
@@ -1800,7 +1803,8 @@ void GlRenderer::Render(Engine& engine) {
     im.lastSignature = signature;
     im.lastWorld = world;
     im.lastDrawnGameTime = engine.clock.time;
-    im.invalid = false;
+    const bool redrawAll = im.invalid;
+    im.invalid = im.drawNext = false;
     drawn_ = true;
 
     if (cams.empty()) {
@@ -1814,8 +1818,9 @@ void GlRenderer::Render(Engine& engine) {
         // at full size.
         const int scale = std::clamp(GraphicsQuality::Current().renderScalePercent, 25, 100);
         const int sw = std::max(1, w * scale / 100), sh = std::max(1, h * scale / 100);
-        if (im.SceneTarget(sw, sh)) {
-            im.DrawScene(*cams.front(), im.sceneFbo, sw, sh, st);
+        bool fresh = false;
+        if (im.scene.Fit(sw, sh, GL_LINEAR, true, fresh)) {  // read smoothed when stretched
+            im.DrawScene(*cams.front(), im.scene.fbo, sw, sh, st);
             im.PresentScene(w, h);
         } else {
             // Without a target of its own the scene has no depth buffer to draw with:
@@ -1828,7 +1833,7 @@ void GlRenderer::Render(Engine& engine) {
             glClear(GL_COLOR_BUFFER_BIT);
         }
     }
-    im.DrawInterface(order, w, h);
+    st.interfacePixels = im.DrawInterface(order, w, h, redrawAll);
     st.drawCalls += static_cast<int>(im.painter->DrawCalls());
     im.painter->ResetCounters();
     if (showStats_) im.DrawStats(w, h, stats_);

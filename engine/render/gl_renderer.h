@@ -37,6 +37,7 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int meshesCulled = 0;
+    long interfacePixels = 0;   // of the interface's picture, drawn again in the last frame
 };
 
 class GlRenderer : public EngineSystem {
@@ -55,8 +56,12 @@ public:
     // False when the last Render found nothing changed and left the previous picture
     // in place: the frame loop then does not swap.
     bool FrameDrawn() const { return drawn_; }
-    // Draws the next frame even if nothing changed (the window was exposed or resized).
+    // Draws the next frame afresh, all of it, even if nothing changed (the window was
+    // exposed or resized).
     void Invalidate();
+    // Draws the next frame even if nothing changed, keeping what it can of the last
+    // (the interface's unchanged parts): every frame of a timed picture run.
+    void DrawNextFrame();
     void ToggleStats() { showStats_ = !showStats_; }
     bool StatsShown() const { return showStats_; }
     RenderStats& Stats() { return stats_; }

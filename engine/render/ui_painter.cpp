@@ -2,10 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/gl_shader.h"
 #include "engine/render/gl_texture.h"
@@ -130,7 +134,20 @@ void UiPainter::Push(const Vertex (&v)[4], Kind kind) {
     const auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + 4);
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+    AddPrim(kind, base, 4);
 }
+
+void UiPainter::AddPrim(Kind kind, uint32_t firstVertex, uint32_t count) {
+    const glm::vec3& p0 = vertices_[firstVertex].pos;
+    glm::vec4 box(p0.x, p0.y, p0.x, p0.y);
+    for (uint32_t i = firstVertex + 1; i < firstVertex + count; ++i) {
+        const glm::vec3& p = vertices_[i].pos;
+        box = glm::vec4(std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x), std::max(box.w, p.y));
+    }
+    prims_.push_back(Prim{kind, firstVertex, count, box});
+}
+
+void UiPainter::Group(const void* key) { groups_.push_back(GroupMark{key, prims_.size()}); }
 
 void UiPainter::SetTurn(float angle, glm::vec2 pivot) {
     turned_ = angle != 0.0f;
@@ -238,6 +255,7 @@ void UiPainter::Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2
         vertices_.push_back(Vertex{glm::vec3(Turned(p), 0.0f), glm::vec2(0.0f), col, glm::vec2(0.0f), glm::vec2(0.0f),
                                    glm::vec3(0.0f)});
     for (uint32_t i : {0u, 1u, 2u}) indices_.push_back(base + i);
+    AddPrim(kFlat, base, 3);
 }
 
 void UiPainter::Line(const glm::vec2& a, const glm::vec2& b, float width, const glm::vec4& color) {
@@ -299,12 +317,7 @@ void UiPainter::UploadAtlas() {
     }
 }
 
-void UiPainter::Flush(const glm::mat4& transform) {
-    if (indices_.empty()) {
-        vertices_.clear();
-        runs_.clear();
-        return;
-    }
+void UiPainter::Upload(const std::vector<uint32_t>& indices) {
     glActiveTexture(GL_TEXTURE0);
     UploadAtlas();
     glBindVertexArray(vao_);
@@ -317,25 +330,190 @@ void UiPainter::Flush(const glm::mat4& transform) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const size_t ibytes = indices_.size() * sizeof(uint32_t);
+    const size_t ibytes = indices.size() * sizeof(uint32_t);
     if (ibytes > iboCapacity_) iboCapacity_ = ibytes * 2;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
-    // In order, one draw per run of one kind.
-    for (size_t r = 0; r < runs_.size(); ++r) {
-        const size_t end = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
-        GlShader& sh = *shaders_[runs_[r].kind];
-        sh.Use();
-        sh.Set("uTransform", transform);
-        sh.Set("uAtlas", 0);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - runs_[r].firstIndex), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(runs_[r].firstIndex * sizeof(uint32_t)));
-        ++drawCalls_;
-    }
-    glBindVertexArray(0);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
+}
+
+void UiPainter::DrawRange(Kind kind, size_t first, size_t count, const glm::mat4& transform) {
+    GlShader& sh = *shaders_[kind];
+    sh.Use();
+    sh.Set("uTransform", transform);
+    sh.Set("uAtlas", 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    ++drawCalls_;
+}
+
+void UiPainter::ClearBatch() {
     vertices_.clear();
     indices_.clear();
     runs_.clear();
+    prims_.clear();
+    groups_.clear();
+}
+
+void UiPainter::Flush(const glm::mat4& transform) {
+    if (!indices_.empty()) {
+        Upload(indices_);
+        // In order, one draw per run of one kind.
+        for (size_t r = 0; r < runs_.size(); ++r) {
+            const size_t end = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
+            DrawRange(runs_[r].kind, runs_[r].firstIndex, end - runs_[r].firstIndex, transform);
+        }
+        glBindVertexArray(0);
+    }
+    ClearBatch();
+}
+
+bool UiPainter::Damage(std::vector<glm::ivec4>& rects) const {
+    const Kept& k = kept_;
+    auto endOf = [](const std::vector<GroupMark>& gs, const std::vector<Prim>& ps, size_t g) {
+        return g + 1 < gs.size() ? gs[g + 1].firstPrim : ps.size();
+    };
+    // A group's pixels, as whole pixels with one to spare on each side.
+    auto add = [&](const std::vector<GroupMark>& gs, const std::vector<Prim>& ps, size_t g) {
+        const size_t end = endOf(gs, ps, g);
+        if (gs[g].firstPrim >= end) return;
+        glm::vec4 b = ps[gs[g].firstPrim].box;
+        for (size_t p = gs[g].firstPrim + 1; p < end; ++p)
+            b = glm::vec4(glm::min(glm::vec2(b), glm::vec2(ps[p].box)), glm::max(glm::vec2(b.z, b.w), glm::vec2(ps[p].box.z, ps[p].box.w)));
+        rects.emplace_back(int(std::floor(b.x)) - 1, int(std::floor(b.y)) - 1, int(std::ceil(b.z)) + 1, int(std::ceil(b.w)) + 1);
+    };
+    std::unordered_map<const void*, size_t> kept;
+    kept.reserve(k.groups.size());
+    for (size_t g = 0; g < k.groups.size(); ++g)
+        if (!kept.emplace(k.groups[g].key, g).second) return false;  // one key twice: no telling which is which  // one key twice: no telling which is which
+    std::vector<char> matched(k.groups.size(), 0);
+    size_t lastKept = 0;
+    bool anyKept = false;
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        const auto it = kept.find(groups_[g].key);
+        if (it == kept.end()) {
+            add(groups_, prims_, g);
+            continue;
+        }
+        const size_t o = it->second;
+        // Groups that stay must stay in their order: where two of them overlap, the
+        // one drawn later is on top.
+        if (matched[o] || (anyKept && o < lastKept)) return false;
+        matched[o] = 1;
+        lastKept = o;
+        anyKept = true;
+        const size_t p0 = groups_[g].firstPrim, p1 = endOf(groups_, prims_, g);
+        const size_t q0 = k.groups[o].firstPrim, q1 = endOf(k.groups, k.prims, o);
+        bool same = p1 - p0 == q1 - q0;
+        for (size_t i = 0; same && i < p1 - p0; ++i)
+            same = prims_[p0 + i].kind == k.prims[q0 + i].kind && prims_[p0 + i].vertexCount == k.prims[q0 + i].vertexCount;
+        if (same && p1 > p0) {
+            const size_t v0 = prims_[p0].firstVertex, v1 = prims_[p1 - 1].firstVertex + prims_[p1 - 1].vertexCount;
+            const size_t w0 = k.prims[q0].firstVertex;
+            same = std::memcmp(&vertices_[v0], &k.vertices[w0], (v1 - v0) * sizeof(Vertex)) == 0;
+        }
+        if (!same) {
+            add(k.groups, k.prims, o);
+            add(groups_, prims_, g);
+        }
+    }
+    for (size_t o = 0; o < k.groups.size(); ++o)
+        if (!matched[o]) add(k.groups, k.prims, o);
+    return true;
+}
+
+long UiPainter::FlushChanges(int w, int h, bool redrawAll) {
+    // Shapes drawn before the first group make a group of their own.
+    if (!prims_.empty() && (groups_.empty() || groups_.front().firstPrim > 0))
+        groups_.insert(groups_.begin(), GroupMark{nullptr, 0});
+    std::vector<glm::ivec4> rects;
+    bool all = redrawAll || !kept_.valid || kept_.w != w || kept_.h != h ||
+               kept_.atlasGeneration != atlas_.Generation() || !Damage(rects);
+    if (!all) {
+        // Clipped to the target; overlapping rectangles joined, so no pixel is drawn twice.
+        std::vector<glm::ivec4> joined;
+        for (glm::ivec4 r : rects) {
+            r = glm::ivec4(std::max(r.x, 0), std::max(r.y, 0), std::min(r.z, w), std::min(r.w, h));
+            if (r.x >= r.z || r.y >= r.w) continue;
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (size_t i = 0; i < joined.size(); ++i) {
+                    const glm::ivec4& o = joined[i];
+                    if (r.x < o.z && o.x < r.z && r.y < o.w && o.y < r.w) {
+                        r = glm::ivec4(std::min(r.x, o.x), std::min(r.y, o.y), std::max(r.z, o.z), std::max(r.w, o.w));
+                        joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i));
+                        grew = true;
+                        break;
+                    }
+                }
+            }
+            joined.push_back(r);
+        }
+        rects.swap(joined);
+        long area = 0;
+        for (const glm::ivec4& r : rects) area += long(r.z - r.x) * (r.w - r.y);
+        // Past about half the picture, one pass over all of it is cheaper than many.
+        all = area * 2 > long(w) * h;
+    }
+    const glm::mat4 transform = glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f);
+    long drawn = 0;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    if (all) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawn = long(w) * h;
+        if (!indices_.empty()) {
+            Upload(indices_);
+            for (size_t r = 0; r < runs_.size(); ++r) {
+                const size_t end = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
+                DrawRange(runs_[r].kind, runs_[r].firstIndex, end - runs_[r].firstIndex, transform);
+            }
+        }
+    } else if (!rects.empty()) {
+        // For each rectangle, every shape that reaches into it, in order, in runs of
+        // one kind.
+        struct Span {
+            size_t rect;
+            Kind kind;
+            size_t first, count;
+        };
+        std::vector<uint32_t> indices;
+        std::vector<Span> spans;
+        for (size_t r = 0; r < rects.size(); ++r) {
+            const glm::vec4 rc(rects[r]);
+            for (const Prim& p : prims_) {
+                if (p.box.x >= rc.z || p.box.z <= rc.x || p.box.y >= rc.w || p.box.w <= rc.y) continue;
+                if (spans.empty() || spans.back().rect != r || spans.back().kind != p.kind)
+                    spans.push_back(Span{r, p.kind, indices.size(), 0});
+                const uint32_t b = p.firstVertex;
+                if (p.vertexCount == 4)
+                    indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+                else
+                    indices.insert(indices.end(), {b, b + 1, b + 2});
+                spans.back().count = indices.size() - spans.back().first;
+            }
+            drawn += long(rects[r].z - rects[r].x) * (rects[r].w - rects[r].y);
+        }
+        if (!indices.empty()) Upload(indices);
+        glEnable(GL_SCISSOR_TEST);
+        size_t s = 0;
+        for (size_t r = 0; r < rects.size(); ++r) {
+            const glm::ivec4& rc = rects[r];
+            glScissor(rc.x, h - rc.w, rc.z - rc.x, rc.w - rc.y);  // GL counts rows from the bottom
+            glClear(GL_COLOR_BUFFER_BIT);
+            for (; s < spans.size() && spans[s].rect == r; ++s) DrawRange(spans[s].kind, spans[s].first, spans[s].count, transform);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindVertexArray(0);
+    kept_.vertices.swap(vertices_);
+    kept_.prims.swap(prims_);
+    kept_.groups.swap(groups_);
+    kept_.w = w;
+    kept_.h = h;
+    kept_.atlasGeneration = atlas_.Generation();
+    kept_.valid = true;
+    ClearBatch();
+    return drawn;
 }
 
 }  // namespace hh

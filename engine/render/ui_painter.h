@@ -3,6 +3,11 @@
 // rectangles and rings (coverage computed per pixel, so edges stay smooth at any size),
 // triangles, and glyphs from the atlas. Used for the canvas, the 3D labels and the
 // frame-time overlay. Needs a current GL context.
+//
+// The canvas is drawn into a picture of its own that is kept from frame to frame
+// (FlushChanges): shapes are grouped by the widget that drew them, and only where a
+// group differs from the last frame's are pixels drawn again. A moving HUD (the clock,
+// the speed, the map) then costs its own few pixels, not the whole interface's.
 
 #include <cstdint>
 #include <vector>
@@ -50,6 +55,18 @@ public:
     // Draws everything batched since the last flush with `transform` (pixels or world
     // to clip space), then empties the batch.
     void Flush(const glm::mat4& transform);
+
+    // ---- the kept picture (2D only) ----------------------------------------------
+    // Starts a group: everything drawn until the next group is one widget's, known from
+    // frame to frame by `key` (any address that stays the widget's while it lives).
+    void Group(const void* key);
+    // Draws the batch (pixels, y down) into the bound target of `w` x `h` pixels, which
+    // holds what the last call drew there: only the rectangles where a group appeared,
+    // went, or changed since are cleared (to see-through) and drawn again, with every
+    // shape that reaches into them, in order. Everything is drawn afresh when
+    // `redrawAll` (a new target), after the size or the glyph atlas changed, or when
+    // groups changed their order. Empties the batch; returns the pixels drawn again.
+    long FlushChanges(int w, int h, bool redrawAll);
     size_t DrawCalls() const { return drawCalls_; }
     void ResetCounters() { drawCalls_ = 0; }
 
@@ -70,8 +87,34 @@ private:
         Kind kind;
         size_t firstIndex;
     };
+    // One quad or triangle as batched, with the pixels it can touch.
+    struct Prim {
+        Kind kind;
+        uint32_t firstVertex, vertexCount;
+        glm::vec4 box;  // min x, min y, max x, max y
+    };
+    struct GroupMark {
+        const void* key;
+        size_t firstPrim;
+    };
+    // What a FlushChanges drew, kept to compare the next batch with.
+    struct Kept {
+        std::vector<Vertex> vertices;
+        std::vector<Prim> prims;
+        std::vector<GroupMark> groups;
+        int w = 0, h = 0;
+        uint64_t atlasGeneration = 0;
+        bool valid = false;
+    };
     void StartRun(Kind kind);
     void Push(const Vertex (&v)[4], Kind kind);
+    void AddPrim(Kind kind, uint32_t firstVertex, uint32_t count);
+    // The rectangles (pixels, whole, y down) to draw again for the batch against what
+    // was kept; false when the groups cannot be matched up and all must be drawn.
+    bool Damage(std::vector<glm::ivec4>& rects) const;
+    void Upload(const std::vector<uint32_t>& indices);
+    void DrawRange(Kind kind, size_t first, size_t count, const glm::mat4& transform);
+    void ClearBatch();
     // A flat quad from `min` to `max`, or one of a rounded box's edge pieces (local
     // coordinates taken from the box's `centre`, `half` size and `radius`).
     void FlatQuad(glm::vec2 min, glm::vec2 max, uint32_t color);
@@ -85,6 +128,9 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Run> runs_;
+    std::vector<Prim> prims_;
+    std::vector<GroupMark> groups_;
+    Kept kept_;
     GlShader* shaders_[kKinds] = {};
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTex_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;

@@ -507,6 +507,106 @@ TEST_F(OddWindowPictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
     }
 }
 
+// The interface is kept from frame to frame and drawn again only where it changed:
+// after every change the picture is the one drawn afresh, to the level, and a change
+// to one widget draws only a small part again. Overlapping see-through panels, text
+// (outlined, growing and shrinking), a button, widgets shown, hidden, added, faded and
+// drawn in another order, and the scene changing under an unchanged interface.
+TEST_F(PictureTest, InterfaceDrawnAgainWhereItChangedLooksAsDrawnAfresh) {
+    Show([](Scene& s) {
+        GameObject& cam = s.CreateObject("Main Camera");
+        cam.AddComponent<Camera>([](Camera& c) {
+            c.clearMode = CameraClear::SolidColor;
+            c.backgroundColor = glm::vec4(0.1f, 0.3f, 0.2f, 1.0f);
+        });
+        GameObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        auto panel = [&](const char* name, glm::vec2 size, glm::vec2 at, glm::vec4 colour, float radius) -> GameObject& {
+            GameObject& p = canvas.CreateChild(name);
+            p.AddComponent<RectTransform>([&](RectTransform& r) {
+                r.sizeDelta = size;
+                r.anchoredPosition = at;
+            });
+            p.AddComponent<Image>([&](Image& i) {
+                i.color = colour;
+                i.cornerRadius = radius;
+            });
+            return p;
+        };
+        panel("Back", {600.0f, 300.0f}, {0.0f, 0.0f}, {0.1f, 0.12f, 0.2f, 0.6f}, 24.0f);
+        GameObject& clock = panel("Clock", {400.0f, 100.0f}, {0.0f, 60.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f);
+        clock.AddComponent<Text>([](Text& t) {
+            t.text = "02:17";
+            t.fontSize = 64.0f;
+            t.outline = true;
+        });
+        panel("Front", {200.0f, 120.0f}, {250.0f, -120.0f}, {0.9f, 0.5f, 0.1f, 0.8f}, 16.0f);
+        GameObject& go = panel("Go", {160.0f, 90.0f}, {-420.0f, -250.0f}, {0.2f, 0.5f, 0.9f, 1.0f}, 20.0f);
+        go.AddComponent<Button>();
+        go.AddComponent<Text>([](Text& t) { t.text = "Go"; });
+    });
+    Engine& e = *engine_;
+    auto find = [&](const char* n) { return e.Find(n); };
+    GameObject* front = find("Front");  // found by name only while active
+    ASSERT_NE(front, nullptr);
+    const long all = long(window_->DrawableWidth()) * window_->DrawableHeight();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool small;  // one widget's part of the picture, not all of it
+    };
+    const Change changes[] = {
+        {"text grows", [&] { find("Clock")->GetComponent<Text>()->text = "102:17"; }, true},
+        {"text shrinks", [&] { find("Clock")->GetComponent<Text>()->text = "9"; }, true},
+        {"panel moves over another", [&] { front->GetComponent<RectTransform>()->anchoredPosition += glm::vec2(-60.0f, 40.0f); }, true},
+        {"panel under others recoloured", [&] { find("Back")->GetComponent<Image>()->color = glm::vec4(0.8f, 0.8f, 0.9f, 0.6f); }, true},
+        {"button pressed", [&] { find("Go")->GetComponent<Button>()->SetPressed(true); }, true},
+        {"panel hidden", [&] { front->SetActive(false); }, true},
+        {"panel shown", [&] { front->SetActive(true); }, true},
+        {"image switched off", [&] { find("Go")->GetComponent<Image>()->SetEnabled(false); }, true},
+        {"panel added", [&] {
+             GameObject& extra = find("Canvas")->CreateChild("Extra");
+             extra.AddComponent<RectTransform>([](RectTransform& r) { r.sizeDelta = glm::vec2(90.0f, 90.0f); r.anchoredPosition = glm::vec2(200.0f, -80.0f); });
+             extra.AddComponent<Image>([](Image& i) { i.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.5f); i.cornerRadius = 45.0f; });
+         }, true},
+        {"group faded", [&] { front->AddComponent<CanvasGroup>().alpha = 0.5f; }, true},
+        {"drawn in another order", [&] {  // the big panel to the end of the canvas's children: drawn last, on top
+             GameObject* back = find("Back");
+             back->SetParent(nullptr, false);
+             back->SetParent(find("Canvas"), false);
+         }, false},
+    };
+    Frame("picture_kept.png");
+    for (const Change& c : changes) {
+        PngImage before;
+        renderer_->ReadPixels(before.width, before.height, before.rgba);
+        c.apply();
+        const PngImage kept = Frame("picture_kept.png");
+        EXPECT_TRUE(renderer_->FrameDrawn()) << c.what;
+        EXPECT_FALSE(Difference(before, kept).Empty()) << c.what << ": the picture did not change";
+        const long drawnAgain = renderer_->Stats().interfacePixels;
+        if (c.small) {
+            EXPECT_LT(drawnAgain, all / 4) << c.what;
+        }
+        renderer_->Invalidate();
+        const PngImage fresh = Frame("picture_kept_fresh.png");
+        EXPECT_EQ(renderer_->Stats().interfacePixels, all) << c.what;
+        int off = 0;
+        for (size_t i = 0; i < fresh.rgba.size(); ++i) off += std::abs(fresh.rgba[i] - kept.rgba[i]) > 1;
+        EXPECT_EQ(off, 0) << c.what << ": the kept picture differs from the one drawn afresh";
+    }
+    // The scene changes under an unchanged interface: none of it is drawn again.
+    e.FindObjectOfType<Camera>()->backgroundColor = glm::vec4(0.5f, 0.2f, 0.2f, 1.0f);
+    const PngImage kept = Frame("picture_kept.png");
+    EXPECT_TRUE(renderer_->FrameDrawn());
+    EXPECT_EQ(renderer_->Stats().interfacePixels, 0);
+    renderer_->Invalidate();
+    const PngImage fresh = Frame("picture_kept_fresh.png");
+    int off = 0;
+    for (size_t i = 0; i < fresh.rgba.size(); ++i) off += std::abs(fresh.rgba[i] - kept.rgba[i]) > 1;
+    EXPECT_EQ(off, 0);
+}
+
 // Every truck and trailer model shows from the side and from the front: a model whose
 // faces were wound the wrong way would vanish from one side.
 TEST_F(PictureTest, EveryRigModelShowsFromTheSideAndTheFront) {
