@@ -62,16 +62,18 @@ struct Rig {
 };
 
 // Draws one gameplay frame per iteration (every frame drawn, as while driving) and
-// reports the draw calls and triangles of the last one.
+// reports the draw calls and triangles of the last one, and the interface's pixels it
+// drew again.
 void DrawFrames(benchmark::State& state, Rig& rig) {
     for (auto _ : state) {
-        rig.renderer->Invalidate();
+        rig.renderer->DrawNextFrame();
         rig.engine->Step(1.0 / 60.0);
         // Mesa's threads finish the picture outside the timed thread's CPU time.
         glFinish();
     }
     state.counters["draws"] = rig.renderer->Stats().drawCalls;
     state.counters["tris"] = rig.renderer->Stats().triangles;
+    state.counters["ui_px"] = double(rig.renderer->Stats().interfacePixels);
 }
 
 void BM_GameplayFrameDrawn(benchmark::State& state) {

@@ -79,7 +79,7 @@ void BM_GameplayFiguresDrawn(benchmark::State& state) {
         glFinish();
         const double cpu0 = ProcessCpuMs();
         for (auto _ : state) {
-            renderer.Invalidate();
+            renderer.DrawNextFrame();
             engine.Step(1.0 / 60.0);
             glFinish();
         }
