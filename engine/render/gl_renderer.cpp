@@ -1150,10 +1150,6 @@ struct GlRenderer::Impl {
         }
     }
 
-    // The off-screen target the scene is drawn into; false when the driver refuses it.
-    // The picture is a texture in the window's own byte order (blue, green, red,
-    // alpha: asked for by handing the driver that layout), so putting it onto the
-    // window needs no reordering of bytes.
     // The scene's picture over the whole window: copied when it is as big (a plain copy
     // of memory on a software rasteriser), smoothed by the program when smaller.
     void PresentScene(int w, int h) {
