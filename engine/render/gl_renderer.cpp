@@ -238,6 +238,17 @@ void main() {
 }
 )";
 
+// The interface's picture onto the window where it holds anything: rectangles given in
+// window fractions, y up, each read 1:1 (so the same fast path takes them).
+const char* kLayerVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+out vec2 vUv;
+void main() {
+    vUv = aPos;
+    gl_Position = vec4(aPos * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 const char* kPresentFs = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -455,6 +466,9 @@ struct GlRenderer::Impl {
     PictureTarget ui;
     GlShader sky{kSkyVs, kSkyFs, "sky"};
     GlShader present{kPresentVs, kPresentFs, "picture onto window"};
+    GlShader layerOnto{kLayerVs, kPresentFs, "interface onto window"};
+    GLuint layerVao = 0, layerVbo = 0;
+    std::vector<glm::vec2> layerCorners;
     std::unique_ptr<UiPainter> painter;
     GLuint emptyVao = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
@@ -510,7 +524,17 @@ struct GlRenderer::Impl {
         present.Finish();
         present.Use();
         present.Set("uScene", 0);  // the picture is always on unit 0
+        layerOnto.Finish();
+        layerOnto.Use();
+        layerOnto.Set("uScene", 0);
         painter->FinishPrograms();
+        glGenVertexArrays(1, &layerVao);
+        glGenBuffers(1, &layerVbo);
+        glBindVertexArray(layerVao);
+        glBindBuffer(GL_ARRAY_BUFFER, layerVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+        glBindVertexArray(0);
         depthMvp = depth.Slot("uMvp");
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
@@ -528,6 +552,8 @@ struct GlRenderer::Impl {
         glDeleteFramebuffers(1, &stillShadowFbo);
         glDeleteTextures(1, &stillShadowTex);
         glDeleteBuffers(1, &instanceVbo);
+        glDeleteBuffers(1, &layerVbo);
+        glDeleteVertexArrays(1, &layerVao);
         scene.Free();
         ui.Free();
         glDeleteVertexArrays(1, &emptyVao);
@@ -1477,17 +1503,30 @@ struct GlRenderer::Impl {
             return long(w) * h;
         }
         const long drawn = painter->FlushChanges(w, h, fresh || redrawAll);
-        // The picture's colours are already weighted by their cover (the blending above
-        // builds them so from a see-through start), so it goes on as they are.
+        // Onto the window only where the picture holds anything (squares of 32 pixels):
+        // the rest of it is see-through and would change nothing. Its colours are
+        // already weighted by their cover (the blending above builds them so from a
+        // see-through start), so they go on as they are.
+        layerCorners.clear();
+        for (const glm::ivec4& r : painter->Covered(32)) {
+            const glm::vec2 a(float(r.x) / float(w), 1.0f - float(r.w) / float(h));
+            const glm::vec2 b(float(r.z) / float(w), 1.0f - float(r.y) / float(h));
+            layerCorners.insert(layerCorners.end(), {a, {b.x, a.y}, b, a, b, {a.x, b.y}});
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, ui.color);
-        present.Use();
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        glBindVertexArray(0);
+        if (!layerCorners.empty()) {
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, ui.color);
+            layerOnto.Use();
+            glBindVertexArray(layerVao);
+            glBindBuffer(GL_ARRAY_BUFFER, layerVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerCorners.size() * sizeof(glm::vec2)),
+                         layerCorners.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(layerCorners.size()));
+            glBindVertexArray(0);
+        }
         boundTex = ~0u;
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         return drawn;

@@ -516,4 +516,51 @@ long UiPainter::FlushChanges(int w, int h, bool redrawAll) {
     return drawn;
 }
 
+std::vector<glm::ivec4> UiPainter::Covered(int tile) const {
+    std::vector<glm::ivec4> rects;
+    if (!kept_.valid || tile <= 0) return rects;
+    const int cols = (kept_.w + tile - 1) / tile, rows = (kept_.h + tile - 1) / tile;
+    std::vector<char> used(static_cast<size_t>(cols) * rows, 0);
+    for (const Prim& p : kept_.prims) {
+        // As whole pixels with one to spare, as the damage is worked out.
+        const int x0 = std::max(0, (int(std::floor(p.box.x)) - 1) / tile);
+        const int y0 = std::max(0, (int(std::floor(p.box.y)) - 1) / tile);
+        const int x1 = std::min(cols - 1, (int(std::ceil(p.box.z)) + 1) / tile);
+        const int y1 = std::min(rows - 1, (int(std::ceil(p.box.w)) + 1) / tile);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) used[static_cast<size_t>(y) * cols + x] = 1;
+    }
+    // Runs of used squares along each row; a run just like one in the row above
+    // lengthens that rectangle downwards.
+    std::vector<size_t> above;  // rectangles ending on the row above
+    for (int y = 0; y < rows; ++y) {
+        std::vector<size_t> here;
+        for (int x = 0; x < cols;) {
+            if (!used[static_cast<size_t>(y) * cols + x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < cols && used[static_cast<size_t>(y) * cols + end]) ++end;
+            const glm::ivec2 span(x * tile, std::min(end * tile, kept_.w));
+            const int bottom = std::min((y + 1) * tile, kept_.h);
+            bool grown = false;
+            for (size_t r : above)
+                if (rects[r].x == span.x && rects[r].z == span.y) {
+                    rects[r].w = bottom;
+                    here.push_back(r);
+                    grown = true;
+                    break;
+                }
+            if (!grown) {
+                here.push_back(rects.size());
+                rects.emplace_back(span.x, y * tile, span.y, bottom);
+            }
+            x = end;
+        }
+        above.swap(here);
+    }
+    return rects;
+}
+
 }  // namespace hh

@@ -67,6 +67,10 @@ public:
     // `redrawAll` (a new target), after the size or the glyph atlas changed, or when
     // groups changed their order. Empties the batch; returns the pixels drawn again.
     long FlushChanges(int w, int h, bool redrawAll);
+    // Where the last FlushChanges's picture holds anything: squares of `tile` pixels
+    // that a shape reaches into, joined into rectangles (pixels, y down, min x, min y,
+    // max x, max y) that do not overlap. Everywhere else the picture is see-through.
+    std::vector<glm::ivec4> Covered(int tile) const;
     size_t DrawCalls() const { return drawCalls_; }
     void ResetCounters() { drawCalls_ = 0; }
 
