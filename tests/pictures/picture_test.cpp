@@ -167,15 +167,21 @@ TEST_F(GameplayPictureTest, RewardLabelFloatsAboveItsTrailer) {
     EXPECT_LT(textMid, body.x1);
 }
 
-// A panel with a button whose label is Chinese.
-void PanelScene(Scene& s) {
+// A camera showing a plain `background` and an empty canvas over it.
+GameObject& CanvasOverPlainBackground(Scene& s, glm::vec3 background) {
     GameObject& cam = s.CreateObject("Main Camera");
-    cam.AddComponent<Camera>([](Camera& c) {
+    cam.AddComponent<Camera>([&](Camera& c) {
         c.clearMode = CameraClear::SolidColor;
-        c.backgroundColor = glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+        c.backgroundColor = glm::vec4(background, 1.0f);
     });
     GameObject& canvas = s.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
+    return canvas;
+}
+
+// A panel with a button whose label is Chinese.
+void PanelScene(Scene& s) {
+    GameObject& canvas = CanvasOverPlainBackground(s, glm::vec3(0.1f, 0.1f, 0.12f));
     GameObject& button = canvas.CreateChild("GoToMenu");
     button.AddComponent<RectTransform>([](RectTransform& r) {
         r.sizeDelta = glm::vec2(320.0f, 110.0f);
@@ -440,14 +446,9 @@ TEST_F(OddWindowPictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
     const glm::vec3 background(0.0f, 0.4f, 0.7f), face(0.9f, 0.8f, 0.1f);
     const float alpha = 0.5f;
     Show([&](Scene& s) {
-        GameObject& cam = s.CreateObject("Main Camera");
-        cam.AddComponent<Camera>([&](Camera& c) {
-            c.clearMode = CameraClear::SolidColor;
-            c.backgroundColor = glm::vec4(background, 1.0f);
-        });
+        GameObject& canvas = CanvasOverPlainBackground(s, background);
         // Laid out in window pixels, so a case can put an edge where it wants it.
-        GameObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>([](Canvas& c) { c.referenceSize = glm::vec2(1001.0f, 603.0f); });
+        canvas.GetComponent<Canvas>()->referenceSize = glm::vec2(1001.0f, 603.0f);
         GameObject& panel = canvas.CreateChild("Panel");
         panel.AddComponent<RectTransform>();
         panel.AddComponent<Image>([&](Image& i) { i.color = glm::vec4(face, alpha); });
@@ -514,13 +515,7 @@ TEST_F(OddWindowPictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
 // drawn in another order, and the scene changing under an unchanged interface.
 TEST_F(PictureTest, InterfaceDrawnAgainWhereItChangedLooksAsDrawnAfresh) {
     Show([](Scene& s) {
-        GameObject& cam = s.CreateObject("Main Camera");
-        cam.AddComponent<Camera>([](Camera& c) {
-            c.clearMode = CameraClear::SolidColor;
-            c.backgroundColor = glm::vec4(0.1f, 0.3f, 0.2f, 1.0f);
-        });
-        GameObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
+        GameObject& canvas = CanvasOverPlainBackground(s, glm::vec3(0.1f, 0.3f, 0.2f));
         auto panel = [&](const char* name, glm::vec2 size, glm::vec2 at, glm::vec4 colour, float radius) -> GameObject& {
             GameObject& p = canvas.CreateChild(name);
             p.AddComponent<RectTransform>([&](RectTransform& r) {
