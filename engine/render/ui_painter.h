@@ -64,8 +64,9 @@ public:
     // holds what the last call drew there: only the rectangles where a group appeared,
     // went, or changed since are cleared (to see-through) and drawn again, with every
     // shape that reaches into them, in order. Everything is drawn afresh when
-    // `redrawAll` (a new target), after the size or the glyph atlas changed, or when
-    // groups changed their order. Empties the batch; returns the pixels drawn again.
+    // `redrawAll` (a new target), after the size or the glyph atlas changed, when
+    // groups changed their order or a key came twice, and when that would be more than
+    // half the picture anyway. Empties the batch; returns the pixels drawn again.
     long FlushChanges(int w, int h, bool redrawAll);
     // Where the last FlushChanges's picture holds anything: squares of `tile` pixels
     // that a shape reaches into, joined into rectangles (pixels, y down, min x, min y,
