@@ -225,22 +225,11 @@ void main() {
 }
 )";
 
-// A picture (the scene's, the interface's) onto the window: two triangles covering it,
-// the picture read straight at the interpolated coordinate. Kept to exactly that (no
+// A picture (the scene's, the interface's) onto the window, in rectangles given in
+// window fractions (y up), each read at the place it covers. Kept to exactly that (no
 // arithmetic, no discard) so a software rasteriser can take its fast path for plain
 // copies and for blends of colours already weighted by their cover.
 const char* kPresentVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
-    vUv = corners[gl_VertexID];
-    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// The interface's picture onto the window where it holds anything: rectangles given in
-// window fractions, y up, each read 1:1 (so the same fast path takes them).
-const char* kLayerVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 out vec2 vUv;
 void main() {
@@ -466,9 +455,8 @@ struct GlRenderer::Impl {
     PictureTarget ui;
     GlShader sky{kSkyVs, kSkyFs, "sky"};
     GlShader present{kPresentVs, kPresentFs, "picture onto window"};
-    GlShader layerOnto{kLayerVs, kPresentFs, "interface onto window"};
-    GLuint layerVao = 0, layerVbo = 0;
-    std::vector<glm::vec2> layerCorners;
+    GLuint pictureVao = 0, pictureVbo = 0;
+    std::vector<glm::vec2> pictureCorners;  // this frame's rectangles of a picture
     std::unique_ptr<UiPainter> painter;
     GLuint emptyVao = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
@@ -524,14 +512,11 @@ struct GlRenderer::Impl {
         present.Finish();
         present.Use();
         present.Set("uScene", 0);  // the picture is always on unit 0
-        layerOnto.Finish();
-        layerOnto.Use();
-        layerOnto.Set("uScene", 0);
         painter->FinishPrograms();
-        glGenVertexArrays(1, &layerVao);
-        glGenBuffers(1, &layerVbo);
-        glBindVertexArray(layerVao);
-        glBindBuffer(GL_ARRAY_BUFFER, layerVbo);
+        glGenVertexArrays(1, &pictureVao);
+        glGenBuffers(1, &pictureVbo);
+        glBindVertexArray(pictureVao);
+        glBindBuffer(GL_ARRAY_BUFFER, pictureVbo);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
         glBindVertexArray(0);
@@ -552,8 +537,8 @@ struct GlRenderer::Impl {
         glDeleteFramebuffers(1, &stillShadowFbo);
         glDeleteTextures(1, &stillShadowTex);
         glDeleteBuffers(1, &instanceVbo);
-        glDeleteBuffers(1, &layerVbo);
-        glDeleteVertexArrays(1, &layerVao);
+        glDeleteBuffers(1, &pictureVbo);
+        glDeleteVertexArrays(1, &pictureVao);
         scene.Free();
         ui.Free();
         glDeleteVertexArrays(1, &emptyVao);
@@ -1192,11 +1177,27 @@ struct GlRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
+        pictureCorners.clear();
+        AddPictureRect({0.0f, 0.0f}, {1.0f, 1.0f});
+        DrawPicture(scene.color);
+    }
+
+    // A rectangle of a picture, from corner `a` to corner `b` in window fractions (y up).
+    void AddPictureRect(glm::vec2 a, glm::vec2 b) {
+        pictureCorners.insert(pictureCorners.end(), {a, {b.x, a.y}, b, a, b, {a.x, b.y}});
+    }
+
+    // The rectangles added of `picture` onto the bound target, with the blending as set.
+    void DrawPicture(GLuint picture) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, scene.color);
+        glBindTexture(GL_TEXTURE_2D, picture);
         present.Use();
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(pictureVao);
+        glBindBuffer(GL_ARRAY_BUFFER, pictureVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pictureCorners.size() * sizeof(glm::vec2)),
+                     pictureCorners.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pictureCorners.size()));
+        glBindVertexArray(0);
         boundTex = ~0u;  // the next lit pass binds its textures again
     }
 
@@ -1507,27 +1508,16 @@ struct GlRenderer::Impl {
         // the rest of it is see-through and would change nothing. Its colours are
         // already weighted by their cover (the blending above builds them so from a
         // see-through start), so they go on as they are.
-        layerCorners.clear();
-        for (const glm::ivec4& r : painter->Covered(32)) {
-            const glm::vec2 a(float(r.x) / float(w), 1.0f - float(r.w) / float(h));
-            const glm::vec2 b(float(r.z) / float(w), 1.0f - float(r.y) / float(h));
-            layerCorners.insert(layerCorners.end(), {a, {b.x, a.y}, b, a, b, {a.x, b.y}});
-        }
+        pictureCorners.clear();
+        for (const glm::ivec4& r : painter->Covered(32))
+            AddPictureRect({float(r.x) / float(w), 1.0f - float(r.w) / float(h)},
+                           {float(r.z) / float(w), 1.0f - float(r.y) / float(h)});
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
-        if (!layerCorners.empty()) {
+        if (!pictureCorners.empty()) {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, ui.color);
-            layerOnto.Use();
-            glBindVertexArray(layerVao);
-            glBindBuffer(GL_ARRAY_BUFFER, layerVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerCorners.size() * sizeof(glm::vec2)),
-                         layerCorners.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(layerCorners.size()));
-            glBindVertexArray(0);
+            DrawPicture(ui.color);
         }
-        boundTex = ~0u;
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         return drawn;
     }

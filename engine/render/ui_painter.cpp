@@ -74,6 +74,13 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
+// The whole pixels a box of shapes can touch, with one to spare on each side (min x,
+// min y, max x, max y; the max sides exclusive).
+glm::ivec4 PixelsOf(const glm::vec4& box) {
+    return glm::ivec4(int(std::floor(box.x)) - 1, int(std::floor(box.y)) - 1, int(std::ceil(box.z)) + 1,
+                      int(std::ceil(box.w)) + 1);
+}
+
 std::string Source(const char* body, const char* define) {
     return std::string("#version 330 core\n") + (define ? std::string("#define ") + define + "\n" : "") + body;
 }
@@ -354,16 +361,19 @@ void UiPainter::ClearBatch() {
     groups_.clear();
 }
 
-void UiPainter::Flush(const glm::mat4& transform) {
-    if (!indices_.empty()) {
-        Upload(indices_);
-        // In order, one draw per run of one kind.
-        for (size_t r = 0; r < runs_.size(); ++r) {
-            const size_t end = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
-            DrawRange(runs_[r].kind, runs_[r].firstIndex, end - runs_[r].firstIndex, transform);
-        }
-        glBindVertexArray(0);
+void UiPainter::DrawBatch(const glm::mat4& transform) {
+    if (indices_.empty()) return;
+    Upload(indices_);
+    // In order, one draw per run of one kind.
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const size_t end = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
+        DrawRange(runs_[r].kind, runs_[r].firstIndex, end - runs_[r].firstIndex, transform);
     }
+    glBindVertexArray(0);
+}
+
+void UiPainter::Flush(const glm::mat4& transform) {
+    DrawBatch(transform);
     ClearBatch();
 }
 
@@ -372,19 +382,19 @@ bool UiPainter::Damage(std::vector<glm::ivec4>& rects) const {
     auto endOf = [](const std::vector<GroupMark>& gs, const std::vector<Prim>& ps, size_t g) {
         return g + 1 < gs.size() ? gs[g + 1].firstPrim : ps.size();
     };
-    // A group's pixels, as whole pixels with one to spare on each side.
+    // A group's pixels.
     auto add = [&](const std::vector<GroupMark>& gs, const std::vector<Prim>& ps, size_t g) {
         const size_t end = endOf(gs, ps, g);
         if (gs[g].firstPrim >= end) return;
         glm::vec4 b = ps[gs[g].firstPrim].box;
         for (size_t p = gs[g].firstPrim + 1; p < end; ++p)
             b = glm::vec4(glm::min(glm::vec2(b), glm::vec2(ps[p].box)), glm::max(glm::vec2(b.z, b.w), glm::vec2(ps[p].box.z, ps[p].box.w)));
-        rects.emplace_back(int(std::floor(b.x)) - 1, int(std::floor(b.y)) - 1, int(std::ceil(b.z)) + 1, int(std::ceil(b.w)) + 1);
+        rects.push_back(PixelsOf(b));
     };
     std::unordered_map<const void*, size_t> kept;
     kept.reserve(k.groups.size());
     for (size_t g = 0; g < k.groups.size(); ++g)
-        if (!kept.emplace(k.groups[g].key, g).second) return false;  // one key twice: no telling which is which  // one key twice: no telling which is which
+        if (!kept.emplace(k.groups[g].key, g).second) return false;  // one key twice: no telling which is which
     std::vector<char> matched(k.groups.size(), 0);
     size_t lastKept = 0;
     bool anyKept = false;
@@ -461,13 +471,7 @@ long UiPainter::FlushChanges(int w, int h, bool redrawAll) {
     if (all) {
         glClear(GL_COLOR_BUFFER_BIT);
         drawn = long(w) * h;
-        if (!indices_.empty()) {
-            Upload(indices_);
-            for (size_t r = 0; r < runs_.size(); ++r) {
-                const size_t end = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
-                DrawRange(runs_[r].kind, runs_[r].firstIndex, end - runs_[r].firstIndex, transform);
-            }
-        }
+        DrawBatch(transform);
     } else if (!rects.empty()) {
         // For each rectangle, every shape that reaches into it, in order, in runs of
         // one kind.
@@ -522,11 +526,9 @@ std::vector<glm::ivec4> UiPainter::Covered(int tile) const {
     const int cols = (kept_.w + tile - 1) / tile, rows = (kept_.h + tile - 1) / tile;
     std::vector<char> used(static_cast<size_t>(cols) * rows, 0);
     for (const Prim& p : kept_.prims) {
-        // As whole pixels with one to spare, as the damage is worked out.
-        const int x0 = std::max(0, (int(std::floor(p.box.x)) - 1) / tile);
-        const int y0 = std::max(0, (int(std::floor(p.box.y)) - 1) / tile);
-        const int x1 = std::min(cols - 1, (int(std::ceil(p.box.z)) + 1) / tile);
-        const int y1 = std::min(rows - 1, (int(std::ceil(p.box.w)) + 1) / tile);
+        const glm::ivec4 px = PixelsOf(p.box);  // as the damage is worked out
+        const int x0 = std::max(0, px.x / tile), y0 = std::max(0, px.y / tile);
+        const int x1 = std::min(cols - 1, px.z / tile), y1 = std::min(rows - 1, px.w / tile);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) used[static_cast<size_t>(y) * cols + x] = 1;
     }

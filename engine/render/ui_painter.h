@@ -119,6 +119,7 @@ private:
     bool Damage(std::vector<glm::ivec4>& rects) const;
     void Upload(const std::vector<uint32_t>& indices);
     void DrawRange(Kind kind, size_t first, size_t count, const glm::mat4& transform);
+    void DrawBatch(const glm::mat4& transform);  // the whole batch, in order
     void ClearBatch();
     // A flat quad from `min` to `max`, or one of a rounded box's edge pieces (local
     // coordinates taken from the box's `centre`, `half` size and `radius`).
