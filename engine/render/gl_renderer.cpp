@@ -46,8 +46,9 @@ namespace {
 // Lighting is worked out per vertex: the models are flat-shaded, so a face's normal is
 // the same at its corners and the result matches per-pixel lighting, at a fraction of
 // the cost on a software rasteriser. Only the shadow lookup, the texture and the fog
-// (distance does not interpolate linearly across large ground quads) stay per pixel.
-// The material's base colour is applied at the corners too.
+// (distance does not interpolate linearly across large ground quads) stay per pixel;
+// the fog's distance comes from the pixel's depth and place on screen, so no position
+// is interpolated for it. The material's base colour is applied at the corners too.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -75,8 +76,8 @@ uniform float uSpecular;
 uniform vec4 uBaseColor;
 // What reaches the pixel is as little as it can be, since a software rasteriser pays for
 // every value it interpolates: the colour in ambient light, plus, where shadows fall,
-// the sun's part apart (and the glint, which the texture does not tint).
-out vec3 vWorld;
+// the sun's part apart (and the glint, which the texture does not tint: the sun's
+// colour times its strength).
 out vec4 vLit;                // colour in the light that shadows do not take away
 #ifdef SHADOW
 out vec3 vSun;                // the sun's part, taken away in shadow
@@ -84,7 +85,7 @@ out vec3 vShadowPos;
 #endif
 #ifdef TEX
 out vec2 vUv;
-out vec3 vGlint;
+out float vGlint;
 #endif
 void main() {
 #ifdef INSTANCED
@@ -95,9 +96,9 @@ void main() {
     mat3 normalMat = mat3(uNormalMat);
 #endif
     vec4 w = model * vec4(aPos, 1.0);
-    vWorld = w.xyz;
     vec4 c = uBaseColor * aColor;
-    vec3 ambient = vec3(1.0), sun = vec3(0.0), glint = vec3(0.0);
+    vec3 ambient = vec3(1.0), sun = vec3(0.0);
+    float glint = 0.0;
     vec3 shadowPos = vec3(2.0);  // outside the map: lit
     if (uUnlit == 0 && uSky == 0) {
         vec3 n = normalize(normalMat * aNormal);
@@ -106,7 +107,7 @@ void main() {
         float ndl = max(dot(n, uSunDir), 0.0);
         ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
         sun = uSunColor * ndl;
-        if (uSpecular > 0.0) glint = uSunColor * (uSpecular * pow(max(dot(n, normalize(uSunDir + toCam)), 0.0), 48.0));
+        if (uSpecular > 0.0) glint = uSpecular * pow(max(dot(n, normalize(uSunDir + toCam)), 0.0), 48.0);
         // The sun's view is orthographic: no division, and the biased depth is linear.
         vec3 p = (uLightViewProj * w).xyz * 0.5 + 0.5;
         shadowPos = vec3(p.xy, p.z - max(0.0025 * (1.0 - ndl), 0.0006));
@@ -122,9 +123,9 @@ void main() {
     vUv = aUv * uUvScale + uUvOffset;
     vGlint = glint;
 #elif defined(SHADOW)
-    vSun += glint;
+    vSun += uSunColor * glint;
 #else
-    vLit.rgb += glint;
+    vLit.rgb += uSunColor * glint;
 #endif
     gl_Position = uViewProj * w;
     // The sky sits on the far plane, behind everything, whatever its size.
@@ -137,7 +138,6 @@ void main() {
 // rasteriser every lookup is paid for, taken or not. A material without fog gets a fog
 // range past the far plane instead of a branch.
 const char* kLitFs = R"(
-in vec3 vWorld;
 in vec4 vLit;
 #ifdef SHADOW
 in vec3 vSun;
@@ -148,12 +148,15 @@ uniform vec4 uShadowBox;          // the shadowed box in the map: centre, half s
 #endif
 #ifdef TEX
 in vec2 vUv;
-in vec3 vGlint;
+in float vGlint;
 uniform sampler2D uTex;
+uniform vec3 uSunColor;
 #endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;   // start, end
-uniform vec3 uCamPos;
+// From a pixel to its view ray: 2 / width, 2 / height, and the ray's sideways and
+// upwards slope per unit of screen (the inverse of the projection's x and y scale).
+uniform vec4 uPixelRay;
 out vec4 oColor;
 void main() {
     vec4 c = vLit;
@@ -166,14 +169,17 @@ void main() {
     vec4 t = texture(uTex, vUv);
     c *= t;
 #ifdef SHADOW
-    c.rgb += (vSun * t.rgb + vGlint) * sh;
+    c.rgb += (vSun * t.rgb + uSunColor * vGlint) * sh;
 #else
-    c.rgb += vGlint;
+    c.rgb += uSunColor * vGlint;
 #endif
 #elif defined(SHADOW)
     c.rgb += vSun * sh;
 #endif
-    float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0);
+    // The view's depth is 1 / w; the ray to the pixel is that much longer than its depth.
+    vec2 slope = (gl_FragCoord.xy * uPixelRay.xy - 1.0) * uPixelRay.zw;
+    float dist = sqrt(1.0 + dot(slope, slope)) / gl_FragCoord.w;
+    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0);
     oColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
 )";
@@ -249,12 +255,12 @@ void main() { oColor = texture(uScene, vUv); }
 enum LitUniform {
     uModel, uNormalMat, uViewProj, uLightViewProj, uUvOffset, uUvScale, uSky, uUnlit, uDoubleSided, uSunDir,
     uSunColor, uAmbSky, uAmbGround, uCamPos, uSpecular, uBaseColor, uTex, uShadow, uShadowStrength, uFogColor,
-    uFogRange, uShadowBox, kLitUniforms
+    uFogRange, uShadowBox, uPixelRay, kLitUniforms
 };
 const char* const kLitUniformNames[kLitUniforms] = {
     "uModel", "uNormalMat", "uViewProj", "uLightViewProj", "uUvOffset", "uUvScale", "uSky", "uUnlit",
     "uDoubleSided", "uSunDir", "uSunColor", "uAmbSky", "uAmbGround", "uCamPos", "uSpecular", "uBaseColor",
-    "uTex", "uShadow", "uShadowStrength", "uFogColor", "uFogRange", "uShadowBox"};
+    "uTex", "uShadow", "uShadowStrength", "uFogColor", "uFogRange", "uShadowBox", "uPixelRay"};
 
 // Variant bits of the lit program.
 constexpr int kVarTex = 1, kVarShadow = 2, kVarInstanced = 4, kLitVariants = 8;
@@ -277,6 +283,11 @@ struct LitProgram {
 // Moving meshes of one kind and one material (pedestrians, cars of one model) drawn
 // together as instances once there are at least this many in view.
 constexpr size_t kMinInstances = 3;
+
+// A mesh at least this wide (metres) and at most this thin for its width lies flat, as
+// ground, roads and lots do: it is drawn after what stands on it.
+constexpr float kFlatWidth = 20.0f;
+constexpr float kFlatThinness = 0.01f;
 
 // ---- GPU copies of meshes and textures ----------------------------------------------
 
@@ -317,6 +328,7 @@ struct GpuMesh {
     int uploads = 0;
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    bool flat = false;  // level and wide: a piece of ground (see kFlatThinness)
 };
 
 struct GpuTexture {
@@ -442,6 +454,7 @@ struct GlRenderer::Impl {
         glm::vec4 shadowBox{0.5f, 0.5f, 0.5f, 0.5f};
         glm::vec3 sunDir{0.0f, 1.0f, 0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambGround{0.0f}, fogColor{0.0f}, camPos{0.0f};
         glm::vec2 fogRange{1e9f, 2e9f};
+        glm::vec4 pixelRay{1.0f};
         bool shadows = false;
     } pass;
     GLuint instanceVbo = 0;
@@ -637,6 +650,8 @@ struct GlRenderer::Impl {
         g.indexCount = static_cast<GLsizei>(idx.size());
         g.centre = (lo + hi) * 0.5f;
         g.radius = glm::length(hi - lo) * 0.5f;
+        const float wide = std::max(hi.x - lo.x, hi.z - lo.z);
+        g.flat = wide >= kFlatWidth && hi.y - lo.y <= kFlatThinness * wide;
         ++g.uploads;
     }
 
@@ -971,6 +986,13 @@ struct GlRenderer::Impl {
         return lightViewProj;
     }
 
+    // A flat mesh that its pose keeps level.
+    static bool LiesFlat(const DrawItem& it) {
+        const glm::mat4& m = it.model;
+        return it.gpu->flat && std::abs(m[0].y) <= 1e-3f * glm::length(glm::vec3(m[0])) &&
+               std::abs(m[2].y) <= 1e-3f * glm::length(glm::vec3(m[2]));
+    }
+
     // Runs of at least kMinInstances items of one mesh and one material, pulled out of
     // `list` (which keeps the rest, in order). Batched and single items alike may join.
     using Run = std::vector<const DrawItem*>;
@@ -1105,14 +1127,29 @@ struct GlRenderer::Impl {
             sh.Set(u[uAmbGround], pass.ambGround);
             sh.Set(u[uFogColor], pass.fogColor);
             sh.Set(u[uCamPos], pass.camPos);
+            sh.Set(u[uPixelRay], pass.pixelRay);
         }
         return p;
     }
 
+    // Whether a mesh may reach into the shadowed box, seen from the sun. One wholly
+    // outside it is drawn by the variant without the shadow lookup: the lookup would
+    // find every pixel of it lit, and a software rasteriser pays for it all the same.
+    bool MayBeShadowed(const DrawItem& it) const {
+        if (!pass.shadows) return false;
+        const glm::mat4& m = pass.lightViewProj;
+        const glm::vec2 c = glm::vec2(m * glm::vec4(it.centre, 1.0f)) * 0.5f + 0.5f;
+        // The sun's view is orthographic and unskewed: a metre is the same part of the
+        // map in every direction and place (half the length of the matrix's x row).
+        const float r = it.radius * 0.5f * glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
+        return std::abs(c.x - pass.shadowBox.x) < pass.shadowBox.z + r &&
+               std::abs(c.y - pass.shadowBox.y) < pass.shadowBox.w + r;
+    }
+
     // The lit variant for a material, current, with the material's values set.
-    LitProgram& UseMaterial(const Material& m, bool instanced) {
+    LitProgram& UseMaterial(const Material& m, bool instanced, bool shadowed) {
         const GLuint tex = m.texture.empty() ? 0 : Texture(m.texture);
-        const int variant = (tex ? kVarTex : 0) | (pass.shadows ? kVarShadow : 0) | (instanced ? kVarInstanced : 0);
+        const int variant = (tex ? kVarTex : 0) | (shadowed ? kVarShadow : 0) | (instanced ? kVarInstanced : 0);
         LitProgram& p = UseLit(variant);
         GlShader& sh = *p.shader;
         const int* u = p.slot;
@@ -1140,7 +1177,7 @@ struct GlRenderer::Impl {
     }
 
     void DrawItemNow(const DrawItem& it, RenderStats& st) {
-        LitProgram& p = UseMaterial(*it.material, false);
+        LitProgram& p = UseMaterial(*it.material, false, MayBeShadowed(it));
         p.shader->Set(p.slot[uModel], it.model);
         p.shader->Set(p.slot[uNormalMat], glm::transpose(glm::inverse(it.model)));
         glBindVertexArray(it.gpu->vao);
@@ -1154,7 +1191,7 @@ struct GlRenderer::Impl {
         const std::vector<size_t> first = UploadInstances(runs);
         for (size_t r = 0; r < runs.size(); ++r) {
             const DrawItem& head = *runs[r].front();
-            UseMaterial(*head.material, true);
+            UseMaterial(*head.material, true, pass.shadows);
             DrawInstances(*head.gpu, first[r], runs[r].size());
             ++st.drawCalls;
             st.triangles += head.gpu->indexCount / 3 * static_cast<int>(runs[r].size());
@@ -1272,6 +1309,8 @@ struct GlRenderer::Impl {
         // Without fog the range starts past the far plane, so nothing fades.
         pass.fogRange = env->fog ? glm::vec2(env->fogStart, env->fogEnd) : glm::vec2(1e9f, 2e9f);
         pass.camPos = camPos;
+        pass.pixelRay = glm::vec4(2.0f / float(std::max(w, 1)), 2.0f / float(std::max(h, 1)), 1.0f / proj[0][0],
+                                  1.0f / proj[1][1]);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
@@ -1306,12 +1345,17 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         // Near to far, so hidden fragments fail the depth test before they are shaded;
-        // ground-sized surfaces last, as they lie behind everything standing on them.
-        // Figures of one kind go first, as instances: they stand in front of the ground.
+        // ground-sized and flat surfaces last (near to far among them), as they lie
+        // behind everything standing on them: the road under the truck would otherwise
+        // be shaded first and then covered. Figures of one kind go first, as
+        // instances: they stand in front of the ground.
         DrawRuns(TakeInstanceRuns(opaque), st);
-        auto key = [](const DrawItem* it) { return it->radius > 60.0f ? 1e9f + it->depth : it->depth - it->radius; };
-        std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
-        for (const DrawItem* it : opaque) DrawItemNow(*it, st);
+        std::vector<std::pair<float, const DrawItem*>> byKey;  // each key worked out once
+        byKey.reserve(opaque.size());
+        for (const DrawItem* it : opaque)
+            byKey.emplace_back(it->radius > 60.0f || LiesFlat(*it) ? 1e9f + it->depth : it->depth - it->radius, it);
+        std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [key, it] : byKey) DrawItemNow(*it, st);
 
         // The sky after the opaque surfaces: it lies on the far plane, so the depth
         // test leaves only the pixels nothing covers to shade (the software

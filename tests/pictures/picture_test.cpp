@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -428,6 +429,55 @@ TEST_F(PictureTest, SolidClearShowsTheBackgroundInsteadOfTheSky) {
     img = Frame("picture_sky.png");
     const uint8_t* c = img.At(img.width / 2, 5);
     EXPECT_GT(std::abs(c[1] - 102) + std::abs(c[2] - 178), 30) << "the sky is drawn again";
+}
+
+// Fog thickens with the distance from the camera to each point, not with its depth
+// alone: across a white wall square to the view, fogged to black over 80 m, the
+// corners lie farther off than the middle and are darker by just as much, at full and
+// at half render scale, and in a mirrored view.
+TEST_F(PictureTest, FogFollowsTheDistanceToEveryPixel) {
+    constexpr float kWall = 40.0f, kFogEnd = 80.0f, kFov = 60.0f;
+    Show([](Scene& s) {
+        s.CreateObject("Environment").AddComponent<Environment>([](Environment& e) {
+            e.fogColor = glm::vec3(0.0f);
+            e.fogStart = 0.0f;
+            e.fogEnd = kFogEnd;
+        });
+        MeshBuilder b;
+        const float h = 200.0f;
+        b.Quad({-h, -h, kWall}, {-h, h, kWall}, {h, h, kWall}, {h, -h, kWall}, glm::vec4(1.0f));
+        s.CreateObject("Wall").AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+            r.mesh = b.Build();
+            r.material->unlit = true;
+            r.material->doubleSided = true;
+        });
+        s.CreateObject("Main Camera").AddComponent<Camera>([](Camera& c) {
+            c.fieldOfView = kFov;
+            c.clearMode = CameraClear::SolidColor;
+            c.backgroundColor = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+        });
+    });
+    const QualityPreset before = GraphicsQuality::CurrentPreset();
+    for (QualityPreset preset : {QualityPreset::High, QualityPreset::Low})
+        for (bool mirrored : {false, true}) {
+            SCOPED_TRACE(std::string(PresetName(preset)) + (mirrored ? ", mirrored" : ""));
+            GraphicsQuality::SetCurrent(preset);
+            engine_->FindObjectOfType<Camera>()->mirrored = mirrored;
+            renderer_->Invalidate();
+            const PngImage img = Frame(std::string("picture_fog_") + PresetName(preset) + (mirrored ? "_mirrored.png" : ".png"));
+            const float tanY = std::tan(glm::radians(kFov) * 0.5f), aspect = float(img.width) / float(img.height);
+            for (glm::ivec2 p : {glm::ivec2(img.width / 2, img.height / 2), glm::ivec2(3, 3), glm::ivec2(img.width - 4, 3),
+                                 glm::ivec2(3, img.height - 4), glm::ivec2(img.width - 4, img.height - 4),
+                                 glm::ivec2(img.width / 2, 3), glm::ivec2(3, img.height / 2)}) {
+                const glm::vec2 ndc = (glm::vec2(p) + 0.5f) / glm::vec2(img.width, img.height) * 2.0f - 1.0f;
+                const glm::vec2 slope = ndc * glm::vec2(tanY * aspect, tanY);
+                const float lit = 1.0f - kWall * std::sqrt(1.0f + glm::dot(slope, slope)) / kFogEnd;
+                const uint8_t* c = img.At(p.x, p.y);
+                EXPECT_NEAR(c[0], 255.0f * lit, 3.0f) << "at " << p.x << ", " << p.y;
+                EXPECT_NEAR(c[1], c[0], 1) << "grey, not the background";
+            }
+        }
+    GraphicsQuality::SetCurrent(before);
 }
 
 // A window of an odd size, smaller than the interface's own: its edges fall between
