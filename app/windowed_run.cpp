@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "app/app_options.h"
+#include "app/frame_pacer.h"
 #include "engine/core/engine.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/rigid_body.h"
@@ -154,6 +155,7 @@ int RunWindowed(const AppOptions& options) {
         int framesDrawn = 0;
         std::string shotPath = options.screenshot;  // the picture being taken
         bool firstFrameReported = false;
+        FramePacer pacer;
         auto periodStart = Clock::now();
         int periodDrawn = 0, periodFrames = 0;
         double periodCpu = 0.0;
@@ -252,9 +254,8 @@ int RunWindowed(const AppOptions& options) {
                 // frame that drew nothing still waits a 60th of a second.
                 int cap = options.maxFps > 0 ? options.maxFps : GraphicsQuality::Current().frameCap;
                 if (cap <= 0 && !renderer.FrameDrawn()) cap = 60;
-                const double used = std::chrono::duration<double>(Clock::now() - frameStart).count();
-                if (cap > 0 && used < 1.0 / cap)
-                    std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / cap - used));
+                const auto wait = pacer.WaitAfterFrame(Clock::now(), cap);
+                if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
             }
         }
         if (!capture) {

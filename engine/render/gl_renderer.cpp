@@ -284,6 +284,11 @@ struct LitProgram {
 // together as instances once there are at least this many in view.
 constexpr size_t kMinInstances = 3;
 
+// The scene's draws between two flushes (see DrawScene). Fewer start the drawing
+// threads sooner but cost each flush's setting up; from 20 to 40 the frame time is the
+// same.
+constexpr size_t kDrawsPerFlush = 24;
+
 // A mesh at least this wide (metres) and at most this thin for its width lies flat, as
 // ground, roads and lots do: it is drawn after what stands on it.
 constexpr float kFlatWidth = 20.0f;
@@ -1286,6 +1291,7 @@ struct GlRenderer::Impl {
         glm::mat4 lightViewProj(1.0f);
         if (shadows) {
             lightViewProj = DrawShadows(FrameShadowBox(camPos, fwd, sunDir, shadowDistance), sunDir, pass.shadowBox, st);
+            glFlush();  // the sun's map is drawn while the scene's draws are prepared
         }
 
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -1355,7 +1361,13 @@ struct GlRenderer::Impl {
         for (const DrawItem* it : opaque)
             byKey.emplace_back(it->radius > 60.0f || LiesFlat(*it) ? 1e9f + it->depth : it->depth - it->radius, it);
         std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [key, it] : byKey) DrawItemNow(*it, st);
+        for (size_t i = 0; i < byKey.size(); ++i) {
+            DrawItemNow(*byKey[i].second, st);
+            // Hand what is queued to the driver's drawing threads now and then, so they
+            // fill pixels while this thread prepares the next draws (a software
+            // rasteriser otherwise starts on the frame only when it is shown).
+            if ((i + 1) % kDrawsPerFlush == 0) glFlush();
+        }
 
         // The sky after the opaque surfaces: it lies on the far plane, so the depth
         // test leaves only the pixels nothing covers to shade (the software

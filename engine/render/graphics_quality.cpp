@@ -13,8 +13,8 @@ GraphicsQuality g_quality = GraphicsQuality::Of(QualityPreset::High);
 
 GraphicsQuality GraphicsQuality::Of(QualityPreset preset) {
     switch (preset) {
-        case QualityPreset::Low: return {false, 50, 30};
-        case QualityPreset::Medium: return {true, 75, 60};
+        case QualityPreset::Low: return {false, 50, 60};
+        case QualityPreset::Medium: return {true, 75, 30};
         case QualityPreset::High: break;
     }
     return {true, 100, 0};

@@ -6,8 +6,13 @@
 //
 //   preset   shadows   render scale   frame cap
 //   high     on        100 %          off (vsync holds the rate)
-//   medium   on         75 %          60 a second
-//   low      off        50 %          30 a second
+//   medium   on         75 %          30 a second
+//   low      off        50 %          60 a second
+//
+// "low" is the fluid one, for the weakest machines: what it leaves out buys 60 frames
+// a second on a software rasteriser with two cores. "medium" keeps the shadows and
+// holds a steady 30 there (uncapped it would wander between 28 and 37) without taking
+// the machine's every cycle.
 //
 // The renderer reads the current quality every frame, so a change applies at once.
 // Remembering the player's choice is the game's business (game/state/graphics_setting.h).
