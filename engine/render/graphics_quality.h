@@ -9,10 +9,10 @@
 //   medium   on         75 %          30 a second
 //   low      off        50 %          60 a second
 //
-// "low" is the fluid one, for the weakest machines: what it leaves out buys 60 frames
-// a second on a software rasteriser with two cores. "medium" keeps the shadows and
-// holds a steady 30 there (uncapped it would wander between 28 and 37) without taking
-// the machine's every cycle.
+// "low" is the fluid one, for the weakest machines: what it leaves out buys close to 60
+// frames a second on a software rasteriser with two cores. "medium" keeps the shadows
+// and holds a steady 30 there (uncapped it would wander between about 28 and 40 with
+// the view) without taking the machine's every cycle.
 //
 // The renderer reads the current quality every frame, so a change applies at once.
 // Remembering the player's choice is the game's business (game/state/graphics_setting.h).
