@@ -457,6 +457,9 @@ struct GlRenderer::Impl {
         glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
         float shadowStrength = 0.0f;
         glm::vec4 shadowBox{0.5f, 0.5f, 0.5f, 0.5f};
+        // The sun's view is orthographic and unskewed: a metre is the same part of the
+        // map in every direction and place (half the length of the matrix's x row).
+        float mapPerMetre = 0.0f;
         glm::vec3 sunDir{0.0f, 1.0f, 0.0f}, sunColor{0.0f}, ambSky{0.0f}, ambGround{0.0f}, fogColor{0.0f}, camPos{0.0f};
         glm::vec2 fogRange{1e9f, 2e9f};
         glm::vec4 pixelRay{1.0f};
@@ -1144,9 +1147,7 @@ struct GlRenderer::Impl {
         if (!pass.shadows) return false;
         const glm::mat4& m = pass.lightViewProj;
         const glm::vec2 c = glm::vec2(m * glm::vec4(it.centre, 1.0f)) * 0.5f + 0.5f;
-        // The sun's view is orthographic and unskewed: a metre is the same part of the
-        // map in every direction and place (half the length of the matrix's x row).
-        const float r = it.radius * 0.5f * glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
+        const float r = it.radius * pass.mapPerMetre;
         return std::abs(c.x - pass.shadowBox.x) < pass.shadowBox.z + r &&
                std::abs(c.y - pass.shadowBox.y) < pass.shadowBox.w + r;
     }
@@ -1305,6 +1306,8 @@ struct GlRenderer::Impl {
         lit = nullptr;
         pass.viewProj = viewProj;
         pass.lightViewProj = lightViewProj;
+        pass.mapPerMetre =
+            0.5f * glm::length(glm::vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
         pass.shadows = shadows;
         pass.shadowStrength = shadowStrength;
         pass.sunDir = sunDir;
