@@ -69,7 +69,14 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& dataDir, const
     return pid;
 }
 
+// A program that could not be started (pid -1) is never signalled or waited for: as
+// root, kill(-1) would end every process of the machine, and waitpid(-1) any child.
+void KillNow(pid_t pid) {
+    if (pid > 0) kill(pid, SIGKILL);
+}
+
 int WaitFor(pid_t pid) {
+    if (pid <= 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -172,8 +179,14 @@ TEST(KillTest, EveryKillLeavesAStateAWholePrefixOfTheStepsReaches) {
                     std::uniform_int_distribution<int64_t>(0, int64_t(seconds[k] * 1.1e6))(rng));
                 CopyFolder(before[k], dir);
                 const pid_t pid = Start(kSteps[k], dir, log);
+                if (pid <= 0) {
+                    failures++;
+                    std::lock_guard<std::mutex> hold(reportLock);
+                    ADD_FAILURE() << "step " << k << " could not be started";
+                    continue;
+                }
                 std::this_thread::sleep_for(delay);
-                kill(pid, SIGKILL);
+                KillNow(pid);
                 const int rc = WaitFor(pid);
                 (rc == 128 + SIGKILL ? killed : finished)++;
                 const std::string found = SaveState(dir);
@@ -205,6 +218,7 @@ TEST(KillTest, SecondCopyOnOneFolderIsRefusedAndAKilledCopyLeavesNoLock) {
     const fs::path log = dir.path() / "first.log";
     const fs::path data = dir.path() / "data";
     const pid_t first = Start({"--headless", "--autopilot", "--all"}, data, log);
+    ASSERT_GT(first, 0) << "the game could not be started";
     const fs::path lockFile = data / "hitchhaul.lock";
     for (int i = 0; i < 400 && ReadFile(lockFile).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(ReadFile(lockFile).empty()) << "the first copy never took the folder";
@@ -216,7 +230,7 @@ TEST(KillTest, SecondCopyOnOneFolderIsRefusedAndAKilledCopyLeavesNoLock) {
               std::string::npos)
         << ReadFile(second);
 
-    kill(first, SIGKILL);
+    KillNow(first);
     WaitFor(first);
     EXPECT_EQ(WaitFor(Start({"--headless", "--demo"}, data, second)), 0) << ReadFile(second);
 }
