@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
@@ -64,14 +65,41 @@ std::string FileUri(const std::string& path, const char* parameters) {
 bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
 // SQLite takes a file shorter than its header for an empty database and would write
-// over it; only an empty file, or one that starts with the header, is left to SQLite.
-bool LooksLikeDatabase(const fs::path& file) {
+// over it, and a header whose format bytes are damaged makes it open the file read-only
+// or not at all, every time. Only an empty file, or one whose header is one SQLite
+// wrote, is left to SQLite; *why says what is wrong with any other.
+bool LooksLikeDatabase(const fs::path& file, std::string* why) {
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return true;  // unreadable: SQLite gives the reason
-    char header[16] = {};
+    unsigned char header[100] = {};
     const size_t n = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
-    return n == 0 || (n == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0);
+    if (n == 0) return true;
+    if (n < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        *why = "not a database";
+        return false;
+    }
+    // The write and read versions (1 rollback journal, 2 write-ahead log), the page size
+    // (a power of two from 512 to 65536, stored 1 for 65536) and the schema format (0 for
+    // a file with no tables yet, then 1 to 4).
+    const unsigned pageSize = header[16] << 8 | header[17];
+    const bool pageSizeOk = pageSize == 1 || (pageSize >= 512 && (pageSize & (pageSize - 1)) == 0);
+    const uint32_t schemaFormat = uint32_t(header[44]) << 24 | uint32_t(header[45]) << 16 |
+                                  uint32_t(header[46]) << 8 | header[47];
+    const auto version = [](unsigned char b) { return b == 1 || b == 2; };
+    if (!version(header[18]) || !version(header[19]) || !pageSizeOk || schemaFormat > 4) {
+        *why = "its database header is damaged";
+        return false;
+    }
+    return true;
+}
+
+// A FIFO, a device or a folder in place of the file: opening it could wait for ever,
+// and it is no save of ours.
+bool IsOtherThanAFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    return !ec && fs::exists(st) && !fs::is_regular_file(st);
 }
 
 bool IsCorruptCode(int rc) {
@@ -169,6 +197,11 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenAt(const std::string& dataDir)
     }
 
     std::string why;
+    if (IsOtherThanAFile(file)) {
+        store->Warn("Progress file " + file.string() + " is not a regular file; it was left as it is and "
+                    "this session's progress is kept in memory only.");
+        return store;
+    }
     // A place that cannot be written is only read: nothing in it is changed.
     if (!Writable(dir) || (exists && !Writable(file))) {
         if (!exists) {
@@ -176,8 +209,8 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenAt(const std::string& dataDir)
                         "this session's progress is kept in memory only.");
             return store;
         }
-        const OpenResult result = LooksLikeDatabase(file) ? store->OpenReadOnly(file.string(), &why)
-                                                          : (why = "not a database", OpenResult::Corrupt);
+        const OpenResult result = LooksLikeDatabase(file, &why) ? store->OpenReadOnly(file.string(), &why)
+                                                                : OpenResult::Corrupt;
         if (result == OpenResult::Ok) {
             store->readOnly_ = true;
             store->Warn("Progress in " + file.string() + " was loaded, but the file cannot be written "
@@ -198,8 +231,8 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenAt(const std::string& dataDir)
     if (exists && fs::file_size(file, ec) == 0 && !ec)
         DebugLog::Write("Progress file " + file.string() + " was empty; a new save is started in it.");
 
-    OpenResult result = LooksLikeDatabase(file) ? store->OpenFile(file.string(), &why)
-                                                : (why = "not a database", OpenResult::Corrupt);
+    OpenResult result = LooksLikeDatabase(file, &why) ? store->OpenFile(file.string(), &why)
+                                                      : OpenResult::Corrupt;
     if (result == OpenResult::Corrupt) {
         store->CloseDb();
         store->ints_.clear();
@@ -298,15 +331,29 @@ ProgressStore::OpenResult ProgressStore::OpenFile(const std::string& path, std::
 
 // Reading without writing anything: first as a plain read-only connection (which
 // uses the write-ahead log when its files are there or can be made), then, where even
-// the log's index cannot be made, as an immutable file.
+// the log's index cannot be made, as an immutable file. An immutable open would not see
+// what is committed only in the log, so when there is a log the file and its log are
+// copied to a private folder and read there.
 ProgressStore::OpenResult ProgressStore::OpenReadOnly(const std::string& path, std::string* why) {
-    for (const bool immutable : {false, true}) {
+    std::error_code ec;
+    const fs::path wal = path + "-wal";
+    const bool hasLog = fs::is_regular_file(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+    for (const bool fallback : {false, true}) {
         CloseDb();
         ints_.clear();
         settings_.clear();
         damaged_.clear();
         damageDetails_.clear();
-        const std::string name = immutable ? FileUri(path, "immutable=1") : path;
+        std::string name = path;
+        if (fallback && hasLog) {
+            std::string copyWhy;
+            if (!CopyWithLog(path, &name, &copyWhy)) {
+                *why = "its latest changes are in " + wal.string() + ", which cannot be read here (" + copyWhy + ")";
+                return OpenResult::Unwritable;
+            }
+        }
+        const bool immutable = fallback && !hasLog;
+        if (immutable) name = FileUri(path, "immutable=1");
         const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
         int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
@@ -340,16 +387,22 @@ ProgressStore::OpenResult ProgressStore::CheckShape(std::string* why) {
         *why = "integrity check: " + check;
         return OpenResult::Corrupt;
     }
-    std::string tables;
-    rc = RunSql(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables);
-    bool hasProgress = false;
-    if (rc == SQLITE_OK) rc = TableExists(db_, "progress", &hasProgress);
+    // Ours are the progress and settings tables; a file with any other table in it is
+    // another program's, even when it has a progress table too, and is not written to.
+    std::string foreign;
+    rc = RunSql(db_,
+                "SELECT group_concat(name, ', ') FROM sqlite_master "
+                "WHERE type = 'table' AND name NOT IN ('progress', 'settings')",
+                &foreign);
     if (rc != SQLITE_OK) {
         *why = Describe(db_, rc);
         return IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Unwritable;
     }
-    if (tables != "0" && !hasProgress) {
-        *why = "it is another program's database: it has tables but no progress table";
+    if (!foreign.empty()) {
+        if (foreign.size() > 60) foreign = foreign.substr(0, 57) + "...";
+        for (char& c : foreign)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        *why = "it is another program's database: it holds the table " + foreign + ", which the game never made";
         return OpenResult::Corrupt;
     }
     struct Shape {
@@ -474,6 +527,34 @@ void ProgressStore::CloseDb() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
+    if (!copyDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(copyDir_, ec);
+        copyDir_.clear();
+    }
+}
+
+// Copies a save and its write-ahead log to a fresh private folder; *copy names the
+// copied save. The folder goes when the connection closes.
+bool ProgressStore::CopyWithLog(const std::string& path, std::string* copy, std::string* why) {
+    std::string pattern = (fs::temp_directory_path() / "hitchhaul-save-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    copyDir_ = pattern;
+    const fs::path target = fs::path(copyDir_) / kFileName;
+    std::error_code ec;
+    fs::copy_file(path, target, ec);
+    if (!ec) fs::copy_file(path + "-wal", target.string() + "-wal", ec);
+    if (ec) {
+        *why = ec.message();
+        fs::remove_all(copyDir_, ec);
+        copyDir_.clear();
+        return false;
+    }
+    *copy = target.string();
+    return true;
 }
 
 ProgressStore::~ProgressStore() { CloseDb(); }

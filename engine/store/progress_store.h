@@ -101,6 +101,7 @@ private:
     bool LoadAll(std::string* why);
     bool PrepareWrites(std::string* why);
     void KeepCopyOfDamaged(const std::string& file);
+    bool CopyWithLog(const std::string& path, std::string* copy, std::string* why);
     void CloseDb();
     // Writes both lists in one transaction, then updates the in-memory copies.
     void Apply(const IntWrites& ints, const TextWrites& settings);
@@ -122,6 +123,7 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     std::string path_;
+    std::string copyDir_;  // a private copy of a read-only save and its log, while open
     std::string notice_;
     bool readOnly_ = false;
 };

@@ -65,4 +65,21 @@ json ParseStrictJson(const std::string& text, const std::string& fileName) {
     }
 }
 
+json ParseJsonWithinDepth(const std::string& text) {
+    bool tooDeep = false;
+    auto check = [&](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth)
+            tooDeep = true;
+        // Refusing the value is not enough: the parser would still walk every level.
+        if (tooDeep) throw StrictJsonError("nested too deep");
+        return true;
+    };
+    try {
+        return json::parse(text, check);
+    } catch (const std::exception&) {
+        return json(json::value_t::discarded);
+    }
+}
+
 }  // namespace hh

@@ -25,4 +25,9 @@ inline constexpr int kMaxJsonDepth = 32;
 // starting with "<fileName>: ".
 nlohmann::json ParseStrictJson(const std::string& text, const std::string& fileName);
 
+// The document in `text` when it is valid JSON nested no deeper than kMaxJsonDepth,
+// else a discarded value (is_discarded()). For files the game writes itself (the
+// settings), where a key twice is read as before, the later one winning.
+nlohmann::json ParseJsonWithinDepth(const std::string& text);
+
 }  // namespace hh

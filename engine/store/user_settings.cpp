@@ -12,6 +12,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/store/file_aside.h"
+#include "engine/store/strict_json.h"
 
 namespace hh {
 
@@ -84,11 +85,22 @@ UserSettings::UserSettings(std::string file) : path_(std::move(file)) {
 
 void UserSettings::Load() {
     std::error_code ec;
-    if (!fs::exists(path_, ec)) return;
+    const fs::file_status st = fs::status(path_, ec);
+    if (!fs::exists(st)) return;
+    if (!fs::is_regular_file(st)) {
+        // A FIFO or a device would hold the start up for ever, and writing would put a
+        // file in its place: the settings stay in memory.
+        Warn("Settings file " + path_ + " is not a regular file; it was left as it is and the default "
+             "settings are used until the game closes.");
+        inMemoryOnly_ = true;
+        return;
+    }
     std::ifstream in(path_, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    // Nested deeper than any settings the game writes is garbage too: writing such a
+    // value back out would recurse once a level.
+    nlohmann::json parsed = ParseJsonWithinDepth(text.str());
     if (parsed.is_object()) {
         values_ = std::move(parsed);
         return;
@@ -102,7 +114,7 @@ void UserSettings::Load() {
 }
 
 void UserSettings::Save() {
-    if (path_.empty()) return;
+    if (path_.empty() || inMemoryOnly_) return;
     std::error_code ec;
     fs::create_directories(fs::path(path_).parent_path(), ec);
     std::string why;

@@ -55,6 +55,7 @@ private:
     nlohmann::json values_ = nlohmann::json::object();
     std::string notice_;
     bool warnedWrite_ = false;
+    bool inMemoryOnly_ = false;  // the path names no regular file: nothing is written
 };
 
 }  // namespace hh

@@ -189,10 +189,13 @@ TEST_F(OddSave, EmptyFileStartsANewSaveInIt) {
 
 // A folder the player cannot write: the save is read, played with in memory, and the
 // folder is left exactly as it was, whether the game closed cleanly last time or was
-// killed with its write-ahead log still beside the file.
+// killed with its write-ahead log still beside the file (with or without the log's
+// index, which the folder no longer lets SQLite make).
 TEST_F(OddSave, ReadOnlyFolderLoadsTheSaveAndWritesNothing) {
-    for (const bool killedLastTime : {false, true}) {
-        SCOPED_TRACE(killedLastTime ? "killed last time" : "closed cleanly");
+    enum class Last { ClosedCleanly, Killed, KilledLogIndexGone };
+    for (const Last last : {Last::ClosedCleanly, Last::Killed, Last::KilledLogIndexGone}) {
+        const bool killedLastTime = last != Last::ClosedCleanly;
+        SCOPED_TRACE(static_cast<int>(last));
         fs::remove_all(dir.path());
         fs::create_directory(dir.path());
         if (killedLastTime) {
@@ -206,6 +209,7 @@ TEST_F(OddSave, ReadOnlyFolderLoadsTheSaveAndWritesNothing) {
                           .find("child died"),
                       std::string::npos);
             ASSERT_TRUE(fs::exists(Db().string() + "-wal"));
+            if (last == Last::KilledLogIndexGone) fs::remove(Db().string() + "-shm");
         } else {
             SaveProgress(*ProgressStore::OpenAt(dir.str()));
         }
@@ -230,6 +234,19 @@ TEST_F(OddSave, ReadOnlyFolderLoadsTheSaveAndWritesNothing) {
         EXPECT_EQ(Snapshot(dir), before);
         chmod(dir.path().c_str(), 0700);
     }
+}
+
+// A FIFO (or a folder, a device) where the save should be: named in one line, left as
+// it is, and the session plays in memory instead of waiting on it for ever.
+TEST_F(OddSave, APathThatIsNoFileIsLeftAloneAndPlayGoesOnInMemory) {
+    ASSERT_EQ(mkfifo(Db().c_str(), 0600), 0);
+    auto store = ProgressStore::OpenAt(dir.str());
+    EXPECT_TRUE(store->IsInMemory());
+    EXPECT_THAT(store->Notice(), HasSubstr(Db().string() + " is not a regular file"));
+    store->SetInt("PlayerEarning", 1200);
+    EXPECT_EQ(store->GetInt("PlayerEarning"), 1200);
+    EXPECT_TRUE(fs::is_fifo(Db()));
+    EXPECT_EQ(DebugLog::Lines().size(), 1u);
 }
 
 // The disk fills up during play: the failed write is reported once, play goes on in

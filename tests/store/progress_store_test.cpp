@@ -166,6 +166,32 @@ INSTANTIATE_TEST_SUITE_P(
                         sqlite3_open(p.c_str(), &db);
                         sqlite3_exec(db, "CREATE TABLE progress(name TEXT, score REAL)", nullptr, nullptr, nullptr);
                         sqlite3_close(db);
+                    }},
+        // Our table's very shape beside tables of its own: still not ours to write into.
+        DamagedFile{"ProgressTableAmongOthers",
+                    [](const std::string& p) {
+                        std::filesystem::remove(p);
+                        std::filesystem::remove(p + "-wal");
+                        sqlite3* db = nullptr;
+                        sqlite3_open(p.c_str(), &db);
+                        sqlite3_exec(db,
+                                     "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                                     "INSERT INTO progress VALUES('key7', 7);"
+                                     "CREATE TABLE accounts(user TEXT, balance INTEGER)",
+                                     nullptr, nullptr, nullptr);
+                        sqlite3_close(db);
+                    }},
+        // The header's format bytes: SQLite would open the file read-only (write version)
+        // or not at all (schema format) on every start.
+        DamagedFile{"WriteVersionByte",
+                    [](const std::string& p) {
+                        std::filesystem::remove(p + "-wal");
+                        WriteBytes(p, "\x07", 18);
+                    }},
+        DamagedFile{"SchemaFormatByte",
+                    [](const std::string& p) {
+                        std::filesystem::remove(p + "-wal");
+                        WriteBytes(p, "\x09", 47);
                     }}),
     [](const auto& info) { return std::string(info.param.what); });
 

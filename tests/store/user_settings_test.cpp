@@ -44,8 +44,11 @@ TEST(UserSettings, ValuesOfTheWrongShapeReadAsMissing) {
 }
 
 TEST(UserSettings, ADamagedFileIsKeptAsideAndTheDefaultsAreUsed) {
-    for (const char* content : {"{\"width\": 12", "[1, 2]", "\xff\xfe", ""}) {
-        SCOPED_TRACE(content);
+    // Nested far deeper than any settings: written back out, it would exhaust the stack.
+    const std::string deep = "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    for (const std::string& content :
+         {std::string("{\"width\": 12"), std::string("[1, 2]"), std::string("\xff\xfe"), std::string(), deep}) {
+        SCOPED_TRACE(content.substr(0, 20));
         TempDir dir;
         dir.Write("settings.json", content);
         UserSettings s((dir.path() / "settings.json").string());
@@ -58,6 +61,19 @@ TEST(UserSettings, ADamagedFileIsKeptAsideAndTheDefaultsAreUsed) {
         s.SetInt("width", 800);  // and the fresh file is written normally
         EXPECT_EQ(UserSettings((dir.path() / "settings.json").string()).GetInt("width"), 800);
     }
+}
+
+// A FIFO would wait for a writer for ever; it is named, left in place and never written.
+TEST(UserSettings, APathThatIsNoFileIsLeftAloneAndTheSettingsStayInMemory) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.json";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    UserSettings s(file.string());
+    EXPECT_NE(s.Notice().find(file.string() + " is not a regular file"), std::string::npos) << s.Notice();
+    s.SetInt("width", 900);
+    EXPECT_EQ(s.GetInt("width"), 900);
+    EXPECT_TRUE(fs::is_fifo(file));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(UserSettings, AFolderThatCannotBeWrittenKeepsValuesInMemoryWithOneWarning) {
