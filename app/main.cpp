@@ -34,12 +34,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<hh::DataFolderLock> lock;
     if (!dataDir.empty()) {
         lock = std::make_unique<hh::DataFolderLock>(dataDir);
-        if (lock->HeldByAnother()) {
-            const std::string who = lock->Holder() ? " (process " + std::to_string(lock->Holder()) + ")" : "";
-            std::fprintf(stderr,
-                         "hitchhaul: the game is already running with the data folder %s%s; "
-                         "close that copy first, or give this one another --data-dir\n",
-                         dataDir.c_str(), who.c_str());
+        if (const std::string refusal = lock->Refusal(); !refusal.empty()) {
+            std::fprintf(stderr, "hitchhaul: %s\n", refusal.c_str());
             return 1;
         }
     }
