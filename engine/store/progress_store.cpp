@@ -519,6 +519,31 @@ void ProgressStore::KeepCopyOfDamaged(const std::string& file) {
          ", and those values count as never set.");
 }
 
+std::set<std::string> ProgressStore::Keys() const {
+    std::set<std::string> keys = damaged_;
+    for (const auto& entry : ints_) keys.insert(entry.first);
+    return keys;
+}
+
+bool ProgressStore::KeepBackup(std::string* where, std::string* why) {
+    where->clear();
+    if (!db_) return true;
+    const std::string aside = AsideName(path_, "backup").string();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, aside.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+    }
+    if (rc != SQLITE_DONE) {
+        *why = Describe(db_, rc);
+        return false;
+    }
+    *where = aside;
+    return true;
+}
+
 void ProgressStore::CloseDb() {
     for (sqlite3_stmt** stmt : {&setInt_, &setSetting_, &begin_, &commit_}) {
         sqlite3_finalize(*stmt);

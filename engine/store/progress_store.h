@@ -76,6 +76,13 @@ public:
     bool IsDamaged(const std::string& key) const { return damaged_.count(key) != 0; }
     const std::set<std::string>& DamagedKeys() const { return damaged_; }
 
+    // Every key that holds a value, sound or damaged.
+    std::set<std::string> Keys() const;
+    // Keeps a copy of the file as it is now ("progress.db.backup-YYYYMMDD-HHMMSS") before
+    // a step that writes over much of it. True when the copy was made (*where names it)
+    // or when no file will be changed (in memory, read-only); else false with *why.
+    bool KeepBackup(std::string* where, std::string* why);
+
     // ---- text settings (a table of their own, apart from the progress keys) --------
     std::optional<std::string> GetSetting(const std::string& name) const;
     void SetSetting(const std::string& name, const std::string& value);

@@ -1,5 +1,9 @@
 #include "game/state/progress_startup.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "engine/core/debug_log.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
@@ -18,11 +22,32 @@ void RunMenuProgressStart(Localization* localization) {
     if (batch.GetInt(keys::kPlayerEarning) < kStartingCoins) batch.SetInt(keys::kPlayerEarning, kStartingCoins);
     // A marker that is there but damaged still says the set-up has run: running it
     // again would put the coins and the levels back to a first run's.
-    if (batch.GetInt(keys::kRunningFirstTime) == 0 && !store.IsDamaged(keys::kRunningFirstTime)) {
+    if (batch.GetInt(keys::kRunningFirstTime) == 0 && !store.IsDamaged(keys::kRunningFirstTime) &&
+        KeepCopyBeforeSetUp(store)) {
         DebugLog::Write("Running First Time");
         RunFirstRunSetup(batch, localization);
     }
     batch.Commit();
+}
+
+// A save without the marker that still holds coins, levels or trucks (an old save, one
+// edited by hand) would lose them to the set-up: a copy of it is kept first, and where
+// none can be made the set-up waits for a start where one can.
+bool KeepCopyBeforeSetUp(ProgressStore& store) {
+    const std::set<std::string> held = store.Keys();
+    if (std::none_of(held.begin(), held.end(), [](const std::string& k) { return k != keys::kRunningFirstTime; }))
+        return true;
+    std::string where;
+    std::string why;
+    if (!store.KeepBackup(&where, &why)) {
+        DebugLog::Write("Progress file " + store.Path() + " holds progress but no first-run marker, and no copy of it "
+                        "can be kept (" + why + "); the first-run set-up is left for a later start.");
+        return false;
+    }
+    if (!where.empty())
+        DebugLog::Write("Progress file " + store.Path() + " holds progress but no first-run marker; a copy was kept as " +
+                        where + " before the first-run set-up.");
+    return true;
 }
 
 void RunFirstRunSetup(Localization* localization) {

@@ -7,6 +7,7 @@ namespace hh {
 
 class Localization;
 class ProgressBatch;
+class ProgressStore;
 
 inline constexpr int kStartingCoins = 1000;       // floor of the balance at each menu start
 inline constexpr int kFirstRunMarker = 6676;      // "IAmRunningFirstTime" once set up
@@ -17,6 +18,9 @@ inline constexpr int kUnlockAllLevelIndex = 9;    // UnlockAllLevels opens level
 // first-run marker the save holds in damaged form counts as set.
 // `localization` may be null (no language is then chosen).
 void RunMenuProgressStart(Localization* localization);
+// Before the set-up runs over a save holding other keys, a copy of its file is kept
+// ("progress.db.backup-<time>"). False when no copy could be made: the set-up must wait.
+bool KeepCopyBeforeSetUp(ProgressStore& store);
 
 // Fresh progress: 1000 coins, level 0 only, trucks 2..6 locked, the shared state's
 // mission and truck back to 0, and Chinese as the interface language when offered.

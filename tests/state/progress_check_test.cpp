@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "engine/core/debug_log.h"
 #include "engine/store/progress_store.h"
 #include "game/state/game_manager.h"
@@ -89,6 +92,65 @@ TEST_F(StoredProgress, MenuStartAloneDoesNotTakeADamagedMarkerForAFirstRun) {
     EXPECT_FALSE(DebugLog::Contains("Running First Time"));
 }
 
+// A damaged selection, or one out of range, never lands on a truck for sale, even one
+// whose lock is itself repaired in the same check.
+TEST_F(StoredProgress, ARepairedSelectionIsATruckThePlayerOwns) {
+    struct Case {
+        const char* edit;
+        int32_t reads;
+    };
+    const Case cases[] = {
+        {"UPDATE progress SET value = 0 WHERE key = 'Voltrak6'; "
+         "UPDATE progress SET value = 1 WHERE key = 'Voltrak3'; "
+         "INSERT OR REPLACE INTO progress VALUES('SelectedVehcile', 40)", 5},
+        {"UPDATE progress SET value = 7 WHERE key = 'Voltrak6'; "
+         "INSERT OR REPLACE INTO progress VALUES('SelectedVehcile', 40)", 2},
+        {"INSERT OR REPLACE INTO progress VALUES('Voltrak1', 1), ('SelectedVehcile', 'x')", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ProgressStore& store = OpenEdited(c.edit);
+        EXPECT_EQ(store.GetInt(keys::kSelectedVehicle), c.reads);
+        EXPECT_EQ(store.GetInt(keys::TruckLockKey(c.reads)), 0);
+    }
+}
+
+// A marker missing or 0 beside coins, levels and trucks: the set-up runs, but only
+// once a copy of the save as it was is kept beside it.
+TEST_F(StoredProgress, FirstRunSetUpOverProgressKeepsACopyFirst) {
+    for (const char* edit : {"DELETE FROM progress WHERE key = 'IAmRunningFirstTime'",
+                             "UPDATE progress SET value = 0 WHERE key = 'IAmRunningFirstTime'"}) {
+        SCOPED_TRACE(edit);
+        ProgressStore::OpenInMemory();
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
+        ProgressStore& store = OpenEdited(edit);
+        RunMenuProgressStart(nullptr);
+        EXPECT_EQ(store.GetInt(keys::kRunningFirstTime), kFirstRunMarker);
+        std::vector<std::filesystem::path> copies;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().starts_with("progress.db.backup-")) copies.push_back(e.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(DebugLog::Contains("Progress file " + (dir.path() / ProgressStore::kFileName).string() +
+                                       " holds progress but no first-run marker; a copy was kept as " +
+                                       copies[0].string() + " before the first-run set-up."));
+        std::filesystem::create_directory(dir.path() / "copy");
+        std::filesystem::copy_file(copies[0], dir.path() / "copy" / ProgressStore::kFileName);
+        auto copy = ProgressStore::OpenAt(dir.str() + "/copy");
+        EXPECT_EQ(copy->GetInt(keys::kPlayerEarning), 48250);
+        EXPECT_EQ(copy->GetInt(keys::kLevelLocked), 6);
+        EXPECT_EQ(copy->GetInt("Voltrak3"), 0);
+        copy.reset();
+        std::filesystem::remove_all(dir.path() / "copy");
+    }
+    // A save with nothing in it yet needs no copy.
+    ProgressStore::OpenInMemory();
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
+    ProgressStore::Open(dir.str());
+    RunMenuProgressStart(nullptr);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("progress.db.backup-")) << e.path();
+}
+
 TEST_F(StoredProgress, ValuesOutOfTheirRangeAreBroughtIntoItWithALogLine) {
     struct Case {
         const char* key;
@@ -98,7 +160,9 @@ TEST_F(StoredProgress, ValuesOutOfTheirRangeAreBroughtIntoItWithALogLine) {
     };
     const Case cases[] = {
         {"LevelLocked", -3, 0, "0-14"},     {"LevelLocked", 27, 14, "0-14"},   {"LevelLocked", 14, 14, "0-14"},
-        {"SelectedVehcile", 9, 5, "0-5"},   {"SelectedVehcile", -1, 0, "0-5"}, {"Voltrak2", 7, 1, "0-1"},
+        // Trucks 2, 4, 5 and 6 are for sale: a selection put back in range lands on the
+        // nearest truck owned.
+        {"SelectedVehcile", 9, 2, "0-5"},   {"SelectedVehcile", -1, 0, "0-5"}, {"Voltrak2", 7, 1, "0-1"},
         {"Voltrak2", -1, 0, "0-1"},         {"Audio", 5, 0, "0-1"},            {"Audio", 1, 1, "0-1"},
         {"PlayerEarning", -2000000000, -2000000000, ""}, {"IAmRunningFirstTime", -5, -5, ""},
     };
