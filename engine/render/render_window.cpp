@@ -61,6 +61,16 @@ RenderWindow::RenderWindow(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot start the video system: ") + SDL_GetError());
+    // With no display SDL falls back to a driver that draws nowhere: the game would run
+    // unseen for ever. Only a player who names such a driver gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere = !driver || SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    if (drawsNowhere && !(chosen && driver && SDL_strcasestr(chosen, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("no display: no video driver here can show a window (DISPLAY and WAYLAND_DISPLAY "
+                          "are unset or unusable); start the game from a desktop session, or use --headless");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

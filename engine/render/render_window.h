@@ -31,7 +31,9 @@ public:
 class RenderWindow {
 public:
     // Opens the window and makes its GL context current. Throws WindowError with SDL's
-    // reason when no window or no OpenGL 3.3 context can be had.
+    // reason when no window or no OpenGL 3.3 context can be had, and with "no display: ..."
+    // when the only video driver left draws nowhere (offscreen, dummy) and
+    // SDL_VIDEODRIVER did not ask for it.
     explicit RenderWindow(const WindowSettings& settings);
     ~RenderWindow();
     RenderWindow(const RenderWindow&) = delete;
