@@ -2,6 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -43,8 +46,20 @@ const char* const* FontLocator::PreferredFamilies() { return kFamilies; }
 FontFile FontLocator::Find(const std::string& overridePath) {
     if (!overridePath.empty()) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(overridePath, ec))
-            throw FontError("font file not found: " + overridePath);
+        const std::filesystem::file_status st = std::filesystem::status(overridePath, ec);
+        if (!std::filesystem::exists(st)) throw FontError("font file not found: " + overridePath);
+        if (!std::filesystem::is_regular_file(st))
+            throw FontError(overridePath + " is not a font: it is not a regular file");
+        if (std::FILE* f = std::fopen(overridePath.c_str(), "rb")) {
+            std::fclose(f);
+        } else {
+            throw FontError("font file " + overridePath + " cannot be read: " + std::strerror(errno));
+        }
+        // fontconfig reads the file as the text drawing will: no face in it, no font.
+        int faces = 0;
+        FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(overridePath.c_str()), 0, nullptr, &faces);
+        if (!face) throw FontError(overridePath + " is not a font: no typeface could be read from it");
+        FcPatternDestroy(face);
         return FontFile{overridePath, 0};
     }
     if (!FcInit()) throw FontError("fontconfig could not be initialised; no font to draw text with");

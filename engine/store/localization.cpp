@@ -111,14 +111,30 @@ void Localization::LoadTables(const std::string& langDir) {
         files[language] = file;
     }
     // Every table must know every key, or a screen would show a raw key in one language.
+    // Each table is held against the default language's. A table that only lacks keys
+    // the other has is the one at fault, whichever of the two it is; when each has a
+    // key the other lacks (a key misspelt in one of them), both are named.
+    const auto firstMissing = [](const Table& from, const Table& in) -> const std::string* {
+        for (const auto& entry : from)
+            if (!in.count(entry.first)) return &entry.first;
+        return nullptr;
+    };
+    const Table& reference = loaded[kDefaultLanguage];
+    const std::string& referenceFile = files[kDefaultLanguage];
     for (const auto& [language, table] : loaded) {
-        for (const auto& [other, otherTable] : loaded) {
-            if (other == language) continue;
-            for (const auto& entry : otherTable)
-                if (!table.count(entry.first))
-                    throw LocalizationError(files[language] + ": entry \"" + entry.first +
-                                            "\" is missing (" + other + " has it)");
-        }
+        if (language == kDefaultLanguage) continue;
+        const std::string* lacks = firstMissing(reference, table);       // in the reference only
+        const std::string* referenceLacks = firstMissing(table, reference);  // in this table only
+        if (lacks && !referenceLacks)
+            throw LocalizationError(files[language] + ": entry \"" + *lacks + "\" is missing (" + referenceFile +
+                                    " has it)");
+        if (referenceLacks && !lacks)
+            throw LocalizationError(referenceFile + ": entry \"" + *referenceLacks + "\" is missing (" +
+                                    files[language] + " has it)");
+        if (lacks && referenceLacks)
+            throw LocalizationError(referenceFile + ": entry \"" + *lacks + "\" is not in " + files[language] +
+                                    ", which has \"" + *referenceLacks +
+                                    "\" in its place: the key is misspelt in one of the two files");
     }
     tables_ = std::move(loaded);
 }

@@ -216,17 +216,33 @@ TEST_F(FontTest, LayoutWrapsChineseAnywhereAndLatinAtSpaces) {
     EXPECT_EQ(broken.lines, 2);
 }
 
-TEST(FontLocatorTest, MissingOverrideFileIsAClearError) {
-    try {
-        FontLocator::Find("/no/such/font.ttf");
-        FAIL() << "no error";
-    } catch (const FontError& e) {
-        EXPECT_NE(std::string(e.what()).find("/no/such/font.ttf"), std::string::npos);
-    }
+// A --font that is wrong says what is wrong with it: missing, not a file, not a font.
+TEST(FontLocatorTest, AWrongOverrideFileIsAClearError) {
     const testing::TempDir dir;
     const std::string junk = (dir.path() / "hh_not_a_font.ttf").string();
     std::ofstream(junk) << "not a font";
-    EXPECT_THROW(GlyphAtlas(FontLocator::Find(junk)), FontError);
+    struct Case {
+        std::string path;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"/no/such/font.ttf", "font file not found: /no/such/font.ttf"},
+        {"/dev/null", "/dev/null is not a font: it is not a regular file"},
+        {dir.str(), dir.str() + " is not a font: it is not a regular file"},
+        {junk, junk + " is not a font"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            FontLocator::Find(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const FontError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.says, 0), 0u) << e.what();
+        }
+    }
+    // A real font is taken as given.
+    const FontFile found = FontLocator::Find();
+    EXPECT_EQ(FontLocator::Find(found.path).path, found.path);
 }
 
 // ---- pictures and textures -----------------------------------------------------------

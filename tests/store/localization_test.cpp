@@ -107,5 +107,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTable{"KeyMissing", R"({"next": "下一关"})", {"\"menu\"", "missing"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A table short of a key is named, whichever language it is; a key spelt differently in
+// the two names both files and both spellings.
+TEST(Localization, AKeyInOneTableOnlyNamesTheTableAtFault) {
+    struct Case {
+        const char* english;
+        const char* chinese;
+        const char* blamed;  // the file the message starts with
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {R"({"next": "Next"})", R"({"next": "下一关", "menu": "菜单"})", "English.json", {"\"menu\" is missing"}},
+        {R"({"next": "Next", "menu": "Menu"})", R"({"menu": "菜单"})", "Chinese.json", {"\"next\" is missing"}},
+        {R"({"next": "Next", "mneu": "Menu"})", R"({"next": "下一关", "menu": "菜单"})", "English.json",
+         {"\"mneu\"", "\"menu\"", "Chinese.json", "misspelt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english);
+        TempDir dir;
+        dir.Write("English.json", c.english);
+        dir.Write("Chinese.json", c.chinese);
+        auto store = ProgressStore::InMemory();
+        Localization loc(store.get());
+        try {
+            loc.LoadTables(dir.str());
+            ADD_FAILURE() << "accepted";
+        } catch (const LocalizationError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind((dir.path() / c.blamed).string() + ": ", 0), 0u) << message;
+            for (const auto& part : c.parts) EXPECT_THAT(message, HasSubstr(part));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hh
