@@ -8,7 +8,10 @@
 #include <sstream>
 
 #include "engine/core/asset_dir.h"
+#include "game/scenes/ambience_layout.h"
 #include "game/state/data_file.h"
+#include "game/world/city_map.h"
+#include "game/world/town_plan.h"
 
 namespace hh {
 
@@ -118,7 +121,34 @@ public:
         }
 
         m.delivery = Place(Member(entry, "", "delivery"), "delivery");
+
+        // A trailer or a delivery point no road reaches makes a level that cannot be won.
+        for (int i = 0; i < kTrailersPerMission; ++i) {
+            const std::string field = "trailers[" + std::to_string(i) + "].position";
+            Reachable(m.trailers[i].place.position, m.truckSpawn.position, field, "the truck's start");
+            Reachable(m.delivery.position, m.trailers[i].place.position, "delivery.position",
+                      "trailers[" + std::to_string(i) + "]");
+        }
         return m;
+    }
+
+    // `p` lies on a road or beside one (on its pavement), on roads connected to `from`'s.
+    void Reachable(glm::vec3 p, glm::vec3 from, const std::string& field, const std::string& fromName) const {
+        static const TownPlan town = MakeTownPlan();
+        const glm::vec2 at{p.x, p.z};
+        const float away = DistanceToRoad(town, at);
+        const float reach = town.roadHalfWidth + city::kPavementWidth;
+        if (!(away <= reach)) {
+            std::ostringstream s;
+            s.setf(std::ios::fixed);
+            s.precision(1);
+            s << "(" << p.x << ", " << p.z << ") lies " << away - town.roadHalfWidth
+              << " m beyond the nearest road's kerb, where no road reaches it (at most "
+              << city::kPavementWidth << " m)";
+            Fail(field, s.str());
+        }
+        if (!ShortestRoadRoute(town, {from.x, from.z}, at))
+            Fail(field, "no road leads there from " + fromName);
     }
 
 private:

@@ -47,6 +47,11 @@ void Append(RoadRoute& r, glm::vec2 p) {
 
 }  // namespace
 
+float DistanceToRoad(const TownPlan& plan, glm::vec2 p) {
+    const OnRoad at = Nearest(plan, p);
+    return at.link < 0 ? std::numeric_limits<float>::infinity() : glm::length(p - at.point);
+}
+
 std::optional<RoadRoute> ShortestRoadRoute(const TownPlan& plan, glm::vec2 from, glm::vec2 to) {
     const OnRoad start = Nearest(plan, from), end = Nearest(plan, to);
     if (start.link < 0 || end.link < 0) return std::nullopt;

@@ -34,6 +34,10 @@ struct RoadRoute {
     float length = 0.0f;            // metres along the polyline
 };
 
+// How far `p` lies from the centre line of the nearest road of the plan, metres;
+// infinity when the plan has no roads.
+float DistanceToRoad(const TownPlan& plan, glm::vec2 p);
+
 // The shortest route from `from` to `to` over the plan's roads (each end joins the road
 // nearest to it). Empty when the plan has no roads or the two ends lie on roads that are
 // not connected.

@@ -102,6 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "missions.json: mission 14: entry: missing: the file has 14 missions, the game needs 15"},
         BadFile{"a mission too many", [](json& d) { d["missions"].push_back(d["missions"][0]); },
                 "missions.json: mission 15: entry: unexpected: the game has 15 missions, 0 to 14"},
+        // Inside a block of buildings, and out in the fields past the town's last road.
+        BadFile{"trailer where no road reaches",
+                [](json& d) { d["missions"][8]["trailers"][2]["position"] = json::array({-180, 1.2, -180}); },
+                "missions.json: mission 8: trailers[2].position: (-180.0, -180.0) lies 51.0 m beyond the nearest "
+                "road's kerb, where no road reaches it (at most 5.0 m)"},
+        BadFile{"delivery where no road reaches",
+                [](json& d) { d["missions"][12]["delivery"]["position"] = json::array({-240, 0, 300}); },
+                "missions.json: mission 12: delivery.position: (-240.0, 300.0) lies 51.0 m beyond the nearest "
+                "road's kerb, where no road reaches it (at most 5.0 m)"},
         BadFile{"no time at all",
                 [](json& d) { d["missions"][1]["timeLimit"] = {{"minutes", 0}, {"seconds", 0}}; },
                 "missions.json: mission 1: timeLimit: a limit of 00:00 fails at the first hitch"}),
