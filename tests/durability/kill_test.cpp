@@ -50,8 +50,10 @@ const std::vector<std::vector<std::string>> kSteps = {
     {"--headless", "--autopilot", "--mission", "0"},
 };
 
-// Starts the game with `args` on `dataDir`; its output goes to `log`.
-pid_t Start(const std::vector<std::string>& args, const fs::path& dataDir, const fs::path& log) {
+// Starts the game with `args` on `dataDir`; its output goes to `log`. `env` replaces
+// the environment when given.
+pid_t Start(const std::vector<std::string>& args, const fs::path& dataDir, const fs::path& log,
+            char** env = environ) {
     std::vector<std::string> all = {HH_GAME_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     all.push_back("--data-dir");
@@ -64,7 +66,7 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& dataDir, const
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -233,6 +235,38 @@ TEST(KillTest, SecondCopyOnOneFolderIsRefusedAndAKilledCopyLeavesNoLock) {
     KillNow(first);
     WaitFor(first);
     EXPECT_EQ(WaitFor(Start({"--headless", "--demo"}, data, second)), 0) << ReadFile(second);
+}
+
+// No display at all: a window run must say so and end, not run unseen holding the
+// folder. (A copy that never ends is stopped after a minute, and the test fails.)
+TEST(KillTest, AWindowRunWithNoDisplaySaysSoAndEnds) {
+    TempDir dir;
+    std::vector<std::string> kept;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=") && !var.starts_with("SDL_VIDEODRIVER="))
+            kept.push_back(var);
+    }
+    std::vector<char*> env;
+    for (std::string& v : kept) env.push_back(v.data());
+    env.push_back(nullptr);
+    const fs::path log = dir.path() / "window.log";
+    const pid_t game = Start({"--mute"}, dir.path() / "data", log, env.data());
+    ASSERT_GT(game, 0) << "the game could not be started";
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 600 && !ended; ++i) {
+        ended = waitpid(game, &status, WNOHANG) == game;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+        KillNow(game);
+        WaitFor(game);
+        FAIL() << "still running with no display: " << ReadFile(log);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadFile(log).find("hitchhaul: no display"), std::string::npos) << ReadFile(log);
 }
 
 }  // namespace
