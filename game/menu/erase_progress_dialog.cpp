@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 #include "game/state/erase_progress.h"
 
 namespace hh {

@@ -1,7 +1,7 @@
 #include "game/menu/graphics_switch.h"
 
 #include "engine/ui/image.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/menu_widgets.h"
 #include "game/state/graphics_setting.h"
 
 namespace hh {

@@ -2,7 +2,7 @@
 
 #include "engine/store/localization.h"
 #include "engine/ui/image.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/menu_widgets.h"
 
 namespace hh {
 

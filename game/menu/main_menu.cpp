@@ -15,7 +15,7 @@
 #include "engine/ui/ui.h"
 #include "game/dialogs/vidoe_ad_not_available.h"
 #include "game/menu/display_truck_rest.h"
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 #include "game/notices/notice_widget.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"

@@ -5,7 +5,7 @@
 #include "engine/store/progress_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 #include "game/notices/notice_widget.h"
 #include "game/state/progress_keys.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/menu_widgets.h"
 #include "game/state/game_manager.h"
 
 namespace hh {

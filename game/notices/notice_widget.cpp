@@ -5,7 +5,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/host/page_address.h"
 #include "engine/ui/text.h"
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 
 namespace hh {
 

@@ -14,8 +14,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/menu/localized_label.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/localized_label.h"
+#include "game/widgets/menu_widgets.h"
 #include "game/tutorial/how_to_play.h"
 
 namespace hh {

@@ -12,8 +12,8 @@
 #include "engine/ui/text.h"
 #include "game/dialogs/game_paused_dialog.h"
 #include "game/dialogs/settings_dialog.h"
-#include "game/menu/localized_label.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/localized_label.h"
+#include "game/widgets/menu_widgets.h"
 
 namespace hh {
 

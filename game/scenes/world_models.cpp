@@ -23,7 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/menu_widgets.h"
 #include "game/scenes/rig_models.h"
 
 namespace hh {

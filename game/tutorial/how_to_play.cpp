@@ -6,7 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 
 namespace hh {
 

@@ -16,7 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/dialogs/settings_dialog.h"
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/state/game_manager.h"
 #include "game/state/game_texts.h"

@@ -15,7 +15,7 @@
 #include "game/gameplay/game_handler.h"
 #include "game/scenes/game_boot.h"
 #include "game/state/game_manager.h"
-#include "game/world/large_map.h"
+#include "game/maps/large_map.h"
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_controls.h"

@@ -7,7 +7,7 @@
 
 #include "engine/store/localization.h"
 #include "game/state/progress_startup.h"
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 #include "game/menu/main_menu.h"
 #include "menu/menu_scene_fixture.h"
 #include "vehiclekit/vehicle_controller.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/menu/exit_dialog.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/menu_widgets.h"
 #include "game/menu/un_lock_bus_dialog.h"
 #include "menu/menu_scene_fixture.h"
 

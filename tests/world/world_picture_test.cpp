@@ -12,7 +12,7 @@
 #include "engine/ui/button.h"
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
-#include "game/world/large_map.h"
+#include "game/maps/large_map.h"
 #include "game/world/under_water.h"
 #include "pictures/game_picture_fixture.h"
 #include "vehiclekit/follow_camera.h"

@@ -29,7 +29,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/gameplay/map_pieces.h"
+#include "game/maps/map_pieces.h"
 
 namespace hh {
 

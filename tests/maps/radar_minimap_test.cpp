@@ -2,7 +2,7 @@
 // around the truck's arrow, how they fade and vanish with distance, and that nothing
 // is drawn outside the map square.
 
-#include "game/gameplay/radar_minimap.h"
+#include "game/maps/radar_minimap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/world/large_map.h"
+#include "game/maps/large_map.h"
 
 // Sections: look · showing and closing · laying out the town · the live pieces · the
 // builder
@@ -21,8 +21,8 @@
 #include "engine/ui/ui.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/trailer_connector.h"
-#include "game/menu/localized_label.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/localized_label.h"
+#include "game/widgets/menu_widgets.h"
 
 namespace hh {
 

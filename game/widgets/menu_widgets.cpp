@@ -1,4 +1,4 @@
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/menu_widgets.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 
 namespace hh::menu_widgets {
 

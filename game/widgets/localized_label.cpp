@@ -1,4 +1,4 @@
-#include "game/menu/localized_label.h"
+#include "game/widgets/localized_label.h"
 
 #include "engine/store/localization.h"
 #include "engine/ui/text.h"

@@ -1,4 +1,4 @@
-#include "game/gameplay/radar_minimap.h"
+#include "game/maps/radar_minimap.h"
 
 // Sections: look · building · finding what to show · drawing · the builder
 
@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/gameplay/parking_point.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/menu_widgets.h"
 // The town's roads and lake: the radar draws the same map the scene is built from.
 #include "game/world/city_map.h"
 

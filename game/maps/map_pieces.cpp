@@ -1,4 +1,4 @@
-#include "game/gameplay/map_pieces.h"
+#include "game/maps/map_pieces.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/menu/menu_widgets.h"
+#include "game/widgets/menu_widgets.h"
 
 namespace hh::map_pieces {
 
