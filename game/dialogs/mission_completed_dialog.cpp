@@ -5,7 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
-#include "game/dialogs/vidoe_ad_not_available.h"
+#include "game/services/vidoe_ad_not_available.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
 #include "game/state/game_manager.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
-#include "game/dialogs/vidoe_ad_not_available.h"
+#include "game/services/vidoe_ad_not_available.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
-#include "game/dialogs/vidoe_ad_not_available.h"
+#include "game/services/vidoe_ad_not_available.h"
 #include "game/state/earnings.h"
 
 namespace hh {

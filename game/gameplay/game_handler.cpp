@@ -13,7 +13,6 @@
 #include "engine/store/progress_store.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
-#include "game/dialogs/mission_failed_dialog.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/truck_controller.h"
 #include "game/services/ad_manager.h"
@@ -222,7 +221,11 @@ void GameHandler::Timer() {
     // every frame for an already shown panel changes nothing.
     if (GameManager::Instance().isMissionDone) return;
     if (Text* display = mission_time_text.get()) display->text = "00:00";
-    MissionFailedDialog::ShowFor(missionFailedDialog.get(), "failed_time_up");
+    FailMission("failed_time_up");
+}
+
+void GameHandler::FailMission(const std::string& reasonKey) {
+    if (onMissionFailed) onMissionFailed(reasonKey);
 }
 
 // ---- controls ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 // endless blink that stays for the rest of the scene.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     Handle<GameObject> trafficSpwaner;
     Handle<GameObject> missionCompleteDialog;
     Handle<GameObject> missionFailedDialog;
+    // Shows the failed panel with the text under `reasonKey`; the scene wires it to the
+    // panel (the rules of a level know nothing of how the panel looks).
+    std::function<void(const std::string& reasonKey)> onMissionFailed;
     Handle<GameObject> helpDialog;
     Handle<GameObject> SoundON;  // shown while sound is off
     Handle<GameObject> SoundOF;  // shown while sound is on
@@ -72,6 +76,9 @@ public:
     void Timer();
     // Delivery bookkeeping: completed panel, reward, level unlock, next mission.
     void SetNextMission();
+    // Fails the mission: time up, water, a truck lost off the map. A panel already shown
+    // stays as it is.
+    void FailMission(const std::string& reasonKey);
     // "Male" picks the male voices, anything else the female ones.
     void PlayPedestrainVoices(const std::string& gender);
     void Buttons(const std::string& name);

@@ -1,10 +1,12 @@
 #pragma once
-// Puts the game's hitch on every truck: installs the rig templates' onConnectorBuilt
-// hook so each truck's "Connector" child gets a TrailerConnector. Call once at boot,
-// before any truck is copied.
+// The game's hitch on a truck: the scene wiring hands this to the rig templates, which
+// call it on the "Connector" child of every truck they build.
 
 namespace hh {
 
-void InstallGameplayHooks();
+class GameObject;
+
+// Gives `connector` a TrailerConnector (once).
+void FitTrailerConnector(GameObject& connector);
 
 }  // namespace hh

@@ -2,7 +2,6 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
-#include "game/dialogs/mission_failed_dialog.h"
 #include "game/gameplay/game_handler.h"
 
 namespace hh {
@@ -18,7 +17,7 @@ GameHandler* TruckController::Handler() {
 }
 
 void TruckController::ShowFailedPanel() {
-    if (GameHandler* handler = Handler()) MissionFailedDialog::ShowFor(handler->missionFailedDialog.get(), "failed_water");
+    if (GameHandler* handler = Handler()) handler->FailMission("failed_water");
 }
 
 void TruckController::OnCollisionEnter(GameObject& other) {

@@ -7,7 +7,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
-#include "game/dialogs/mission_failed_dialog.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/next_goal.h"
 #include "game/gameplay/parking_point.h"
@@ -34,7 +33,7 @@ void TruckRecovery::Update() {
     const float dt = float(engine().clock.deltaTime);
 
     if (truck->Position().y < lostBelow) {
-        if (!failed_) MissionFailedDialog::ShowFor(handler->missionFailedDialog.get(), "failed_left_road");
+        if (!failed_) handler->FailMission("failed_left_road");
         failed_ = true;
         return;
     }

@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
-#include "game/dialogs/vidoe_ad_not_available.h"
+#include "game/services/vidoe_ad_not_available.h"
 #include "game/menu/display_truck_rest.h"
 #include "game/widgets/localized_label.h"
 #include "game/notices/notice_widget.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/dialogs/fuel_dialog_script.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
-#include "game/dialogs/vidoe_ad_not_available.h"
+#include "game/services/vidoe_ad_not_available.h"
 #include "game/widgets/localized_label.h"
 #include "game/widgets/menu_widgets.h"
 #include "game/state/sound_assets.h"

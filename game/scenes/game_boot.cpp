@@ -20,7 +20,7 @@
 #include "game/scenes/mission_layout.h"
 #include "game/scenes/rig_templates.h"
 #include "game/scenes/traffic_layout.h"
-#include "game/services/game_kit_behaviours.h"
+#include "game/gameplay/game_kit_behaviours.h"
 #include "game/state/game_texts.h"
 #include "game/state/progress_check.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
@@ -54,9 +54,8 @@ void BootGame(Engine& engine, const BootOptions& options) {
     ShippedMissionLayouts();
     ShippedTruckCatalog();
 
-    InstallGameplayHooks();  // before any truck is copied: every truck gets its hitch
     InstallGameKitBehaviours();
-    RegisterRigTemplates(engine.templates);
+    RegisterRigTemplates(engine.templates, FitTrailerConnector);  // every truck gets its hitch
     RegisterTrafficTemplates(engine.templates);
     RegisterGamePlayScene(engine);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
@@ -64,7 +63,6 @@ void BootGame(Engine& engine, const BootOptions& options) {
 }
 
 void RemoveGameHooks() {
-    onConnectorBuilt = nullptr;
     VehicleKitHooks::onEnabled = nullptr;
     VehicleKitHooks::isTrailerAttached = nullptr;
     VehicleKitHooks::onDetach = nullptr;

@@ -271,6 +271,9 @@ void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler) {
     if (PauseShortcuts* keys = hud.pauseShortcuts.get()) keys->gameHandler = Handle<GameHandler>(handler);
     handler.missionCompleteDialog = hud.completedPanel;
     handler.missionFailedDialog = hud.failedPanel;
+    handler.onMissionFailed = [panel = hud.failedPanel](const std::string& reasonKey) {
+        MissionFailedDialog::ShowFor(panel.get(), reasonKey);
+    };
     handler.helpDialog = hud.helpOverlay;
     if (Button* on = hud.soundOnButton.get()) handler.SoundON = Handle<GameObject>(on->gameObject());
     if (Button* off = hud.soundOffButton.get()) handler.SoundOF = Handle<GameObject>(off->gameObject());

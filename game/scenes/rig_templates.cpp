@@ -81,7 +81,7 @@ GameObject& BoxPart(GameObject& parent, const char* name, glm::vec3 centre, glm:
 
 // ---- trucks ---------------------------------------------------------------------------
 
-void BuildTruck(GameObject& root, int n) {
+void BuildTruck(GameObject& root, int n, const ConnectorFitter& fitConnector) {
     const VehicleTuning& tuning = Tunings()[n - 1];
     root.tag = "Truck";
     root.AddComponent<RigidBody>([&](RigidBody& rb) {
@@ -105,7 +105,7 @@ void BuildTruck(GameObject& root, int n) {
         s.radius = kConnectorTriggerRadius;
         s.isTrigger = true;
     });
-    if (onConnectorBuilt) onConnectorBuilt(connector);
+    if (fitConnector) fitConnector(connector);
 
     BuildTruckModel(root, n);
     auto& controller = root.AddComponent<VehicleController>([&](VehicleController& c) { c.tuning = tuning; });
@@ -220,9 +220,10 @@ void BuildTrailer(GameObject& root, const TrailerKind& kind) {
 
 // ---- registration ----------------------------------------------------------------------
 
-void RegisterRigTemplates(Templates& templates) {
+void RegisterRigTemplates(Templates& templates, ConnectorFitter fitConnector) {
     for (int n = 1; n <= 6; ++n)
-        templates.Register(TruckTemplatePaths()[n - 1], [n](GameObject& root) { BuildTruck(root, n); });
+        templates.Register(TruckTemplatePaths()[n - 1],
+                           [n, fitConnector](GameObject& root) { BuildTruck(root, n, fitConnector); });
     for (const TrailerKind& kind : kTrailerKinds)
         templates.Register(std::string("RigAssets/") + kind.name,
                            [&kind](GameObject& root) { BuildTrailer(root, kind); });

@@ -22,11 +22,11 @@ namespace hh {
 class GameObject;
 class Templates;
 
-// Called on the "Connector" child of every truck built, so every copy gets the game's
-// hitch component.
-inline std::function<void(hh::GameObject& connector)> onConnectorBuilt;
+// What the game puts on the "Connector" child of every truck built (its hitch); the scene
+// wiring hands it over when it registers the templates.
+using ConnectorFitter = std::function<void(hh::GameObject& connector)>;
 
-void RegisterRigTemplates(hh::Templates& templates);
+void RegisterRigTemplates(hh::Templates& templates, ConnectorFitter fitConnector = nullptr);
 
 // The tuning of truck 1..6 (others: truck 1), for the garage's figures.
 const VehicleTuning& TruckTuning(int truckNumber);

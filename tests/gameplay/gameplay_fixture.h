@@ -31,7 +31,7 @@
 #include "game/scenes/game_boot.h"
 #include "game/scenes/gameplay_hud.h"
 #include "game/scenes/rig_templates.h"
-#include "game/services/game_kit_behaviours.h"
+#include "game/gameplay/game_kit_behaviours.h"
 #include "game/state/game_manager.h"
 #include "game/state/game_texts.h"
 #include "game/state/progress_keys.h"
@@ -60,8 +60,7 @@ protected:
         GameManager::Instance().isFromMainMenu = false;
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
         InstallGameKitBehaviours();
-        InstallGameplayHooks();
-        RegisterRigTemplates(engine.templates);
+        RegisterRigTemplates(engine.templates, FitTrailerConnector);
         Random::Seed(7);
         missions.assign(MissionHandler::kMissionCount, MissionSpec{});
         engine.RegisterScene("GamePlay", [this](Scene& s) { Build(s); });

@@ -20,7 +20,7 @@
 #include "game/menu/main_menu.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/rig_templates.h"
-#include "game/services/game_kit_behaviours.h"
+#include "game/gameplay/game_kit_behaviours.h"
 #include "game/services/reward_call_back_scripts.h"
 #include "game/state/game_manager.h"
 #include "game/state/game_texts.h"

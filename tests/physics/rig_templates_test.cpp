@@ -6,10 +6,7 @@
 namespace hh::test {
 namespace {
 
-class RigTemplates : public RigScene {
-protected:
-    ~RigTemplates() override { onConnectorBuilt = nullptr; }
-};
+using RigTemplates = RigScene;
 
 template <class T>
 int CountInTree(const GameObject& root, const std::function<bool(const GameObject&, T&)>& pred) {
@@ -22,7 +19,7 @@ int CountInTree(const GameObject& root, const std::function<bool(const GameObjec
 
 TEST_F(RigTemplates, EveryTruckCarriesItsBodyControllerAndAHitchTriggerThatEachCopyHandsToTheGame) {
     std::vector<GameObject*> built;
-    onConnectorBuilt = [&](GameObject& connector) { built.push_back(&connector); };
+    RegisterRigTemplates(engine.templates, [&](GameObject& connector) { built.push_back(&connector); });
     float lastPower = 0.0f, lastTop = 0.0f;
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
@@ -109,7 +106,8 @@ public:
 
 TEST_F(RigTemplates, BackingATruckUnderAParkedTrailerCatchesItsHitchPointOnceWithoutBumpingIt) {
     std::vector<ConnectorWatch*> watches;
-    onConnectorBuilt = [&](GameObject& connector) { watches.push_back(&connector.AddComponent<ConnectorWatch>()); };
+    RegisterRigTemplates(engine.templates,
+                         [&](GameObject& connector) { watches.push_back(&connector.AddComponent<ConnectorWatch>()); });
     for (int n : {1, 2, 6}) {  // cab-over and long-nose cabs
         SCOPED_TRACE(n);
         Ground();

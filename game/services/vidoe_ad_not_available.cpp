@@ -1,4 +1,4 @@
-#include "game/dialogs/vidoe_ad_not_available.h"
+#include "game/services/vidoe_ad_not_available.h"
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"

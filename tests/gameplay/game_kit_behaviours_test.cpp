@@ -1,4 +1,4 @@
-#include "game/services/game_kit_behaviours.h"
+#include "game/gameplay/game_kit_behaviours.h"
 
 #include <gtest/gtest.h>
 
