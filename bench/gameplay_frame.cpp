@@ -78,7 +78,7 @@ void BM_MissionDelivered(benchmark::State& state) {
     bool delivered = true;
     for (auto _ : state) {
         state.PauseTiming();
-        hh::GameManager::ResetForTests();
+        session.GetEngine().Session<hh::GameManager>() = hh::GameManager{};
         session.LoadMission(mission);
         session.EngageAutopilot();
         const double start = session.GetEngine().clock.time;

@@ -64,7 +64,6 @@ void BM_GameplayFiguresDrawn(benchmark::State& state) {
     {
         Engine engine;
         ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
         GameManager::Instance().mission_no = 0;
         GameManager::Instance().isFromMainMenu = false;
         BootOptions boot;

@@ -69,7 +69,8 @@ void FollowCamera::Awake() {
 }
 
 bool FollowCamera::TrailerHitched() const {
-    return VehicleKitHooks::isTrailerAttached && VehicleKitHooks::isTrailerAttached();
+    const auto& attached = VehicleKitHooks::Of(engine()).isTrailerAttached;
+    return attached && attached();
 }
 
 void FollowCamera::SetTarget(GameObject* vehicle) {

@@ -1,7 +1,7 @@
 #pragma once
 // The vehicle kit's settings: how the on-screen controls steer. One object for the
-// whole process; scene loads never touch it, and it is not saved, so every start of
-// the application begins with the defaults below (steering buttons).
+// running engine (a play session); scene loads never touch it, and it is not saved, so
+// every start of the application begins with the defaults below (steering buttons).
 
 namespace hh {
 
@@ -11,10 +11,8 @@ public:
     bool useAccelerometer = false;  // steer by tilting the device (wins over the wheel)
     bool touchControls = true;      // vehicles that accept player control take the on-screen controls
 
+    // The settings of the running engine.
     static KitSettings& Instance();
-
-    // Test-only: back to the defaults, as at application start. The game never calls it.
-    static void ResetForTests() { Instance() = KitSettings{}; }
 };
 
 }  // namespace hh

@@ -369,7 +369,7 @@ void VehicleController::OnEnable() {
     impl_->BuildSpecs();
     impl_->visualBase.clear();
     if (impl_->world) impl_->world->AddStepListener(*impl_);
-    if (VehicleKitHooks::onEnabled) VehicleKitHooks::onEnabled(*this);
+    if (const auto& onEnabled = VehicleKitHooks::Of(engine()).onEnabled) onEnabled(*this);
 }
 
 void VehicleController::OnDisable() {

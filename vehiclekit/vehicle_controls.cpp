@@ -110,7 +110,7 @@ void VehicleControls::LightHeldWidgets() {
 }
 
 void VehicleControls::Detach() {
-    if (VehicleKitHooks::onDetach) VehicleKitHooks::onDetach();
+    if (const auto& onDetach = VehicleKitHooks::Of(engine()).onDetach) onDetach();
 }
 
 void VehicleControls::DragSteeringWheel(float degrees) {

@@ -1,22 +1,27 @@
 #pragma once
-// Extension points of the vehicle kit that the game fills in (from game/services).
-// Process-wide; an empty hook is skipped.
+// Extension points of the vehicle kit that the game fills in (game/gameplay's kit
+// behaviours). One set per engine (a play session), so a fresh engine starts with none;
+// an empty hook is skipped.
 
 #include <functional>
 
 namespace hh {
 
+class Engine;
 class VehicleController;
 
 struct VehicleKitHooks {
     // Called from VehicleController::OnEnable, every time a controller is enabled;
     // decides acceptsPlayerInput and registers with the on-screen controls.
-    static inline std::function<void(VehicleController&)> onEnabled;
+    std::function<void(VehicleController&)> onEnabled;
     // Whether a trailer is hitched to the player's truck; the follow camera picks its
     // trailer views by it. Empty: never hitched.
-    static inline std::function<bool()> isTrailerAttached;
+    std::function<bool()> isTrailerAttached;
     // The detach control of the on-screen controls (and its key and gamepad button).
-    static inline std::function<void()> onDetach;
+    std::function<void()> onDetach;
+
+    // The hooks of `engine`.
+    static VehicleKitHooks& Of(Engine& engine);
 };
 
 }  // namespace hh

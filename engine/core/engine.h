@@ -13,12 +13,14 @@
 //   6. systems' Render
 //   7. destroyed objects are swept; a requested scene load happens
 //
-// Sections: systems · scenes · frame · objects · routines and delayed calls
+// Sections: systems · session objects · scenes · frame · objects · routines and delayed calls
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -71,6 +73,20 @@ public:
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
+    }
+
+    // ---- session objects ----------------------------------------------------------
+    // State that lives as long as this engine, whatever scene is loaded, and is shared
+    // by its scenes (the game's mission board, the driving kit's settings and hooks):
+    // made on first use, destroyed with the engine. A test that builds a fresh engine
+    // gets fresh ones, so nothing needs resetting by hand.
+    template <class T>
+    T& Session() {
+        const std::type_index key(typeid(T));
+        for (auto& [type, object] : sessions_)
+            if (type == key) return *static_cast<T*>(object.get());
+        sessions_.emplace_back(key, std::make_shared<T>());
+        return *static_cast<T*>(sessions_.back().second.get());
     }
 
     // ---- scenes -------------------------------------------------------------------
@@ -159,6 +175,8 @@ private:
     void ForEachActive(void (Component::*fn)(), uint8_t skip);
     void CompactActive();
 
+    // Before the scenes and systems, so the session objects outlast them.
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> sessions_;
     std::map<std::string, std::function<void(Scene&)>> sceneBuilders_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;

@@ -21,10 +21,11 @@ void DetachSceneTrailer() {
     if (TrailerConnector* hitch = Engine::Current().FindObjectOfType<TrailerConnector>()) hitch->DetachTrailer();
 }
 
-void InstallGameKitBehaviours() {
-    VehicleKitHooks::onEnabled = TakePlayerControlIfPlaying;
-    VehicleKitHooks::isTrailerAttached = [] { return GameManager::Instance().isTrailerAttach; };
-    VehicleKitHooks::onDetach = DetachSceneTrailer;
+void InstallGameKitBehaviours(Engine& engine) {
+    VehicleKitHooks& hooks = VehicleKitHooks::Of(engine);
+    hooks.onEnabled = TakePlayerControlIfPlaying;
+    hooks.isTrailerAttached = [] { return GameManager::Instance().isTrailerAttach; };
+    hooks.onDetach = DetachSceneTrailer;
 }
 
 }  // namespace hh

@@ -9,9 +9,10 @@
 
 namespace hh {
 
+class Engine;
 class VehicleController;
 
-void InstallGameKitBehaviours();
+void InstallGameKitBehaviours(Engine& engine);
 
 // Rule 1, as installed in VehicleKitHooks::onEnabled.
 void TakePlayerControlIfPlaying(VehicleController& controller);

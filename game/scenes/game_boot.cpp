@@ -54,7 +54,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
     ShippedMissionLayouts();
     ShippedTruckCatalog();
 
-    InstallGameKitBehaviours();
+    InstallGameKitBehaviours(engine);
     RegisterRigTemplates(engine.templates, FitTrailerConnector);  // every truck gets its hitch
     RegisterTrafficTemplates(engine.templates);
     RegisterGamePlayScene(engine);
@@ -62,10 +62,5 @@ void BootGame(Engine& engine, const BootOptions& options) {
     engine.RegisterScene(kWaterShowcaseSceneName, BuildWaterShowcaseScene);
 }
 
-void RemoveGameHooks() {
-    VehicleKitHooks::onEnabled = nullptr;
-    VehicleKitHooks::isTrailerAttached = nullptr;
-    VehicleKitHooks::onDetach = nullptr;
-}
 
 }  // namespace hh

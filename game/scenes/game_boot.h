@@ -21,8 +21,4 @@ struct BootOptions {
 // Throws on bad data files (the message names the file, the entry and the field).
 void BootGame(Engine& engine, const BootOptions& options);
 
-// Takes out the hooks the boot put into the rig templates and the vehicle kit, so that
-// nothing of one engine's game reaches the next (tests boot many in one process).
-void RemoveGameHooks();
-
 }  // namespace hh

@@ -1,12 +1,9 @@
 #include "game/state/game_manager.h"
 
+#include "engine/core/engine.h"
+
 namespace hh {
 
-GameManager& GameManager::Instance() {
-    static GameManager instance;
-    return instance;
-}
-
-void GameManager::ResetForTests() { Instance() = GameManager(); }
+GameManager& GameManager::Instance() { return Engine::Current().Session<GameManager>(); }
 
 }  // namespace hh

@@ -1,8 +1,9 @@
 #pragma once
 // The state carried from scene to scene: the player's choices in the main menu and the
-// running mission's results. A plain object, one per process, created on first use and
-// never reset by scene loads; what must outlive the process is in the progress store.
-// Callers fetch it through Instance() every time and keep no reference across frames.
+// running mission's results. A plain object owned by the running engine (one per play
+// session; the game runs one engine per process), created on first use and never reset
+// by scene loads; what must outlive the process is in the progress store. Callers fetch
+// it through Instance() every time and keep no reference across frames.
 
 #include <cstdint>
 #include <string>
@@ -22,13 +23,8 @@ public:
     int32_t mission_reward = 0;     // coins the hitched trailer's delivery pays
     std::string end_mission_time = "00:00";  // countdown text at the last delivery
 
+    // The board of the running engine.
     static GameManager& Instance();
-
-    // Test-only: puts every field back to its initial value. The game never calls it.
-    static void ResetForTests();
-
-private:
-    GameManager() = default;
 };
 
 }  // namespace hh

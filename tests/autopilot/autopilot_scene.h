@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         DebugLog::SetEcho(false);
         DebugLog::Clear();
-        GameManager::ResetForTests();
     }
     Engine& engine() { return session.GetEngine(); }
     GameHandler& Handler() { return *engine().FindObjectOfType<GameHandler>(); }

@@ -147,7 +147,6 @@ class EveryTrailer : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(EveryTrailer, IsHitchedAndDeliveredByDriving) {
     const auto [mission, slot] = GetParam();
     DebugLog::SetEcho(false);
-    GameManager::ResetForTests();
     AutopilotSession session("");
     MissionTable generous = ShippedMissionLayouts();
     for (MissionLayout& m : generous.missions) m.minutes = 9;
@@ -172,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Missions, EveryTrailer,
 // Five seconds is not enough to tow anything home: the countdown runs out after the hitch.
 TEST(AutopilotOutOfTime, TheFailedPanelEndsTheRun) {
     DebugLog::SetEcho(false);
-    GameManager::ResetForTests();
     AutopilotSession session("");
     MissionTable tight = ShippedMissionLayouts();
     tight.missions[0].minutes = 0;
@@ -189,7 +187,6 @@ TEST(AutopilotOutOfTime, TheFailedPanelEndsTheRun) {
 // What the program prints for "--headless --autopilot --mission 2" and "--demo".
 TEST(AutopilotProgram, PrintsOneLinePerEventAndEndsWithTheDelivery) {
     DebugLog::SetEcho(false);
-    GameManager::ResetForTests();
     ::testing::internal::CaptureStdout();
     const int rc = RunAutopilot(2, "");
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -199,7 +196,6 @@ TEST(AutopilotProgram, PrintsOneLinePerEventAndEndsWithTheDelivery) {
     ASSERT_NE(last, std::string::npos) << out;
     EXPECT_EQ(out.find('\n', last), out.size() - 1) << "the delivery is not the last line: " << out;
 
-    GameManager::ResetForTests();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(RunDemo(""), 0);
     const std::string demo = ::testing::internal::GetCapturedStdout();

@@ -30,13 +30,11 @@ protected:
         OpenWindow();
         if (!window_) return;
         ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
     }
     void TearDown() override {
         PictureFixture::TearDown();
         Localization::Instance().SetCurrent("English");
-        GameManager::ResetForTests();
     }
     void StartIn(const char* language) {
         Localization::Instance().SetCurrent(language);

@@ -18,12 +18,10 @@ class PauseDialogsTest : public GameplayScene {
 protected:
     PauseDialogsTest() : input(engine.AddSystem<HeadlessInput>()) {}
     void SetUp() override {
-        KitSettings::ResetForTests();
         engine.RegisterScene("MainMenu", [](Scene& s) { s.CreateObject("Menu"); });
         Load();
     }
     void TearDown() override {
-        KitSettings::ResetForTests();
         AppFocus::Set(true);
     }
     void OpenPause() {

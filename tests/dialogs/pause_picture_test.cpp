@@ -31,11 +31,9 @@ class PausePictureTest : public HudPictureFixture {
 protected:
     void SetUp() override {
         HudPictureFixture::SetUp();
-        KitSettings::ResetForTests();
     }
     void TearDown() override {
         HudPictureFixture::TearDown();
-        KitSettings::ResetForTests();
     }
     void Start(const char* language) {
         StartIn(language);
@@ -114,7 +112,6 @@ TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {
             }
         }
         engine_.reset();
-        KitSettings::ResetForTests();
     }
 }
 

@@ -31,9 +31,7 @@ protected:
     void SetUp() override {
         DebugLog::SetEcho(false);
         ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
         GameManager::Instance().isFromMainMenu = false;
-        KitSettings::ResetForTests();
         BootOptions boot;
         boot.openStore = false;
         BootGame(engine, boot);
@@ -43,9 +41,6 @@ protected:
         Step(1.0);  // on its wheels
     }
     void TearDown() override {
-        RemoveGameHooks();
-        GameManager::ResetForTests();
-        KitSettings::ResetForTests();
         AppFocus::Set(true);
     }
     void Step(double seconds) {

@@ -20,16 +20,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class GameKitBehavioursTest : public ::testing::Test {
 protected:
     GameKitBehavioursTest() {
-        GameManager::ResetForTests();
-        KitSettings::ResetForTests();
-        InstallGameKitBehaviours();
-    }
-    ~GameKitBehavioursTest() override {
-        VehicleKitHooks::onEnabled = nullptr;
-        VehicleKitHooks::isTrailerAttached = nullptr;
-        VehicleKitHooks::onDetach = nullptr;
-        GameManager::ResetForTests();
-        KitSettings::ResetForTests();
+        InstallGameKitBehaviours(engine);
     }
 
     // A truck as a template builds it: the controller's settings first, then it wakes.

@@ -56,18 +56,15 @@ protected:
         DebugLog::SetEcho(false);
         DebugLog::Clear();
         ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
         GameManager::Instance().isFromMainMenu = false;
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
-        InstallGameKitBehaviours();
+        InstallGameKitBehaviours(engine);
         RegisterRigTemplates(engine.templates, FitTrailerConnector);
         Random::Seed(7);
         missions.assign(MissionHandler::kMissionCount, MissionSpec{});
         engine.RegisterScene("GamePlay", [this](Scene& s) { Build(s); });
     }
     ~GameplayScene() override {
-        RemoveGameHooks();
-        GameManager::ResetForTests();
         engine.clock.timeScale = 1.0;
     }
 

@@ -30,7 +30,6 @@ protected:
         DebugLog::SetEcho(false);
         ProgressStore::OpenInMemory();
         ProgressStore::Instance().SetInt(progress_keys::kPlayerEarning, 1000);
-        GameManager::ResetForTests();
         GameManager::Instance().isFromMainMenu = false;
         BootOptions boot;
         boot.openStore = false;
@@ -39,8 +38,6 @@ protected:
         Step(1.0);  // everything settles on its wheels and legs
     }
     void TearDown() override {
-        RemoveGameHooks();
-        GameManager::ResetForTests();
     }
     void Step(double seconds) {
         for (int i = 0; i < int(seconds / kFrame + 0.5); ++i) engine.Step(kFrame);

@@ -16,7 +16,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class FollowCameraTest : public ::testing::Test {
 protected:
     FollowCameraTest() {
-        VehicleKitHooks::isTrailerAttached = [this] { return hitched; };
+        VehicleKitHooks::Of(engine).isTrailerAttached = [this] { return hitched; };
         Scene& scene = engine.ActiveScene();
         truck = &scene.CreateObject("Truck");
         truck->localPosition = {10.0f, 0.0f, 20.0f};
@@ -31,7 +31,6 @@ protected:
         camera->SetTarget(truck);
         engine.Step(kFrame);
     }
-    ~FollowCameraTest() override { VehicleKitHooks::isTrailerAttached = nullptr; }
 
     glm::vec3 CameraPosition() const { return camera->gameObject().Position(); }
 

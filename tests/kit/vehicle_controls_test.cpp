@@ -31,15 +31,10 @@ constexpr glm::vec2 kDetachAt{1200, 320};
 class VehicleControlsTest : public ::testing::Test {
 public:
     VehicleControlsTest() : input(engine.AddSystem<HeadlessInput>()) {
-        KitSettings::ResetForTests();
-        VehicleKitHooks::onDetach = [this] { ++detaches; };
+        VehicleKitHooks::Of(engine).onDetach = [this] { ++detaches; };
         camera = &engine.ActiveScene().CreateObject("Main Camera").AddComponent<FollowCamera>();
         controls = &engine.ActiveScene().CreateObject("VehicleControls").AddComponent<VehicleControls>();
         Frame();
-    }
-    ~VehicleControlsTest() override {
-        KitSettings::ResetForTests();
-        VehicleKitHooks::onDetach = nullptr;
     }
 
     void Frame() { engine.Step(kFrame); }

@@ -185,10 +185,9 @@ TEST_F(LargeMapTest, TrailersShowTheirRewardsAndNoneLeavesNoRoute) {
 TEST(LargeMapGameplayTest, OpensAndClosesOverTheDriving) {
     DebugLog::SetEcho(false);
     ProgressStore::OpenInMemory();
-    GameManager::ResetForTests();
-    GameManager::Instance().isFromMainMenu = false;
     {
         Engine engine;
+        GameManager::Instance().isFromMainMenu = false;
         BootOptions boot;
         boot.openStore = false;
         BootGame(engine, boot);
@@ -213,8 +212,6 @@ TEST(LargeMapGameplayTest, OpensAndClosesOverTheDriving) {
         EXPECT_EQ(FindMainCamera(engine), cam);
         EXPECT_TRUE(engine.Find(RadarMinimap::kObjectName));
     }
-    RemoveGameHooks();
-    GameManager::ResetForTests();
 }
 
 }  // namespace

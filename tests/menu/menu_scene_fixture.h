@@ -36,14 +36,13 @@ protected:
         DebugLog::SetEcho(false);
         DebugLog::Clear();
         ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
         RewardCallBackScripts::MyRewardCallBack.clear();
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
         input = &engine.AddSystem<HeadlessInput>();
         host = &engine.AddSystem<RecordingHost>();
         engine.AddSystem<PhysicsWorld>();
         RegisterRigTemplates(engine.templates);
-        InstallGameKitBehaviours();
+        InstallGameKitBehaviours(engine);
         engine.RegisterScene("MainMenu", [](Scene& s) { BuildMainMenuScene(s); });
         engine.RegisterScene("GamePlay", [](Scene& s) { s.CreateObject("Road"); });
     }

@@ -8,7 +8,6 @@ namespace {
 
 class Driving : public RigScene {
 protected:
-    ~Driving() override { VehicleKitHooks::onEnabled = nullptr; }
     GameObject& Truck(int n = 1) {
         Ground(2000.0f);
         GameObject& t = Spawn(TruckTemplatePaths()[n - 1], {0.0f, 0.0f, 0.0f});
@@ -19,7 +18,7 @@ protected:
 
 TEST_F(Driving, TheGameDecidesPlayerControlEachTimeAControllerIsEnabled) {
     int calls = 0;
-    VehicleKitHooks::onEnabled = [&](VehicleController& c) {
+    VehicleKitHooks::Of(engine).onEnabled = [&](VehicleController& c) {
         ++calls;
         c.acceptsPlayerInput = true;
     };

@@ -15,8 +15,6 @@ class GamePictureFixture : public PictureFixture {
 protected:
     void TearDown() override {
         PictureFixture::TearDown();
-        RemoveGameHooks();
-        GameManager::ResetForTests();
     }
 
     // The main menu, as the game opens on it.
@@ -32,7 +30,6 @@ protected:
 private:
     void Boot(const std::string& scene, bool fromMainMenu) {
         ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
         GameManager::Instance().isFromMainMenu = fromMainMenu;
         BootOptions boot;
         boot.openStore = false;

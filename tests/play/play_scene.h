@@ -39,15 +39,12 @@ public:
     void SetUp() override {
         DebugLog::SetEcho(false);
         ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
         GameManager::Instance().isFromMainMenu = false;
         BootOptions boot;
         boot.openStore = false;
         BootGame(engine, boot);
     }
     void TearDown() override {
-        RemoveGameHooks();
-        GameManager::ResetForTests();
         engine.clock.timeScale = 1.0;
     }
     // Loads the scene in `language` and lets everything settle on its wheels and legs.

@@ -26,7 +26,6 @@ protected:
     void SetUp() override {
         DebugLog::SetEcho(false);
         DebugLog::Clear();
-        GameManager::ResetForTests();
     }
     void TearDown() override { ProgressStore::OpenInMemory(); }
 

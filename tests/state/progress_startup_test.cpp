@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
 #include "game/state/earnings.h"
@@ -23,11 +24,11 @@ class MenuProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ProgressStore::OpenInMemory();
-        GameManager::ResetForTests();
         DebugLog::Clear();
     }
     void TearDown() override { ProgressStore::OpenInMemory(); }
     ProgressStore& store() { return ProgressStore::Instance(); }
+    Engine engine;  // owns the shared state, fresh for each test
     // A player who has been through the first run before.
     void AlreadySetUp() { store().SetInt(keys::kRunningFirstTime, 6676); }
 
@@ -134,13 +135,20 @@ TEST_F(MenuProgressTest, EarningsSaturateAtThe32BitLimits) {
     }
 }
 
-TEST(GameManagerTest, StartsWithTheInitialValuesAndIsOnePerProcess) {
-    GameManager::Instance().mission_no = 7;
-    GameManager::Instance().end_mission_time = "01:23";
-    EXPECT_EQ(&GameManager::Instance(), &GameManager::Instance());
-    EXPECT_EQ(GameManager::Instance().mission_no, 7);
+// One board per engine (a play session), kept across scene loads; a new engine starts
+// from the initial values.
+TEST(GameManagerTest, StartsWithTheInitialValuesAndIsOnePerEngine) {
+    {
+        Engine first;
+        GameManager::Instance().mission_no = 7;
+        GameManager::Instance().end_mission_time = "01:23";
+        first.RegisterScene("Empty", [](Scene&) {});
+        first.LoadScene("Empty");
+        EXPECT_EQ(&GameManager::Instance(), &first.Session<GameManager>());
+        EXPECT_EQ(GameManager::Instance().mission_no, 7);
+    }
 
-    GameManager::ResetForTests();
+    Engine second;
     const GameManager& gm = GameManager::Instance();
     EXPECT_FALSE(gm.isTrailerAttach);
     EXPECT_FALSE(gm.isMissionDone);
