@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
 #include "engine/store/progress_store.h"
 #include "game/state/game_manager.h"
 #include "game/state/progress_keys.h"
@@ -28,6 +29,8 @@ protected:
         DebugLog::Clear();
     }
     void TearDown() override { ProgressStore::OpenInMemory(); }
+
+    Engine engine;  // the menu start's shared state
 
     // A save with real progress, then `sql` run on the file from outside the game.
     ProgressStore& OpenEdited(const std::string& sql) {
