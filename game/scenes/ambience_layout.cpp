@@ -20,6 +20,7 @@
 #include "game/widgets/localized_label.h"
 #include "game/widgets/menu_widgets.h"
 #include "game/world/city_map.h"
+#include "game/world/water_showcase.h"
 #include "game/scenes/world_models.h"
 #include "game/world/change_water.h"
 #include "game/world/dome_texture_movement.h"
@@ -214,42 +215,6 @@ void AddTownAmbience(GameObject& sky, GameObject& turbines, GameObject& camera) 
 }
 
 // ---- the water showcase -------------------------------------------------------------
-
-namespace {
-
-// The camera circles the pond and, about every 16 s, dips under its surface for a few
-// seconds and comes back up.
-class ShowcaseDive : public Component {
-public:
-    glm::vec3 centre{0.0f};
-    float radius = 24.0f;
-
-    void Update() override {
-        const float t = static_cast<float>(engine().clock.time);
-        const float a = 0.12f * t;
-        const float y = 6.0f - 7.8f * std::pow(std::max(0.0f, std::sin(t * 0.39f)), 3.0f);
-        const glm::vec3 at = centre + glm::vec3(radius * std::sin(a), y, radius * std::cos(a));
-        const glm::vec3 look = glm::normalize(centre + glm::vec3(0.0f, -1.0f, 0.0f) - at);
-        gameObject().SetPositionAndRotation(at, glm::quatLookAtLH(look, kUp));
-    }
-};
-
-// Names the water variant now shown.
-class ShowcaseCaption : public Component {
-public:
-    Handle<ChangeWater> change;
-    Handle<Text> caption;
-
-    void LateUpdate() override {
-        static const char* const kKeys[] = {"water_waves", "water_ripples", "water_calm"};
-        const ChangeWater* c = change.get();
-        Text* t = caption.get();
-        if (!c || !t || c->CurrentIndex() < 0 || c->CurrentIndex() > 2) return;
-        t->text = MenuText(kKeys[c->CurrentIndex()]);
-    }
-};
-
-}  // namespace
 
 void BuildWaterShowcaseScene(Scene& s) {
     RegisterWorldTextures();

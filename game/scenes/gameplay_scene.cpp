@@ -30,9 +30,10 @@
 #include "game/scenes/town_edge.h"
 #include "game/scenes/traffic_layout.h"
 #include "game/scenes/world_models.h"
-#include "game/widgets/localized_label.h"
 #include "game/state/sound_assets.h"
 #include "game/maps/large_map.h"
+#include "game/world/marker_spin.h"
+#include "game/world/pavement_stroll.h"
 #include "game/world/town_plan.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controls.h"
@@ -44,57 +45,6 @@ namespace {
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 glm::quat Heading(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
-
-// ---- small scene components ---------------------------------------------------------
-
-// A pedestrian strolling back and forth along the pavement. Once something has moved
-// it far from its beat (the truck's collision rules put a run-over pedestrian out of
-// play) it stands where it was put.
-class PavementStroll : public Component {
-public:
-    float length = 4.0f;  // metres of the beat
-    float speed = 1.1f;   // m/s
-
-    void Start() override {
-        home_ = gameObject().Position();
-        facing_ = gameObject().Rotation();
-        walked_ = 0.5f * length;  // start mid-beat, where the layout put it
-    }
-    void Update() override {
-        GameObject& go = gameObject();
-        const glm::vec3 along = facing_ * glm::vec3(0.0f, 0.0f, 1.0f);
-        const glm::vec3 expected = home_ + along * offset_;
-        if (glm::length(go.Position() - expected) > 0.5f) return;  // moved out of play
-        walked_ += speed * static_cast<float>(engine().clock.deltaTime);
-        const float next = PingPong(walked_, length) - 0.5f * length;
-        const bool forwards = next >= offset_;
-        offset_ = next;
-        go.SetPositionAndRotation(home_ + along * offset_, forwards ? facing_ : facing_ * Heading(180.0f));
-    }
-
-private:
-    glm::vec3 home_{0.0f};
-    glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
-    float walked_ = 0.0f;
-    float offset_ = 0.0f;
-};
-
-// The hitched marker's arrow: turns slowly and bobs, so it catches the eye from afar.
-class MarkerSpin : public Component {
-public:
-    float turnRate = 90.0f;  // degrees per second
-    float bob = 0.6f;        // metres up and down
-
-    void Start() override { base_ = gameObject().localPosition; }
-    void Update() override {
-        const float t = static_cast<float>(engine().clock.time);
-        gameObject().localRotation = Heading(std::fmod(t * turnRate, 360.0f));
-        gameObject().localPosition = base_ + kUp * (bob * std::sin(t * 2.0f));
-    }
-
-private:
-    glm::vec3 base_{0.0f};
-};
 
 BoxCollider& AddBox(GameObject& go, const glm::vec3& size, const glm::vec3& centre, bool trigger = false) {
     return go.AddComponent<BoxCollider>([&](BoxCollider& b) {
