@@ -90,4 +90,43 @@ float PingPong(float t, float length) {
     return m <= length ? m : period - m;
 }
 
+namespace {
+
+uint32_t LatticeHash(int x, int y, int seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+}  // namespace
+
+float LatticeRandom01(int x, int y, int seed) { return float(LatticeHash(x, y, seed) & 0xFFFFFF) / float(0xFFFFFF); }
+
+float TilingNoise(float x, float y, int period, int seed) {
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - x0, fy = y - y0;
+    auto at = [&](int ix, int iy) {
+        ix = ((ix % period) + period) % period;
+        iy = ((iy % period) + period) % period;
+        return LatticeRandom01(ix, iy, seed);
+    };
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+float TilingFbm(float u, float v, int basePeriod, int octaves, int seed) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    int period = basePeriod;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * TilingNoise(u * period, v * period, period, seed + o);
+        norm += amp;
+        amp *= 0.5f;
+        period *= 2;
+    }
+    return sum / norm;
+}
+
 }  // namespace hh

@@ -116,5 +116,25 @@ TEST(RandomAndNoise, RangesNoiseAndPingPong) {
     EXPECT_FLOAT_EQ(PingPong(4.5f, 2.0f), 0.5f);
 }
 
+// Textures made of the tiling noise meet their own copy without a seam: the noise at
+// one edge of a period is the noise at the other, and it still varies in between.
+TEST(TilingNoiseTest, WrapsEveryPeriodAndStaysInRange) {
+    for (const int period : {2, 4, 8}) {
+        SCOPED_TRACE(period);
+        float lo = 1, hi = 0;
+        for (float x = 0; x < float(period); x += 0.23f)
+            for (float y = 0; y < float(period); y += 0.29f) {
+                const float n = TilingNoise(x, y, period, 5);
+                EXPECT_NEAR(n, TilingNoise(x + float(period), y - float(period), period, 5), 1e-5f);
+                lo = std::min(lo, n);
+                hi = std::max(hi, n);
+            }
+        EXPECT_GE(lo, 0.0f);
+        EXPECT_LE(hi, 1.0f);
+        EXPECT_GT(hi - lo, 0.3f);
+    }
+    for (float u = 0; u < 1.0f; u += 0.1f) EXPECT_NEAR(TilingFbm(u, 0.0f, 4, 4, 11), TilingFbm(u, 1.0f, 4, 4, 11), 1e-5f);
+}
+
 }  // namespace
 }  // namespace hh::test
