@@ -39,6 +39,11 @@ void Input::BeginFrame(Engine& engine) {
     }
     tilt_ = stagedTilt_;
 
+    if (std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }))
+        pointerLast_ = true;
+    else if (AnyKeyDown() || std::any_of(buttons_.begin(), buttons_.end(), [](const Button& b) { return b.pressed; }))
+        pointerLast_ = false;
+
     Fire(fired);
     if (dispatchUiPresses) pointer_.Dispatch(engine, *this);
     if (dispatchUiFocus) DispatchFocus(engine);

@@ -62,6 +62,9 @@ public:
     // BeginFrame (see FocusNavigator for the keys). Off: keys reach no button.
     bool dispatchUiFocus = true;
     ui::FocusNavigator& Focus() { return focus_; }
+    // Whether the last press came from a finger or the mouse rather than a key or a
+    // gamepad button (false before any press): a panel opening then shows no focus ring.
+    bool PointerUsedLast() const { return pointerLast_; }
 
     // ---- keys ---------------------------------------------------------------------
     bool GetKey(Key key) const { return keys_[Index(key)].held; }
@@ -161,6 +164,7 @@ private:
     PointerDispatch pointer_;
     ui::FocusNavigator focus_;
     glm::vec2 lastNavStick_{0.0f};
+    bool pointerLast_ = false;
 };
 
 }  // namespace hh

@@ -1521,10 +1521,14 @@ struct GlRenderer::Impl {
                     }
                     painter->Rect(mn, mx, c, img->cornerRadius * unit, 0.0f, angle, pivotPx);
                     if (const Button* b = go.GetComponent<Button>(); b && b->IsFocused()) {
-                        // Keyboard / gamepad focus: a bright ring just outside the face.
-                        const float gap = 5.0f * unit, ring = 4.0f * unit;
+                        // Keyboard / gamepad focus: a white outline just outside the face,
+                        // edged in dark so it shows on light and dark faces alike (a
+                        // chosen option is a filled face with a tick, never a ring).
+                        const float gap = 5.0f * unit, ring = 4.0f * unit, edge = 2.0f * unit;
                         const glm::vec2 out(gap + ring);
-                        painter->Rect(mn - out, mx + out, glm::vec4(1.0f, 0.93f, 0.45f, groupAlpha),
+                        painter->Rect(mn - out - edge, mx + out + edge, glm::vec4(0.02f, 0.03f, 0.08f, 0.8f * groupAlpha),
+                                      img->cornerRadius * unit + gap + ring + edge, ring + edge, angle, pivotPx);
+                        painter->Rect(mn - out, mx + out, glm::vec4(1.0f, 1.0f, 1.0f, groupAlpha),
                                       img->cornerRadius * unit + gap + ring, ring, angle, pivotPx);
                     }
                     if (!img->icon.empty()) {

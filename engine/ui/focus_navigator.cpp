@@ -13,8 +13,6 @@
 
 namespace hh::ui {
 
-namespace {
-
 struct Candidate {
     Button* button;
     glm::vec2 centre;  // canvas units
@@ -24,6 +22,8 @@ struct TopPanel {
     GameObject* scope = nullptr;
     std::vector<Candidate> buttons;
 };
+
+namespace {
 
 bool IsUnder(const GameObject& go, const GameObject& root) {
     for (const GameObject* o = &go; o; o = o->Parent())
@@ -124,12 +124,20 @@ void FocusNavigator::Focus(Button& button) { Set(&button); }
 
 void FocusNavigator::Clear() { Set(nullptr); }
 
+void FocusNavigator::DropIfGone() {
+    // A button only covered for a moment (a black screen between panels) keeps the
+    // focus, so the ring comes back with the panel that comes up; a hidden one loses it.
+    Button* b = focused_.get();
+    if (b && !(b->IsActiveAndEnabled() && b->interactable)) Clear();
+}
+
 bool FocusNavigator::Move(Engine& engine, FocusMove move) {
     const TopPanel panel = FindTopPanel(engine);
     if (panel.buttons.empty()) {
-        Clear();
+        DropIfGone();
         return false;
     }
+    Settle(panel);
     const Candidate* from = nullptr;
     for (const Candidate& c : panel.buttons)
         if (c.button == focused_.get()) from = &c;
@@ -169,11 +177,11 @@ bool FocusNavigator::Move(Engine& engine, FocusMove move) {
 bool FocusNavigator::Submit(Engine& engine) {
     const TopPanel panel = FindTopPanel(engine);
     if (panel.buttons.empty()) {
-        Clear();
+        DropIfGone();
         return false;
     }
-    Button* b = focused_.get();
-    if (!b || !Contains(panel, b)) {
+    Button* b = Settle(panel);
+    if (!b) {
         Set(First(panel));
         return true;
     }
@@ -208,16 +216,26 @@ void FocusNavigator::Refresh(Engine& engine) {
     const TopPanel panel = FindTopPanel(engine);
     if (Contains(panel, b)) return;
     if (panel.buttons.empty()) {
-        Clear();
+        DropIfGone();
         return;
     }
+    if (!Settle(panel)) Set(First(panel));
+}
+
+Button* FocusNavigator::Settle(const TopPanel& panel) {
+    Button* b = focused_.get();
+    if (!b) return nullptr;  // the first key only shows the ring
+    if (Contains(panel, b)) return b;
+    // The panel holding the focus closed (or is closing) since the last refresh: the
+    // focus goes back to where it was on the panel now on top, and the key acts from
+    // there rather than being spent on finding it.
     for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
         if (Button* h = it->get(); h && Contains(panel, h)) {
             Set(h);
-            return;
+            return h;
         }
     }
-    Set(First(panel));
+    return nullptr;
 }
 
 }  // namespace hh::ui

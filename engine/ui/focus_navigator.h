@@ -16,7 +16,9 @@
 //
 // The focused button carries Button::IsFocused(); the renderer rings it. Once a panel
 // closes or is covered, the focus goes to the top panel's button focused last, else
-// its first one; with no panel left it is cleared.
+// its first one, and a key pressed before the next refresh acts from there. With no
+// panel left it is cleared, unless its button is only covered for a while (a black
+// screen between panels): then it waits for the panel that comes up.
 
 #include <vector>
 
@@ -31,6 +33,7 @@ class GameObject;
 namespace ui {
 
 enum class FocusMove { Up, Down, Left, Right };
+struct TopPanel;
 
 class FocusNavigator {
 public:
@@ -59,6 +62,12 @@ public:
 private:
     void Set(Button* button);
     Button* FirstOf(Engine& engine, const std::vector<Button*>& candidates) const;
+    // The focused button if `panel` holds it, else the newest one of the history that
+    // it holds (focused again); null when neither.
+    Button* Settle(const TopPanel& panel);
+    // With no panel on top: clears the focus if its button is hidden, keeps it if the
+    // button is only covered.
+    void DropIfGone();
 
     static constexpr int kCheckEveryFrames = 5;
 

@@ -170,6 +170,15 @@ bool PressButton(Engine& engine, const std::string& name) {
     return false;
 }
 
+void SetClosing(GameObject& panel, bool closing) {
+    CanvasGroup* group = panel.GetComponent<CanvasGroup>();
+    if (!group) {
+        if (!closing) return;  // never closed: it blocks as it always did
+        group = &panel.AddComponent<CanvasGroup>();
+    }
+    group->blocksRaycasts = !closing;
+}
+
 float Alpha(const GameObject& go) {
     if (auto* g = go.GetComponent<CanvasGroup>()) return g->alpha;
     if (auto* gr = go.GetComponent<Graphic>()) return gr->color.a;

@@ -39,6 +39,12 @@ bool IsModalShade(const DrawItem& item, const glm::vec2& canvasSize);
 // presses reach): keys meant for what lies beneath should wait until it is closed.
 bool CoveredByModal(Engine& engine, const Canvas& canvas);
 
+// A panel playing its close animation (`closing` true until it hides or shows again)
+// lets presses, keys and the focus through to what lies beneath at once, as if it had
+// already gone: a key pressed while it shrinks away is not lost on it. Uses the
+// panel's CanvasGroup (added when missing); its opacity is left alone.
+void SetClosing(GameObject& panel, bool closing);
+
 // A press and release at a window pixel (origin top left), as the mouse and touch do.
 bool ClickAt(Engine& engine, const glm::vec2& pixel, const glm::vec2& screenPixels);
 

@@ -2,12 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 #include "game/services/ad_manager.h"
 
 namespace hh {
 
 void GamePausedDialog::OnEnable() {
     closing_ = false;
+    ui::SetClosing(gameObject(), false);
     ScaleBackground(1.0f);
     Invoke("PauseGame", kPauseDelay, [this] { PauseGame(); });
 }
@@ -46,6 +48,7 @@ void GamePausedDialog::Buttons(const std::string& name) {
         CancelInvoke("PauseGame");
         engine().clock.timeScale = 1.0;
         closing_ = true;
+        ui::SetClosing(gameObject(), true);  // the game's keys (the map's M) work while it shrinks
         ScaleBackground(kClosedScale);
         Invoke("DisableDialog", kScaleSeconds, [this] { DisableDialog(); });
     } else if (name == "GoToMenu") {

@@ -102,6 +102,8 @@ bool TrailerConnector::Hitch(GameObject& hitchPoint) {
     while (top->Parent() && top->Parent() != &truck) top = top->Parent();
     if (top == &truck) return false;
     GameObject& root = *top;
+    // One trailer at a time: a second one would stay coupled with no way to release it.
+    if (gm.isTrailerAttach && trailer && trailer.get() != &root) return false;
     trailer = Handle<GameObject>(root);
 
     GameObject* label = root.ChildCount() > 0 ? root.Child(0) : nullptr;

@@ -8,8 +8,10 @@
 // label's reward becomes the mission's reward, the camera switches to its trailer view,
 // the countdown starts and the mission's hitched marker shows. The steps run in order
 // and stop silently at the first one that cannot be done (a label that does not parse,
-// a missing child or component), keeping what was already done. A second trailer
-// entering while one is hitched is hitched too and becomes `trailer`.
+// a missing child or component), keeping what was already done. One trailer at a time:
+// while one is hitched, another trailer's hitch point entering is left alone (the
+// hitched one's own entering again re-runs its hitch); once it is uncoupled or
+// delivered, the next can be hitched.
 //
 // The hitch forgives a near miss but not a trailer standing across the truck: the
 // trigger catches a kingpin within 0.8 m, and a kingpin that enters with the trailer
@@ -34,7 +36,7 @@ class TrailerConnector : public Component {
 public:
     static constexpr const char* kObjectName = "Connector";  // the truck's child carrying it
 
-    Handle<GameObject> trailer;  // root of the trailer most recently hitched
+    Handle<GameObject> trailer;  // root of the trailer hitched, or hitched last
 
     // Uncouples `trailer`; nothing happens while no trailer is hitched.
     void DetachTrailer();

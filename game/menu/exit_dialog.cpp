@@ -2,13 +2,18 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 
 namespace hh {
 
-void ExitDialog::OnEnable() { ScalePanel(1.0f); }
+void ExitDialog::OnEnable() {
+    ui::SetClosing(gameObject(), false);
+    ScalePanel(1.0f);
+}
 
 void ExitDialog::Buttons(const std::string& name) {
     if (name == "No") {
+        ui::SetClosing(gameObject(), true);  // keys reach the menu while it shrinks
         ScalePanel(kShrunkScale);
         Invoke("DisableDialog", kPopSeconds, [this] { DisableDialog(); });
     } else if (name == "Yes") {

@@ -9,6 +9,8 @@
 #include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -216,13 +218,29 @@ void MainMenu::UnlockAll() { hh::UnlockAll(); }
 
 // ---- panel moves ---------------------------------------------------------------------
 
+namespace {
+
+// Whether the black image between panels catches presses: while it darkens, yes; from
+// the arrival step on, the panel arriving beneath it takes them.
+void BlackCatchesPresses(GameObject* black, bool catches) {
+    if (Image* image = black ? black->GetComponent<Image>() : nullptr) image->raycastTarget = catches;
+}
+
+}  // namespace
+
 void MainMenu::BlackScreenTransition(const std::string& arrivalName, void (MainMenu::*arrival)()) {
     GameObject* black = black_image.get();
     if (black) {
         black->SetActive(true);
+        BlackCatchesPresses(black, true);
         ui::FadeAlpha(engine(), *black, 1.0f, kBlackFadeInSeconds);
     }
-    Invoke(arrivalName, kArrivalDelay, [this, arrival] { (this->*arrival)(); });
+    moving_ = true;
+    Invoke(arrivalName, kArrivalDelay, [this, arrival] {
+        moving_ = false;
+        BlackCatchesPresses(black_image.get(), false);
+        (this->*arrival)();
+    });
     if (black) ui::FadeAlpha(engine(), *black, 0.0f, kBlackFadeOutSeconds).Delay(kArrivalDelay);
 }
 
@@ -341,6 +359,18 @@ void OpenHostPage(Engine& engine, const char* question) {
 void MainMenu::RateUsButton() { OpenHostPage(engine(), NoticeWidget::Question(NoticeWidget::Kind::RateUs)); }
 void MainMenu::MoreApps() { OpenHostPage(engine(), NoticeWidget::Question(NoticeWidget::Kind::MoreGames)); }
 
+void MainMenu::ExitFromKeys() {
+    SetShown(exitBackground, true);
+    GameObject* dialog = exit_dialog.get();
+    if (!dialog) return;
+    dialog->SetActive(true);
+    engine().tweens.Scale(*dialog, glm::vec3(1.0f), kExitPopSeconds);
+    // Opened from the keys: the focus goes straight to the dialog.
+    if (Input* input = engine().GetSystem<Input>())
+        if (const FocusScope* scope = dialog->GetComponent<FocusScope>())
+            if (Button* first = scope->firstFocus.get()) input->Focus().Focus(*first);
+}
+
 void MainMenu::SettingsButton() {
     if (!settings_panel) return;
     SetShown(menu_buttons, false);
@@ -364,20 +394,80 @@ std::string MainMenu::LevelTitle(int32_t level_number) const {
     return title;
 }
 
+void MainMenu::Start() {
+    Input* input = engine().GetSystem<Input>();
+    if (!input || input->PointerUsedLast() || !MainScreenUp()) return;
+    if (const FocusScope* scope = menu_buttons->GetComponent<FocusScope>())
+        if (Button* play = scope->firstFocus.get()) input->Focus().Focus(*play);
+}
+
+bool MainMenu::MainScreenUp() const {
+    const GameObject* main = menu_buttons.get();
+    return main && main->ActiveInHierarchy() && !moving_ && loadingStart_ < 0.0;
+}
+
 void MainMenu::Update() {
-    if (Localization::Instance().Revision() != languageRevision_) RefreshTexts();
+    if (Localization::Instance().Revision() != languageRevision_) {
+        RefreshTexts();
+        ShowLanguageNotice();
+    }
     if (loadingStart_ >= 0.0) ShowLoadingBar();
     Input* input = engine().GetSystem<Input>();
-    // Escape, or B on a gamepad, opens the exit dialog on every panel.
-    if (!input || !(input->GetKeyDown(Key::Escape) || input->GetButtonDown(GamepadButton::East))) return;
-    SetShown(exitBackground, true);
-    if (GameObject* dialog = exit_dialog.get()) {
-        dialog->SetActive(true);
-        engine().tweens.Scale(*dialog, glm::vec3(1.0f), kExitPopSeconds);
-        // Opened from the keys: the focus goes straight to the dialog.
-        if (const FocusScope* scope = dialog->GetComponent<FocusScope>())
-            if (Button* first = scope->firstFocus.get()) input->Focus().Focus(*first);
+    if (!input) return;
+    if (moving_) {
+        KeepKeysDuringMove(*input);
+        return;
     }
+    ApplyKeptKeys(*input);
+    // Escape, or B on a gamepad, that no panel took (see FocusScope::onBack): on the
+    // main screen it opens the exit dialog; elsewhere (the loading wait) it does nothing.
+    if (!(input->GetKeyDown(Key::Escape) || input->GetButtonDown(GamepadButton::East))) return;
+    if (MainScreenUp()) ExitFromKeys();
+}
+
+void MainMenu::KeepKeysDuringMove(Input& input) {
+    // The keys no panel could take while the screen went black; a few at most.
+    constexpr size_t kKeep = 4;
+    const std::pair<KeptKey, bool> pressed[] = {
+        {KeptKey::Up, input.GetKeyDown(Key::Up) || input.GetButtonDown(GamepadButton::DPadUp)},
+        {KeptKey::Down, input.GetKeyDown(Key::Down) || input.GetButtonDown(GamepadButton::DPadDown)},
+        {KeptKey::Left, input.GetKeyDown(Key::Left) || input.GetButtonDown(GamepadButton::DPadLeft)},
+        {KeptKey::Right, input.GetKeyDown(Key::Right) || input.GetButtonDown(GamepadButton::DPadRight)},
+        {KeptKey::Back, input.GetKeyDown(Key::Escape) || input.GetButtonDown(GamepadButton::East)},
+    };
+    for (const auto& [key, down] : pressed)
+        if (down && keptKeys_.size() < kKeep) keptKeys_.push_back(key);
+}
+
+void MainMenu::ApplyKeptKeys(Input& input) {
+    ui::FocusNavigator& focus = input.Focus();
+    while (!keptKeys_.empty() && !moving_) {
+        const KeptKey key = keptKeys_.front();
+        keptKeys_.erase(keptKeys_.begin());
+        switch (key) {
+            case KeptKey::Up: focus.Move(engine(), ui::FocusMove::Up); break;
+            case KeptKey::Down: focus.Move(engine(), ui::FocusMove::Down); break;
+            case KeptKey::Left: focus.Move(engine(), ui::FocusMove::Left); break;
+            case KeptKey::Right: focus.Move(engine(), ui::FocusMove::Right); break;
+            case KeptKey::Back:
+                if (!focus.Back(engine()) && MainScreenUp()) ExitFromKeys();
+                break;
+        }
+    }
+}
+
+void MainMenu::ShowLanguageNotice() {
+    Text* text = language_notice.get();
+    GameObject* notice = text ? text->gameObject().Parent() : nullptr;
+    if (!notice) return;
+    text->text = MenuText("language_now");
+    CancelInvoke("HideLanguageNotice");
+    engine().tweens.Cancel(*notice);
+    notice->SetActive(true);
+    if (CanvasGroup* group = notice->GetComponent<CanvasGroup>()) group->alpha = 1.0f;
+    constexpr float kFade = 0.4f;
+    ui::FadeAlpha(engine(), *notice, 0.0f, kFade).Delay(kLanguageNoticeSeconds - kFade);
+    Invoke("HideLanguageNotice", kLanguageNoticeSeconds, [shown = Handle<GameObject>(*notice)] { SetShown(shown, false); });
 }
 
 // ---- helpers -------------------------------------------------------------------------

@@ -14,6 +14,19 @@
 //   0.65   the truck on display appears (garage arrivals from the main screen)
 //   1.25   the black image is hidden (SetBlackScreen)
 // Nothing guards a second press during a move: each press runs its own fades and steps.
+// From the arrival step on, the black image no longer catches presses, so the keys
+// reach the panel arriving beneath it; arrow keys and Escape pressed before the arrival
+// are kept and applied to that panel once it is there (Enter is not: a choice is made
+// on a panel the player has seen).
+//
+// Escape and the gamepad's B go back one screen: the level selection to the garage, the
+// garage and the settings to the main screen, an open panel closes (each panel's
+// FocusScope::onBack, set by the layout); on the main screen they open the exit dialog.
+// During the loading wait they do nothing.
+//
+// The focus ring stands on "Play" from the start unless the last press was a finger or
+// the mouse, so a first Enter presses Play. A change of the interface language shows a
+// short notice in the new language (language_notice) for kLanguageNoticeSeconds.
 //
 // Truck i (0..5) is built from the template "RigAssets/Voltrak<i+1>"; its lock key in
 // the progress store is the template's name, "Voltrak<i+1>": 1 for sale, 0 owned.
@@ -29,6 +42,7 @@
 
 namespace hh {
 
+class Input;
 class Text;
 
 class MainMenu : public Component {
@@ -49,6 +63,7 @@ public:
     static constexpr float kLoadingFadeSeconds = 0.35f;
     static constexpr float kLoadGameDelay = 5.0f;
     static constexpr float kExitPopSeconds = 0.25f;
+    static constexpr float kLanguageNoticeSeconds = 2.0f;  // shown, the last 0.4 s fading
 
     // ---- settings: garage ------------------------------------------------------------
     Handle<GameObject> buy_bus_button;
@@ -78,6 +93,7 @@ public:
     Handle<Text> loading_level_text;       // "Level <n> · <place>"
     std::vector<std::string> level_places; // text key of level i's place
     Handle<GameObject> vidoeAdNotAvailableDialog;  // shown by MoneyYesBtn when no video can be shown
+    Handle<Text> language_notice;          // the notice of a language change; its parent is shown
 
     // ---- operations ------------------------------------------------------------------
     // Garage controls.
@@ -102,6 +118,8 @@ public:
     void RateUsButton();
     void MoreApps();
     void SettingsButton();  // main screen -> settings panel
+    // The exit dialog as Escape opens it: with its backdrop, popping in, "No" focused.
+    void ExitFromKeys();
 
     // Steps of the moves; public so a layout or a test can run one on its own.
     void CheckStates();
@@ -130,8 +148,13 @@ public:
 
     // Start-up of the scene: runs when the component wakes.
     void Awake() override;
-    // Watches the Escape key, and follows a change of the interface language.
+    // Puts the focus ring on "Play" (see above).
+    void Start() override;
+    // Watches the Escape key, keeps the keys pressed during a move, and follows a
+    // change of the interface language.
     void Update() override;
+    // Whether a move between panels is on its way to its arrival step.
+    bool Moving() const { return moving_; }
 
     // Whether truck i can be bought at all, and whether the balance pays for it.
     bool IsForSale(int i) const;
@@ -162,6 +185,12 @@ private:
     // The black image fades in and `arrival` runs 0.5 s later.
     void BlackScreenTransition(const std::string& arrivalName, void (MainMenu::*arrival)());
     static void SetShown(const Handle<GameObject>& go, bool shown);
+    void ShowLanguageNotice();
+    void KeepKeysDuringMove(Input& input);
+    void ApplyKeptKeys(Input& input);
+    bool MainScreenUp() const;
+
+    enum class KeptKey { Up, Down, Left, Right, Back };
 
     std::array<Vehicle, kTruckCount> vehicles;
     std::array<bool, kTruckCount> isInitVehicle{};
@@ -170,6 +199,8 @@ private:
     int languageRevision_ = -1;  // of the texts on screen
     double loadingStart_ = -1.0;  // game time a level was chosen, or -1
     int32_t loadingLevel_ = 0;
+    bool moving_ = false;
+    std::vector<KeptKey> keptKeys_;  // pressed during a move, oldest first
 };
 
 }  // namespace hh

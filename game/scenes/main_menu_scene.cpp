@@ -114,10 +114,12 @@ GameObject& Veil(GameObject& parent, const std::string& name, const glm::vec4& c
     return go;
 }
 
-// Makes `panel` one the keyboard and gamepad focus walks, starting on `first`.
-void Focusable(GameObject& panel, GameObject* first) {
+// Makes `panel` one the keyboard and gamepad focus walks, starting on `first`; Escape
+// and the gamepad's B run `back` (one screen back, or the panel closing).
+void Focusable(GameObject& panel, GameObject* first, std::function<void()> back) {
     panel.AddComponent<FocusScope>([&](FocusScope& f) {
         if (first) f.firstFocus = Handle<Button>(first->GetComponent<Button>());
+        f.onBack = std::move(back);
     });
 }
 
@@ -141,6 +143,7 @@ void LanguageButtons(GameObject& parent, const std::string& name, glm::vec2 anch
                                   [language] { LanguageSwitch::Choose(language); });
         Text& label = Label(b, "Label", {0.5f, 0.5f}, {136, 52}, {0, 0}, LanguageSwitch::OwnName(language), 28.0f);
         label.bold = true;
+        ChoiceTick(b);
         (first ? sw.english : sw.chinese) = Handle<Image>(b.GetComponent<Image>());
     }
 }
@@ -217,21 +220,24 @@ void BuildMainMenuScene(Scene& s) {
     subtitle.color = glm::vec4(0.85f, 0.9f, 1.0f, 1.0f);
     GameObject& play = ButtonBox(menuButtons, "Play", {0.5f, 0.0f}, {320, 110}, {0, 175}, kGreen, "play",
                                  call(&MainMenu::PlayGameButton));
-    Focusable(menuButtons, &play);
+    Focusable(menuButtons, &play, call(&MainMenu::ExitFromKeys));
     ButtonBox(menuButtons, "Settings", {0.5f, 0.0f}, {220, 64}, {-120, 65}, kBlue, "settings",
               call(&MainMenu::SettingsButton));
     ButtonBox(menuButtons, "Exit", {0.5f, 0.0f}, {220, 64}, {120, 65}, kRed, "exit", call(&MainMenu::ExitGame));
     GameObject& freeCash = ButtonBox(menuButtons, "FreeCash", {1.0f, 0.0f}, {240, 76}, {-150, 65}, kPurple,
                                      "free_cash_button", call(&MainMenu::FreeCashButton));
     freeCash.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
-    NoticeButton(menuButtons, "MainRateUs", NoticeWidget::Kind::RateUs, {0.0f, 0.0f}, {220, 64}, {150, 65}, kOrange,
-                 "rate_us");
+    NoticeWidget& mainRate = NoticeButton(menuButtons, "MainRateUs", NoticeWidget::Kind::RateUs, {0.0f, 0.0f},
+                                          {220, 64}, {150, 65}, kOrange, "rate_us");
     LanguageButtons(menuButtons, "Language", {1.0f, 1.0f}, {-170, -50});
     // Down from the languages in the corner goes to Play, the next control the eye meets,
-    // not to the free coins button far below them in the same corner.
+    // not to the free coins button far below them in the same corner; and up from the
+    // controls of the bottom row goes to Play too, never straight into the languages.
+    const Handle<Button> playButton(play.GetComponent<Button>());
     for (const char* language : {"English", "Chinese"})
-        menuButtons.FindChild("Language")->FindChild(language)->GetComponent<Button>()->navigation.down =
-            Handle<Button>(play.GetComponent<Button>());
+        menuButtons.FindChild("Language")->FindChild(language)->GetComponent<Button>()->navigation.down = playButton;
+    freeCash.GetComponent<Button>()->navigation.up = playButton;
+    mainRate.body->FindChild("MainRateUs")->GetComponent<Button>()->navigation.up = playButton;
 
     // ---- garage ----
     GameObject& busSelection = Fill(canvas, "BusSelection");
@@ -260,7 +266,7 @@ void BuildMainMenuScene(Scene& s) {
     GameObject& select = ButtonBox(info, "SelectBus", {0.5f, 0.0f}, {260, 72}, {0, 48}, kGreen, "select",
                                    call(&MainMenu::SelectBusButton));
     buy.SetActive(false);
-    Focusable(busSelection, &select);  // on a truck for sale: the top-left control
+    Focusable(busSelection, &select, call(&MainMenu::BackToMainScreen));  // for sale: the top-left control
 
     GameObject& locked = Panel(busSelection, "LockedLabel", {0.5f, 0.5f}, {240, 64}, {0, 230}, {0.0f, 0.0f, 0.0f, 0.6f}, 32.0f);
     locked.GetComponent<Image>()->raycastTarget = false;
@@ -302,7 +308,7 @@ void BuildMainMenuScene(Scene& s) {
         else b.GetComponent<Button>()->interactable = false;
         levels.push_back(Handle<GameObject>(b));
     }
-    Focusable(levelSelection, levels.front().get());
+    Focusable(levelSelection, levels.front().get(), call(&MainMenu::BackToBusSelection));
     levelSelection.SetActive(false);
 
     // ---- loading screen ----
@@ -357,6 +363,7 @@ void BuildMainMenuScene(Scene& s) {
         GameObject& b = ButtonBox(graphicsRow, presets[i].name, {0.5f, 0.5f}, {96, 56}, {-100.0f + 100.0f * i, 0.0f},
                                   kGrey, presets[i].key, [preset] { GraphicsSwitch::Choose(preset); });
         b.FindChild("Label")->GetComponent<Text>()->fontSize = 24.0f;
+        ChoiceTick(b);
         graphics.faces[i] = Handle<Image>(b.GetComponent<Image>());
     }
     Panel(sbox, "Rule", {0.5f, 1.0f}, {740, 3}, {0, -330}, {1.0f, 1.0f, 1.0f, 0.15f}, 0.0f);
@@ -377,7 +384,7 @@ void BuildMainMenuScene(Scene& s) {
                                        {230, 60}, {250, -455}, kRed, "erase_progress");
     erase.body->FindChild("EraseProgress")->FindChild("Label")->GetComponent<Text>()->fontSize = 22.0f;
     GameObject& close = ButtonBox(sbox, "Close", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGreen, "close", {});
-    Focusable(settings, &close);
+    Focusable(settings, &close, {});  // its back: "Close", below
     MenuSettings& menuSettings = settings.AddComponent<MenuSettings>([&](MenuSettings& m) {
         m.mainScreen = Handle<GameObject>(menuButtons);
         m.soundLabel = Handle<LocalizedLabel>(sound.FindChild("Label")->GetComponent<LocalizedLabel>());
@@ -389,6 +396,7 @@ void BuildMainMenuScene(Scene& s) {
         b->GetComponent<Button>()->onClick = [sh, name = b->name] {
             if (MenuSettings* m = sh.get()) m->Buttons(name);
         };
+    settings.GetComponent<FocusScope>()->onBack = close.GetComponent<Button>()->onClick;
     settings.SetActive(false);
 
     // ---- erase progress: the confirmation ----
@@ -405,7 +413,10 @@ void BuildMainMenuScene(Scene& s) {
     GameObject& eraseYes = ButtonBox(ebox, "EraseYes", {0.5f, 0.0f}, {220, 72}, {-130, 70}, kRed, "yes", erasePress("EraseYes"));
     GameObject& eraseNo = ButtonBox(ebox, "EraseNo", {0.5f, 0.0f}, {220, 72}, {130, 70}, kGreen, "no", erasePress("EraseNo"));
     GameObject& eraseOk = ButtonBox(ebox, "EraseOk", {0.5f, 0.0f}, {220, 72}, {0, 70}, kGreen, "ok", erasePress("EraseOk"));
-    Focusable(eraseGo, &eraseNo);  // the keys start on the safe answer
+    // The keys start on the safe answer; going back answers no, or after an erase, ok.
+    Focusable(eraseGo, &eraseNo, [edh, ok = Handle<GameObject>(eraseOk)] {
+        if (EraseProgressDialog* d = edh.get()) d->Buttons(ok && ok->ActiveSelf() ? "EraseOk" : "EraseNo");
+    });
     eraseDialog.message = Handle<LocalizedLabel>(ebox.FindChild("Message")->GetComponent<LocalizedLabel>());
     eraseDialog.yesButton = Handle<GameObject>(eraseYes);
     eraseDialog.noButton = Handle<GameObject>(eraseNo);
@@ -424,7 +435,7 @@ void BuildMainMenuScene(Scene& s) {
                                      call(&MainMenu::MoneyYesBtn));
     moneyYes.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
     ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel", call(&MainMenu::MoneyNoBtn));
-    Focusable(noMoney, &moneyYes);
+    Focusable(noMoney, &moneyYes, call(&MainMenu::MoneyNoBtn));
     noMoney.SetActive(false);
 
     // ---- free-cash offer and the notice over it (and over the not-enough-coins panel) ----
@@ -435,6 +446,16 @@ void BuildMainMenuScene(Scene& s) {
     // ---- black screen ----
     GameObject& black = Veil(canvas, "BlackImage", {0.0f, 0.0f, 0.0f, 0.0f});
     black.SetActive(false);
+
+    // ---- the notice of a language change: a toast at the top, taking no presses ----
+    GameObject& languageNotice = Panel(canvas, "LanguageNotice", {0.5f, 1.0f}, {520, 64}, {0, -250},
+                                       {0.03f, 0.05f, 0.10f, 0.9f}, 32.0f);
+    languageNotice.GetComponent<Image>()->raycastTarget = false;
+    languageNotice.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; });
+    Text& languageNoticeText = Label(languageNotice, "Text", {0.5f, 0.5f}, {500, 56}, {0, 0}, "", 30.0f);
+    languageNoticeText.color = kGold;
+    languageNoticeText.bold = true;
+    languageNotice.SetActive(false);
 
     // ---- exit dialog (above the black screen: Escape may open it mid-move) ----
     GameObject& exitGo = Fill(canvas, "ExitDialog");
@@ -454,7 +475,7 @@ void BuildMainMenuScene(Scene& s) {
     Label(exitPanel, "Question", {0.5f, 1.0f}, {560, 80}, {0, -70}, "", 40.0f, "exit_question");
     ButtonBox(exitPanel, "Yes", {0.5f, 0.0f}, {200, 72}, {-115, 140}, kRed, "yes", press("Yes"));
     GameObject& exitNo = ButtonBox(exitPanel, "No", {0.5f, 0.0f}, {200, 72}, {115, 140}, kGreen, "no", press("No"));
-    Focusable(exitGo, &exitNo);
+    Focusable(exitGo, &exitNo, press("No"));
     // "RateUs" has no behaviour in the dialog's own handler: the notice widget opens the
     // game's page, and hides the control where the host has none.
     NoticeWidget& rate = NoticeButton(exitPanel, "RateUs", NoticeWidget::Kind::RateUs, {0.5f, 0.0f}, {260, 56},
@@ -492,6 +513,7 @@ void BuildMainMenuScene(Scene& s) {
     for (const MissionLayout& m : ShippedMissionLayouts().missions) menu.level_places.push_back(PlaceKey(m.delivery.position));
     menu.rewardedAdDialog = offer.root;
     menu.vidoeAdNotAvailableDialog = notice.root;
+    menu.language_notice = Handle<Text>(languageNoticeText);
 
     PlaceTimeGame(s);
 }

@@ -129,7 +129,8 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
     Header(background, size.x, MenuText("controls"));
 
     GameObject& row = Box(background, "Options", glm::vec2(0.5f), glm::vec2(580.0f, 200.0f), glm::vec2(0.0f, 10.0f));
-    // Drawn first: the chosen option's face sits on it, ringed in gold.
+    // Drawn first: the chosen option's face sits on it, edged in gold, with a tick in
+    // its corner (the focus ring is a white outline: the two never look alike).
     GameObject& highlighter = Box(row, "HighLighter", glm::vec2(0.5f), glm::vec2(170.0f, 184.0f), glm::vec2(0.0f));
     Paint(highlighter, kGold, 28.0f, false);
 
@@ -153,6 +154,10 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
               26.0f, 2.0f * 130.0f, kWhite);
         buttons.push_back(&face.AddComponent<Button>());
     }
+    // The highlighter is drawn under the faces: its tick stands out past its corner.
+    GameObject& tick = menu_widgets::ChoiceTick(highlighter);
+    tick.GetComponent<RectTransform>()->anchoredPosition = glm::vec2(4.0f);
+    tick.SetActive(true);
     Button& ok = WideButton(background, "Ok", -160.0f, kGreen, "check", MenuText("ok"), 240.0f);
     buttons.push_back(&ok);
 

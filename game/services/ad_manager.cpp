@@ -39,7 +39,9 @@ void ADManager::ShowAD(const std::string& name) {
 }
 
 void ADManager::SetAction(std::function<void()> callback) {
-    RewardCallBackScripts::MyRewardCallBack.push_back(std::move(callback));
+    auto& waiting = RewardCallBackScripts::MyRewardCallBack;
+    waiting.clear();  // one video, one reward: the newest ask is the one being watched
+    waiting.push_back(std::move(callback));
     ShowAD("ShowVideo");
 }
 
@@ -49,7 +51,7 @@ bool ADManager::CanShowVideo() const {
 }
 
 void ADManager::RewardCallBack() {
-    // Swap the list out first: a callback may queue another video, which must wait
+    // Swap the list out first: the callback may ask for another video, which must wait
     // for its own reward rather than be paid by this one or be lost with the clear.
     std::vector<std::function<void()>> due;
     due.swap(RewardCallBackScripts::MyRewardCallBack);

@@ -1,7 +1,7 @@
 #pragma once
-// The rewarded-video callbacks waiting for the host to report a reward, oldest first.
-// One list for the whole process: a video asked for in the menu still pays after a
-// scene change.
+// The rewarded-video callback waiting for the host to report a reward (ADManager keeps
+// at most one). One list for the whole process: a video asked for in the menu still
+// pays after a scene change.
 
 #include <functional>
 #include <vector>

@@ -2,11 +2,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 #include "game/services/ad_manager.h"
 
 namespace hh {
 
 void VidoeAdNotAvailable::OnEnable() {
+    ui::SetClosing(gameObject(), false);
     UnpauseForTheAnimation();
     ScaleTo(1.0f);
 }
@@ -17,6 +19,7 @@ void VidoeAdNotAvailable::ShowAgain() {
 }
 
 void VidoeAdNotAvailable::OkButton() {
+    ui::SetClosing(gameObject(), true);  // keys reach the panel beneath while it shrinks
     UnpauseForTheAnimation();
     ScaleTo(kShrunkScale);
     Invoke("DisableDialog", kScaleSeconds, [this] { DisableDialog(); });

@@ -106,9 +106,20 @@ float TextEms(const std::string& text) {
     return std::max(ems, 1.0f);
 }
 
+GameObject& ChoiceTick(GameObject& button) {
+    constexpr float kSize = 30.0f;
+    GameObject& tick = Box(button, "Tick", {1.0f, 1.0f}, {kSize, kSize}, {-6.0f, -6.0f});
+    Image& disc = Paint(tick, kGreen, kSize * 0.5f, false);
+    disc.icon = "check";
+    disc.iconColor = glm::vec4(1.0f);
+    tick.SetActive(false);
+    return tick;
+}
+
 void LightChoice(Image* face, bool chosen) {
     if (!face) return;
     face->color = chosen ? kGold : glm::vec4(0.16f, 0.20f, 0.30f, 0.85f);
+    if (GameObject* tick = face->gameObject().FindChild("Tick")) tick->SetActive(chosen);
     if (GameObject* label = face->gameObject().FindChild("Label"))
         if (Text* t = label->GetComponent<Text>())
             t->color = chosen ? glm::vec4(0.08f, 0.09f, 0.14f, 1.0f) : glm::vec4(0.85f, 0.88f, 0.95f, 1.0f);

@@ -77,9 +77,14 @@ std::function<void()> PressTo(Handler& handler, const std::string& name) {
     };
 }
 
-// A button of a choice (language, graphics): the chosen one gold with dark words, the
-// others dim. The words are the button's child "Label".
+// A button of a choice (language, graphics): the chosen one gold with dark words and a
+// tick in its corner (its child "Tick", see ChoiceTick), the others dim without one. The
+// words are the button's child "Label". The focus ring, an outline drawn round a
+// button, looks different from a chosen face, so the two never read as one another.
 void LightChoice(Image* face, bool chosen);
+// Adds the tick LightChoice shows on a chosen button: a small green disc with a check,
+// at the button's top-right corner; hidden until the button is chosen.
+GameObject& ChoiceTick(GameObject& button);
 
 }  // namespace menu_widgets
 }  // namespace hh

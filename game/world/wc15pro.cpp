@@ -11,9 +11,7 @@ namespace hh {
 bool WC15PRO::IsInner(int i) { return i % 11 != 0 && (120 - i) % 11 != 0 && i >= 11 && i <= 109; }
 
 void WC15PRO::Start() {
-    buf_ = 0.0f;
     iterator_ = 0.0f;
-    meshCounter_ = 0;
     auto* renderer = gameObject().GetComponent<MeshRenderer>();
     lastDy_.assign(renderer && renderer->mesh ? renderer->mesh->vertices.size() : 0, glm::vec3(0.0f));
 }
@@ -22,14 +20,12 @@ void WC15PRO::Update() {
     auto* renderer = gameObject().GetComponent<MeshRenderer>();
     if (!renderer || !renderer->mesh) return;
     Mesh& mesh = *renderer->mesh;
-    std::vector<glm::vec3> vertices = mesh.vertices;
+    std::vector<glm::vec3>& vertices = mesh.vertices;
     if (lastDy_.size() != vertices.size()) lastDy_.resize(vertices.size(), glm::vec3(0.0f));
-    const float dt = static_cast<float>(engine().clock.deltaTime);
-    for (meshCounter_ = 0; meshCounter_ < static_cast<int32_t>(vertices.size()); ++meshCounter_) {
-        const size_t i = static_cast<size_t>(meshCounter_);
-        buf_ = static_cast<float>(meshCounter_);
-        if (IsInner(meshCounter_)) {
-            const float a = dt + buf_ + iterator_;
+    iterator_ += speed * static_cast<float>(engine().clock.deltaTime);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (IsInner(static_cast<int>(i))) {
+            const float a = static_cast<float>(i) + iterator_;
             const glm::vec3 dy(0.0f, wavesHeight * std::sin(a) * std::cos(a * wavesMode), 0.0f);
             vertices[i] += dy - lastDy_[i];
             lastDy_[i] = dy;
@@ -37,10 +33,7 @@ void WC15PRO::Update() {
             lastDy_[i] = glm::vec3(0.0f);
         }
     }
-    mesh.vertices = std::move(vertices);
     mesh.RecalculateBounds();
-    meshCounter_ = 0;
-    iterator_ += speed;
 }
 
 }  // namespace hh

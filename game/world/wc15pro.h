@@ -4,11 +4,13 @@
 //
 // Scene start: the phase is reset and one zero offset is kept per vertex. Every frame,
 // for each vertex i off the outer ring (i mod 11 ≠ 0, (120 − i) mod 11 ≠ 0 and
-// 11 ≤ i ≤ 109), with a = Δt + i + iterator:
+// 11 ≤ i ≤ 109), with a = i + phase:
 //   dy = wavesHeight · sin(a) · cos(a · wavesMode)
 // the vertex moves up by dy minus the offset it was given last frame, so it always shows
 // its rest height plus the current dy. Bounds are recomputed, normals are not. The phase
-// grows by `speed` per frame (not per second). Vertices past 120 never move.
+// grows by `speed` per second of game time (scaled, so a paused game's water stands
+// still), the same at any frame rate. Vertices past 120 never move. The mesh's vertices
+// are moved where they are: nothing is copied per frame.
 
 #include <vector>
 
@@ -21,7 +23,7 @@ namespace hh {
 class WC15PRO : public Component {
 public:
     float wavesHeight = 0.3f;  // height of the ripple, mesh units
-    float speed = 0.015f;      // phase added per frame
+    float speed = 0.9f;        // phase added per second of game time
     float wavesMode = 0.2f;    // factor of the cosine that shapes the ripple
 
     void Start() override;
@@ -29,11 +31,11 @@ public:
 
     // Whether vertex `i` of an 11 × 11 grid is off its outer ring.
     static bool IsInner(int i);
+    // The running phase: `speed` times the game time since the scene started.
+    float Phase() const { return iterator_; }
 
 private:
-    float buf_ = 0.0f;       // index of the vertex being worked
     float iterator_ = 0.0f;  // running phase
-    int32_t meshCounter_ = 0;
     std::vector<glm::vec3> lastDy_;  // offset last applied to each vertex
 };
 

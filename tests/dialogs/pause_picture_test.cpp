@@ -52,6 +52,7 @@ protected:
         return glm::vec3(c[0], c[1], c[2]) / 255.0f;
     }
     static bool Golden(glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.5f; }
+    static bool White(glm::vec3 c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 
     HeadlessInput* input_ = nullptr;
 };
@@ -68,8 +69,9 @@ TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {
         input_->Focus().Focus(*resume.GetComponent<Button>());
         const PngImage menu = Frame("pause_menu" + suffix);
         const UiRect r = Rect(resume, menu);
-        EXPECT_TRUE(Golden(Colour(menu, {r.Center().x, r.max.y + 7.0f}))) << "the focus ring above Resume";
-        EXPECT_FALSE(Golden(Colour(menu, {r.Center().x, r.max.y + 20.0f})));
+        // The focus ring is a white outline, unlike the gold of a chosen option.
+        EXPECT_TRUE(White(Colour(menu, {r.Center().x, r.max.y + 7.0f}))) << "the focus ring above Resume";
+        EXPECT_FALSE(White(Colour(menu, {r.Center().x, r.max.y + 20.0f})));
         const glm::vec3 face = Colour(menu, r.min + glm::vec2(20.0f, 10.0f));
         EXPECT_GT(face.g, face.r + 0.3f) << "Resume is green";
         EXPECT_LT(glm::length(Colour(menu, {20.0f, 360.0f})), 0.7f * glm::length(kBackdrop)) << "the game is shaded";
@@ -90,10 +92,14 @@ TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {
             hud_.settingsPanel->SetActive(true);
             hud_.settingsDialog->Buttons(s.button);
             const PngImage panel = Frame(std::string("settings_") + s.file + suffix, 0.1);
-            // Gold between each option's face and the highlighter's edge: only the chosen one.
+            // Gold between each option's face and the highlighter's edge, and a tick at
+            // the corner: only the chosen one.
             for (const Style& other : styles) {
                 const UiRect o = Rect(*row.FindChild(other.button), panel);
                 EXPECT_EQ(Golden(Colour(panel, {o.min.x - 4.0f, o.Center().y})), &other == &s) << other.button;
+                const glm::vec3 corner = Colour(panel, o.max + glm::vec2(3.0f, 21.0f));  // the disc, off its check
+                EXPECT_EQ(corner.g > corner.r + 0.3f && corner.g > corner.b + 0.2f, &other == &s)
+                    << other.button << ": the green tick";
             }
 
             hud_.settingsPanel->SetActive(false);

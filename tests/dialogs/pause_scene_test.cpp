@@ -156,6 +156,15 @@ TEST_F(PauseSceneTest, TheMapKeyWaitsWhileTheHowToPlayOrThePauseMenuIsUp) {
     ASSERT_TRUE(Shown("GamePausedDialog"));
     tapM();
     EXPECT_FALSE(map->IsShown()) << "the map opened beneath the pause menu";
+
+    // Escape resumes; the menu shrinks away for a quarter of a second, and M pressed
+    // meanwhile is the map's, not lost on the menu going away.
+    input->TapKey(Key::Escape);
+    engine.Step(kFrame);
+    Step(0.1);
+    ASSERT_TRUE(Shown("GamePausedDialog")) << "still shrinking";
+    tapM();
+    EXPECT_TRUE(map->IsShown()) << "M right after Escape";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The hitch on the truck's connector: coupling, its guarded steps, the quirks that stay
-// (a second trailer while one is hitched, constraints not restored), and detaching.
+// (constraints not restored), one trailer at a time, and detaching.
 
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/rigid_body.h"
@@ -145,25 +145,31 @@ TEST_F(HitchTest, MissingWheelGroupStopsTheHitchAndKeepsWhatWasDone) {
     EXPECT_FLOAT_EQ(Camera().distance, Camera().defaultDistance);
 }
 
-TEST_F(HitchTest, SecondTrailerIsHitchedTooAndOnlyItIsDetached) {
+TEST_F(HitchTest, OneTrailerAtATimeTheNextAfterTheFirstIsUncoupled) {
     GameObject& first = Trailer(0);
     GameObject& second = Trailer(1);
     HitchTrailer(first);
-    HitchTrailer(second);
-    EXPECT_EQ(Hitch().trailer.get(), &second);
-    EXPECT_EQ(Game().mission_reward, 750);
-    EXPECT_EQ(first.Parent(), &Truck());
-    EXPECT_EQ(second.Parent(), &Truck());
-
-    Hitch().DetachTrailer();
+    const int32_t reward = Game().mission_reward;
+    HitchTrailer(second);  // backed into another trailer while towing
+    EXPECT_EQ(Hitch().trailer.get(), &first);
+    EXPECT_EQ(Game().mission_reward, reward);
     EXPECT_EQ(second.Parent(), nullptr);
-    EXPECT_EQ(first.Parent(), &Truck());
-    EXPECT_TRUE(first.GetComponent<TrailerPhysics>()->enabled());
     EXPECT_FALSE(second.GetComponent<TrailerPhysics>()->enabled());
+    EXPECT_EQ(second.GetComponent<ConfigurableJoint>()->ConnectedBody(), nullptr);
+    EXPECT_TRUE(Label(second)->ActiveSelf());
+
+    Hitch().DetachTrailer();  // releases the one that is hitched
+    EXPECT_EQ(first.Parent(), nullptr);
+    EXPECT_FALSE(first.GetComponent<TrailerPhysics>()->enabled());
     EXPECT_FALSE(Game().isTrailerAttach);
 
-    Hitch().DetachTrailer();  // nothing hitched as far as the game knows
-    EXPECT_EQ(first.Parent(), &Truck());
+    HitchTrailer(second);
+    EXPECT_EQ(Hitch().trailer.get(), &second);
+    EXPECT_EQ(second.Parent(), &Truck());
+    EXPECT_EQ(Game().mission_reward, 750);
+    Hitch().DetachTrailer();
+    EXPECT_EQ(second.Parent(), nullptr);
+    EXPECT_EQ(first.Parent(), nullptr);
 }
 
 TEST_F(HitchTest, DetachUncouplesButKeepsConstraintsMarkerRewardAndCountdown) {

@@ -12,6 +12,7 @@
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
 
 namespace hh {
 namespace {
@@ -187,6 +188,44 @@ TEST_F(FocusTest, APanelOnTopTakesTheFocusAndClosingItGivesItBack) {
     input.FingerDown(0, {5, 5});
     engine.Step(kFrame);
     EXPECT_EQ(Focused(), "");
+}
+
+// A panel shrinking away (its close animation, still shown) is gone for the keys at
+// once: a key meant for the game beneath works, and one meant for the panel beneath acts
+// from where its focus was, instead of being spent on the closing panel or on finding
+// the ring again.
+TEST_F(FocusTest, AClosingPanelLetsKeysThroughAtOnce) {
+    GameObject& menu = canvas->CreateChild("Menu");
+    Stretch(menu);
+    FocusScope& scope = menu.AddComponent<FocusScope>();
+    MakeButton(menu, "Left", {200, 100});
+    scope.firstFocus = Handle<Button>(MakeButton(menu, "Right", {1000, 100}));
+    Tap(Key::Up);
+    Tap(Key::Left);
+    ASSERT_EQ(Focused(), "Left");
+
+    GameObject& top = engine.ActiveScene().CreateObject("Top");
+    top.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 1; });
+    Stretch(top);
+    top.AddComponent<Image>();
+    MakeButton(top, "No", {640, 360});
+    for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+    ASSERT_EQ(Focused(), "No");
+    const Canvas& beneath = *canvas->GetComponent<Canvas>();
+    EXPECT_TRUE(ui::CoveredByModal(engine, beneath));
+
+    ui::SetClosing(top, true);
+    EXPECT_TRUE(top.ActiveSelf());
+    EXPECT_FALSE(ui::CoveredByModal(engine, beneath)) << "the game's keys work while it shrinks";
+    Tap(Key::Return);
+    EXPECT_EQ(clicked, std::vector<std::string>{"Left"}) << "Enter pressed where the focus was";
+
+    ui::SetClosing(top, false);  // shown again
+    EXPECT_TRUE(ui::CoveredByModal(engine, beneath));
+    clicked.clear();
+    for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+    Tap(Key::Return);
+    EXPECT_EQ(clicked, std::vector<std::string>{"No"});
 }
 
 TEST_F(FocusTest, EscapeAndBClosePanelsThatAskForIt) {

@@ -214,7 +214,8 @@ TEST_F(Garage, TooFewCoinsOffersAVideoAndEachAcceptPaysOnTheReward) {
     EXPECT_EQ(store().GetInt("Voltrak2"), 1);
     EXPECT_TRUE(Shown(menu().buy_bus_button));
 
-    // Accepting twice before any reward asks twice; the first reward pays both.
+    // Accepting twice before the reward asks twice, and the video pays one reward,
+    // however often the host reports it.
     ASSERT_TRUE(Press("MoneyYes"));
     ASSERT_TRUE(Press("MoneyYes"));
     EXPECT_EQ(HookCount("ShowVideo"), 2);
@@ -222,8 +223,18 @@ TEST_F(Garage, TooFewCoinsOffersAVideoAndEachAcceptPaysOnTheReward) {
     EXPECT_TRUE(Shown("NoMoneyPanl"));
     host->Post("ShowADManager", "RewardCallBack");
     Frames(1);
+    EXPECT_EQ(Balance(), 11000);
+    EXPECT_EQ(BalanceText(), "11000");
+    host->Post("ShowADManager", "RewardCallBack");
+    Frames(1);
+    EXPECT_EQ(Balance(), 11000);
+
+    // The next accept is a new video with its own reward.
+    ASSERT_TRUE(Press("MoneyYes"));
+    EXPECT_EQ(HookCount("ShowVideo"), 3);
+    host->Post("ShowADManager", "RewardCallBack");
+    Frames(1);
     EXPECT_EQ(Balance(), 21000);
-    EXPECT_EQ(BalanceText(), "21000");
 
     ASSERT_TRUE(Press("MoneyNo"));
     EXPECT_FALSE(Shown("NoMoneyPanl"));

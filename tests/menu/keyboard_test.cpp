@@ -1,8 +1,11 @@
 // The menu driven by the keyboard alone and by a gamepad alone: the focus walks each
-// panel's controls and is shown on one, Enter / A presses it, Escape / B opens the
-// exit dialog on every panel.
+// panel's controls and is shown on one (on "Play" from the start), Enter / A presses
+// it, Escape / B goes back one screen, and keys pressed while a panel closes or a move
+// runs are not lost.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "menu/menu_scene_fixture.h"
 
@@ -36,15 +39,14 @@ protected:
         Button* b = input->Focus().Focused();
         return b && b->IsFocused() ? b->gameObject().name : std::string("(none)");
     }
-    // Escape opens the exit dialog with "No" focused; Enter closes it again and the
-    // focus goes back to where it was.
-    void EscapeAndStay(const char* panel) {
-        SCOPED_TRACE(panel);
+    // Escape on the main screen opens the exit dialog with "No" focused; Enter closes it
+    // again and the focus goes back to where it was.
+    void EscapeAndStay() {
         const std::string before = Focused();
         Tap(Key::Escape);
         EXPECT_TRUE(Shown("ExitDialog"));
         EXPECT_EQ(Focused(), "No");
-        EXPECT_TRUE(Shown(panel));  // no step back between panels
+        EXPECT_TRUE(Shown("MenuButtons"));
         Tap(Key::Return);
         Wait(0.3);
         EXPECT_FALSE(Shown("ExitDialog"));
@@ -56,21 +58,18 @@ TEST_F(MenuByKeys, MainScreenToGarageBuySelectLevelAndLoadingByKeysOnly) {
     ReturningPlayer(5000);
     store().SetInt(keys::kLevelLocked, 1);
     OpenMenu();
-    EXPECT_EQ(Focused(), "(none)");  // no ring until a key is used
-    Tap(Key::Return);
-    EXPECT_EQ(Focused(), "Play");
-    EscapeAndStay("MenuButtons");
-    Tap(Key::Return);
+    EXPECT_EQ(Focused(), "Play");  // the ring is there from the start
+    EscapeAndStay();
+    Tap(Key::Return);  // the first Enter presses Play
+    EXPECT_TRUE(menu().Moving());
     Wait(1.3);
     ASSERT_TRUE(Shown("BusSelection"));
+    EXPECT_EQ(Focused(), "SelectBus") << "the ring came along to the garage";
 
-    Tap(Key::Right);
-    EXPECT_EQ(Focused(), "SelectBus");
     Tap(Key::Right);
     ASSERT_EQ(Focused(), "NextBus");
     Tap(Key::Return);
     EXPECT_EQ(menu().BusIndex(), 1);
-    EscapeAndStay("BusSelection");
     Tap(Key::Down);
     ASSERT_EQ(Focused(), "BuyBus");
     Tap(Key::Return);
@@ -84,9 +83,7 @@ TEST_F(MenuByKeys, MainScreenToGarageBuySelectLevelAndLoadingByKeysOnly) {
     Wait(1.3);
     ASSERT_TRUE(Shown("LevelSelection"));
 
-    Tap(Key::Down);
     EXPECT_EQ(Focused(), "Level1");
-    EscapeAndStay("LevelSelection");
     Tap(Key::Right);
     ASSERT_EQ(Focused(), "Level2");
     Tap(Key::Right);
@@ -100,12 +97,48 @@ TEST_F(MenuByKeys, MainScreenToGarageBuySelectLevelAndLoadingByKeysOnly) {
     EXPECT_EQ(engine.ActiveSceneName(), "GamePlay");
 }
 
+// The ring stands on Play when the menu opens, unless the last press was the mouse or
+// a finger: then the first key shows it.
+TEST_F(MenuByKeys, TheRingStartsOnPlayUnlessTheMouseWasUsedLast) {
+    struct Case {
+        const char* lastPress;
+        std::function<void()> press;
+        const char* ring;
+    };
+    const Case cases[] = {
+        {"none yet", [] {}, "Play"},
+        {"a key", [this] { Tap(Key::Space); }, "Play"},
+        {"a gamepad button", [this] {
+             input->ConnectGamepad();
+             Pad(GamepadButton::North);
+         }, "Play"},
+        {"the mouse", [this] {
+             input->FingerDown(0, {5.0f, 5.0f});
+             Frames(1);
+             input->FingerUp(0, {5.0f, 5.0f});
+             Frames(1);
+         }, "(none)"},
+    };
+    ReturningPlayer();
+    engine.RegisterScene("Before", [](Scene& s) { s.CreateObject("Nothing"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastPress);
+        engine.LoadScene("Before");
+        Frames(1);
+        c.press();
+        OpenMenu();
+        EXPECT_EQ(Focused(), c.ring);
+        Tap(Key::Return);
+        EXPECT_EQ(menu().Moving(), std::string(c.ring) == "Play") << "the first Enter presses Play";
+        EXPECT_EQ(Focused(), "Play");
+    }
+}
+
 TEST_F(MenuByKeys, SettingsAndTheEraseConfirmationByGamepad) {
     ReturningPlayer();
     host->answers["AccountDeletion"] = "local";
     OpenMenu();
     input->ConnectGamepad();
-    Pad(GamepadButton::DPadRight);
     EXPECT_EQ(Focused(), "Play");
     ASSERT_TRUE(WalkTo("Settings", GamepadButton::DPadDown));
     Pad(GamepadButton::South);
@@ -120,24 +153,19 @@ TEST_F(MenuByKeys, SettingsAndTheEraseConfirmationByGamepad) {
     EXPECT_FALSE(Shown("EraseDialog"));
     EXPECT_EQ(Balance(), 1000);
 
-    Pad(GamepadButton::East);  // B: the exit dialog, as Escape
+    Pad(GamepadButton::East);  // B: back to the main screen, as Escape
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    EXPECT_TRUE(Shown("MenuButtons"));
+    EXPECT_FALSE(Shown("ExitDialog"));
+    EXPECT_EQ(Focused(), "Settings");
+    Pad(GamepadButton::East);  // and on the main screen, the exit dialog
     EXPECT_TRUE(Shown("ExitDialog"));
     EXPECT_EQ(Focused(), "No");
-    Pad(GamepadButton::South);
-    Wait(0.3);
-    EXPECT_FALSE(Shown("ExitDialog"));
-    EXPECT_TRUE(Shown("SettingsPanel"));
-
-    ASSERT_TRUE(WalkTo("Close", GamepadButton::DPadDown));
-    Pad(GamepadButton::South);
-    EXPECT_TRUE(Shown("MenuButtons"));
-    EXPECT_EQ(Focused(), "Settings");
 }
 
-TEST_F(MenuByKeys, DownFromTheLanguagesInTheCornerGoesToPlay) {
+TEST_F(MenuByKeys, TheMainScreenWalksSensiblyBetweenPlayTheRowBelowAndTheLanguages) {
     ReturningPlayer();
     OpenMenu();
-    Tap(Key::Return);
     ASSERT_EQ(Focused(), "Play");
     Tap(Key::Up);
     ASSERT_EQ(Focused(), "English");
@@ -150,6 +178,74 @@ TEST_F(MenuByKeys, DownFromTheLanguagesInTheCornerGoesToPlay) {
     EXPECT_EQ(Focused(), "Play");
     Tap(Key::Down);
     EXPECT_TRUE(Focused() == "Settings" || Focused() == "Exit") << Focused();
+    // Up from the row at the bottom goes back to Play, the free coins button included.
+    for (const char* below : {"Settings", "Exit", "FreeCash"}) {
+        SCOPED_TRACE(below);
+        input->Focus().Focus(*Obj(below)->GetComponent<Button>());
+        Tap(Key::Up);
+        EXPECT_EQ(Focused(), "Play");
+    }
+}
+
+// Choosing a language from the keys changes every word at once, which a player who
+// pressed Enter by mistake might not read: a notice in the new language says so.
+TEST_F(MenuByKeys, ALanguageChosenByKeySaysSoInTheNewLanguage) {
+    ReturningPlayer();
+    Localization::Instance().SetCurrent("English");
+    OpenMenu();
+    EXPECT_FALSE(Shown("LanguageNotice"));
+    Tap(Key::Up);
+    Tap(Key::Right);
+    ASSERT_EQ(Focused(), "Chinese");
+    Tap(Key::Return);
+    Frames(1);
+    EXPECT_EQ(Localization::Instance().Current(), "Chinese");
+    ASSERT_TRUE(Shown("LanguageNotice"));
+    const std::string said = Obj("LanguageNotice")->FindChild("Text")->GetComponent<Text>()->text;
+    EXPECT_EQ(said, "语言：中文");
+    Wait(MainMenu::kLanguageNoticeSeconds + 0.1);
+    EXPECT_FALSE(Shown("LanguageNotice"));
+
+    Tap(Key::Left);
+    ASSERT_EQ(Focused(), "English");
+    Tap(Key::Return);
+    Frames(1);
+    EXPECT_EQ(Obj("LanguageNotice")->FindChild("Text")->GetComponent<Text>()->text, "Language: English");
+    EXPECT_TRUE(Shown("LanguageNotice"));
+    Localization::Instance().SetCurrent("English");
+}
+
+// Keys pressed while a panel shrinks away or the screen is black between panels act on
+// the panel that comes up, not on nothing.
+TEST_F(MenuByKeys, KeysRightAfterAPanelClosesOrDuringAMoveAreNotLost) {
+    ReturningPlayer();
+    OpenMenu();
+    ASSERT_EQ(Focused(), "Play");
+    Tap(Key::Escape);
+    ASSERT_TRUE(Shown("ExitDialog"));
+    Tap(Key::Escape);  // closes it: it shrinks for a quarter of a second
+    EXPECT_TRUE(Shown("ExitDialog"));
+    Tap(Key::Down);  // at once, while it shrinks
+    EXPECT_TRUE(Focused() == "Settings" || Focused() == "Exit") << Focused();
+    Tap(Key::Up);
+    ASSERT_EQ(Focused(), "Play");
+
+    // Into the garage and straight back: arrows 0.3 s apart across the move.
+    Tap(Key::Return);
+    Wait(1.3);
+    ASSERT_TRUE(Shown("BusSelection"));
+    Tap(Key::Escape);  // back to the main screen, behind the black screen
+    EXPECT_TRUE(menu().Moving());
+    Wait(0.3);
+    Tap(Key::Down);  // the screen is black: kept for the main screen
+    Wait(0.3);
+    ASSERT_TRUE(Shown("MenuButtons"));
+    EXPECT_TRUE(Focused() == "Settings" || Focused() == "Exit") << Focused();
+    const std::string afterDown = Focused();
+    Tap(Key::Up);  // the black screen is still fading: the main screen has the keys
+    EXPECT_EQ(Focused(), "Play");
+    Tap(Key::Escape);
+    EXPECT_TRUE(Shown("ExitDialog")) << "after " << afterDown;
 }
 
 TEST_F(MenuByKeys, AFingerOrTheMouseTakesTheRingAway) {

@@ -141,14 +141,16 @@ TEST_F(MenuPictureTest, EveryPanelInEnglishAndInChinese) {
         StepSeconds(0.2);
         ASSERT_TRUE(Press(language));  // the main screen's language control
         StepSeconds(0.3);
+        // The focus ring stands on "Play" from the start; the notice of the language
+        // just chosen shows at the top.
         const PngImage main = Picture("main" + tag);
-        // A key brings the focus ring up on "Play".
         auto* keys = engine_->GetSystem<HeadlessInput>();
         ASSERT_NE(keys, nullptr);
-        keys->TapKey(Key::Return);
-        StepSeconds(0.1);
-        EXPECT_GT(Change(main, Picture("main_focus" + tag), 0.35f, 0.65f, 0.65f, 0.86f), 1.0);
+        ASSERT_NE(keys->Focus().Focused(), nullptr);
+        EXPECT_EQ(keys->Focus().Focused()->gameObject().name, "Play");
         keys->Focus().Clear();
+        StepSeconds(0.1);
+        EXPECT_GT(Change(main, Picture("main_no_ring" + tag), 0.35f, 0.65f, 0.65f, 0.86f), 1.0);
 
         ASSERT_TRUE(Press("Play"));
         StepSeconds(1.5);

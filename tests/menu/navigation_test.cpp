@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/menu/exit_dialog.h"
@@ -151,44 +153,88 @@ TEST_F(Navigation, ChoosingALevelLoadsTheGameFiveSecondsLater) {
     EXPECT_EQ(GameManager::Instance().mission_no, 2);
 }
 
-TEST_F(Navigation, EscapeOpensTheExitDialogOnEveryPanelAndStepsNowhere) {
+// Escape (or the gamepad's B) goes back one screen from every screen and closes every
+// panel; only on the main screen does it ask whether to leave the game.
+TEST_F(Navigation, EscapeGoesBackOneScreenAndAsksToLeaveOnlyOnTheMainScreen) {
     struct Case {
-        const char* panel;
+        const char* from;
         std::function<void()> go;
+        const char* lands;    // shown afterwards (and the screen left, hidden)
+        bool exitDialog;      // the exit dialog is open afterwards
+        bool pad;             // B on a gamepad rather than Escape
+    };
+    auto openSettings = [this] { ASSERT_TRUE(Press("Settings")); };
+    auto noMoney = [this] {
+        EnterGarage();
+        ASSERT_TRUE(Press("NextBus"));
+        ASSERT_TRUE(Press("BuyBus"));
     };
     const Case cases[] = {
-        {"MenuButtons", [] {}},
-        {"BusSelection", [this] { EnterGarage(); }},
-        {"LevelSelection", [this] { EnterLevels(); }},
-        {"LoadingScreen",
-         [this] {
-             EnterLevels();
-             ASSERT_TRUE(Press("Level1"));
-         }},
+        {"MenuButtons", [] {}, "MenuButtons", true, false},
+        {"BusSelection", [this] { EnterGarage(); }, "MenuButtons", false, false},
+        {"LevelSelection", [this] { EnterLevels(); }, "BusSelection", false, true},
+        {"SettingsPanel", openSettings, "MenuButtons", false, false},
+        {"EraseDialog",
+         [&] {
+             openSettings();
+             ASSERT_TRUE(Press("EraseProgress"));
+         },
+         "SettingsPanel", false, false},
+        {"NoMoneyPanl", noMoney, "BusSelection", false, true},
+        {"VidoeAdNotAvailableDialog",
+         [&] {
+             noMoney();
+             ASSERT_TRUE(Press("MoneyYes"));  // no videos on this host
+         },
+         "NoMoneyPanl", false, false},
+        {"RewardedAdDialog", [this] { ASSERT_TRUE(Press("FreeCash")); }, "MenuButtons", false, false},
+        {"ExitDialog", [this] { ASSERT_TRUE(Press("Exit")); }, "MenuButtons", false, false},
     };
+    host->answers["AccountDeletion"] = "local";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.panel);
+        SCOPED_TRACE(c.from);
         ReturningPlayer();
         OpenMenu();
         c.go();
-        ASSERT_TRUE(Shown(c.panel));
-        ASSERT_FALSE(Shown("ExitDialog"));
+        Wait(0.3);
+        ASSERT_TRUE(Shown(c.from));
+        ASSERT_EQ(Shown("ExitDialog"), std::string(c.from) == "ExitDialog");
 
-        input->TapKey(Key::Escape);
-        Frames(1);
-        EXPECT_TRUE(Shown("ExitDialog"));
-        EXPECT_TRUE(Shown("ExitBackground"));
-        Wait(0.26);
-        EXPECT_FLOAT_EQ(Obj("ExitDialog")->FindChild("BackGround")->localScale.x, 1.0f);
-        EXPECT_TRUE(Shown(c.panel));
+        if (c.pad) {
+            input->ConnectGamepad();
+            input->PressButton(GamepadButton::East);
+            Frames(1);
+            input->ReleaseButton(GamepadButton::East);
+        } else {
+            input->TapKey(Key::Escape);
+        }
+        Wait(1.3);  // a move between panels, or a panel shrinking away
+        EXPECT_TRUE(Shown(c.lands));
+        if (std::string(c.from) != c.lands) {
+            EXPECT_FALSE(Shown(c.from));
+        }
+        EXPECT_EQ(Shown("ExitDialog"), c.exitDialog);
+        if (c.exitDialog) {
+            EXPECT_TRUE(Shown("ExitBackground"));
+            EXPECT_FLOAT_EQ(Obj("ExitDialog")->FindChild("BackGround")->localScale.x, 1.0f);
+        }
     }
     // Dismissed, then opened by the exit control: the dialog comes without its backdrop.
-    ASSERT_TRUE(Press("No"));
-    Wait(0.3);
-    EXPECT_FALSE(Shown("ExitDialog"));
     menu().ExitGame();
     EXPECT_TRUE(Shown("ExitDialog"));
     EXPECT_FALSE(Shown("ExitBackground"));
+}
+
+TEST_F(Navigation, EscapeDuringTheLoadingWaitDoesNothing) {
+    ReturningPlayer();
+    OpenMenu();
+    EnterLevels();
+    ASSERT_TRUE(Press("Level1"));
+    input->TapKey(Key::Escape);
+    Wait(0.5);
+    EXPECT_FALSE(Shown("ExitDialog"));
+    EXPECT_TRUE(Shown("LoadingScreen"));
+    EXPECT_FALSE(Shown("BusSelection"));
 }
 
 TEST_F(Navigation, NoShrinksTheDialogAndHidesItAndItGrowsBackNextTime) {

@@ -62,17 +62,20 @@ TEST_F(AdServiceTest, OneServiceObjectSurvivesSceneLoads) {
     EXPECT_TRUE(first->IsActiveAndEnabled());
 }
 
-// RewardCallBack pays what was pending when it came, oldest first, exactly once.
-TEST_F(AdServiceTest, RewardRunsPendingCallbacksOnceInOrder) {
+// RewardCallBack pays one reward per video: the newest ask's, exactly once, however
+// many asks came before the video was watched.
+TEST_F(AdServiceTest, EachVideoPaysTheNewestAskOnce) {
     struct Case {
         int pending;
         std::vector<int> expectedRuns;
     };
-    for (const Case& c : {Case{0, {}}, Case{1, {0}}, Case{2, {0, 1}}}) {
+    for (const Case& c : {Case{0, {}}, Case{1, {0}}, Case{2, {1}}, Case{3, {2}}}) {
         SCOPED_TRACE(c.pending);
         RewardCallBackScripts::MyRewardCallBack.clear();
         std::vector<int> runs;
+        host.calls.clear();
         for (int i = 0; i < c.pending; ++i) ADManager::Instance().SetAction([&runs, i] { runs.push_back(i); });
+        EXPECT_EQ(host.calls, std::vector<std::string>(c.pending, "ShowVideo"));  // every ask reaches the host
 
         ADManager::Instance().RewardCallBack();
         EXPECT_EQ(runs, c.expectedRuns);

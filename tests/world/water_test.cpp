@@ -211,6 +211,31 @@ TEST_F(WaveMeshTest, RipplesNeverMoveTheOuterRingOrVerticesPastTheGrid) {
     EXPECT_EQ(ring, 40);
 }
 
+TEST_F(WaveMeshTest, RipplesKeepTheirSpeedAtAnyFrameRateAndMoveTheMeshInPlace) {
+    // One second at 30, 60 and 120 frames a second: the same phase and the same shape.
+    std::vector<std::vector<glm::vec3>> shapes;
+    for (const int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        auto mesh = GridMesh(10, 20.0f);
+        WC15PRO& r = Water<WC15PRO>(mesh, [](WC15PRO& w) { w.wavesHeight = 0.4f; });
+        StepFrames(1, 1.0 / fps);
+        const glm::vec3* storage = renderer->mesh->vertices.data();
+        StepFrames(fps - 1, 1.0 / fps);
+        EXPECT_NEAR(r.Phase(), r.speed * 1.0f, 1e-4f);
+        EXPECT_EQ(renderer->mesh->vertices.data(), storage) << "the vertices were copied";
+        shapes.push_back(renderer->mesh->vertices);
+    }
+    for (size_t k = 1; k < shapes.size(); ++k)
+        for (size_t i = 0; i < shapes[0].size(); ++i) ASSERT_NEAR(shapes[k][i].y, shapes[0][i].y, 1e-4f) << i;
+
+    // A slowed game's ripple moves as slowly as its clock.
+    auto mesh = GridMesh(10, 20.0f);
+    WC15PRO& slowed = Water<WC15PRO>(mesh, [](WC15PRO&) {});
+    engine.clock.timeScale = 0.5;
+    StepSeconds(2.0);
+    EXPECT_NEAR(slowed.Phase(), slowed.speed * 1.0f, 1e-4f);
+}
+
 // ---- the sliding texture and the variants -------------------------------------------
 
 TEST_F(WaveMeshTest, WaterTextureSlidesDiagonallyAndBack) {
