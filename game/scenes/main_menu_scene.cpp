@@ -175,39 +175,19 @@ NoticeWidget& NoticeButton(GameObject& parent, const std::string& name, NoticeWi
     return w;
 }
 
-}  // namespace
-
-void BuildMainMenuScene(Scene& s) {
-    const TruckCatalog& catalog = ShippedTruckCatalog();
-    BuildShowroom(s);
-
-    GameObject& display = Place(s, "DisplayPoint", {0.0f, kPodiumHeight, 0.0f}, kDisplayYaw);
-    GameObject& cameraTarget = Place(s, "CameraTarget", {0.0f, 1.9f, 0.0f});
-
-    GameObject& cam = s.CreateObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.AddComponent<Camera>([](Camera& c) { c.farClip = 600.0f; });
-    CameraOrbit& orbit = cam.AddComponent<CameraOrbit>([&](CameraOrbit& o) {
-        o.target = Handle<GameObject>(cameraTarget);
-        o.distance = kCameraDistance;
-    });
-    cam.localRotation = CameraOrbit::OrbitRotation(kCameraYaw, kCameraPitch);
-    cam.localPosition = CameraOrbit::OrbitPosition(cam.localRotation, cameraTarget.Position(), orbit.distance,
-                                                   orbit.xOffSet, orbit.yOffSet);
-
-    GameObject& menuGo = s.CreateObject("MainMenu");
-    MainMenu& menu = menuGo.AddComponent<MainMenu>();
-    Handle<MainMenu> h(menu);
-    auto call = [h](void (MainMenu::*op)()) {
-        return [h, op] {
-            if (MainMenu* m = h.get()) (m->*op)();
-        };
+// A call of the menu's operation `op`, while the menu is still there.
+std::function<void()> Call(const Handle<MainMenu>& h, void (MainMenu::*op)()) {
+    return [h, op] {
+        if (MainMenu* m = h.get()) (m->*op)();
     };
+}
 
-    GameObject& canvas = s.CreateObject("Canvas");
-    menu_widgets::ScreenCanvas(canvas);
+// ---- the screens: each builds its panel under `canvas` and hands the menu what it needs
 
-    // ---- main screen ----
+// The title, Play, settings, exit, free coins, Rate Us and the languages.
+void BuildMainScreen(GameObject& canvas, MainMenu& menu) {
+    const Handle<MainMenu> h(menu);
+    auto call = [h](void (MainMenu::*op)()) { return Call(h, op); };
     GameObject& mainBackGround = Veil(canvas, "MainBackGround", {0.04f, 0.07f, 0.15f, 0.45f});
     mainBackGround.GetComponent<Image>()->raycastTarget = false;
     GameObject& menuButtons = Fill(canvas, "MenuButtons");
@@ -239,7 +219,14 @@ void BuildMainMenuScene(Scene& s) {
     freeCash.GetComponent<Button>()->navigation.up = playButton;
     mainRate.body->FindChild("MainRateUs")->GetComponent<Button>()->navigation.up = playButton;
 
-    // ---- garage ----
+    menu.menu_buttons = Handle<GameObject>(menuButtons);
+    menu.mainBackGround = Handle<GameObject>(mainBackGround);
+}
+
+// The truck on show: its name, price, buy or select, the wallet and the arrows.
+void BuildGarage(GameObject& canvas, MainMenu& menu, const TruckCatalog& catalog) {
+    const Handle<MainMenu> h(menu);
+    auto call = [h](void (MainMenu::*op)()) { return Call(h, op); };
     GameObject& busSelection = Fill(canvas, "BusSelection");
     GameObject& topBar = Panel(busSelection, "TopBar", {0.5f, 1.0f}, {1280, 96}, {0, -48}, {0.04f, 0.07f, 0.15f, 0.7f}, 0.0f);
     ButtonBox(topBar, "Back", {0.0f, 0.5f}, {150, 64}, {100, 0}, kGrey, "back", call(&MainMenu::BackToMainScreen));
@@ -278,7 +265,21 @@ void BuildMainMenuScene(Scene& s) {
     locked.SetActive(false);
     busSelection.SetActive(false);
 
-    // ---- level selection ----
+    menu.buy_bus_button = Handle<GameObject>(buy);
+    menu.locked_label = Handle<GameObject>(locked);
+    menu.select_bus_button = Handle<GameObject>(select);
+    menu.earning_text = Handle<Text>(earning);
+    menu.bus_prize_text = Handle<Text>(price);
+    menu.bus_prizes = catalog.Prices();
+    menu.bus_name_text = Handle<Text>(name);
+    menu.bus_names = catalog.Names();
+    menu.bus_selection = Handle<GameObject>(busSelection);
+}
+
+// Fifteen level buttons, locked ones darkened with a padlock.
+void BuildLevelSelection(GameObject& canvas, MainMenu& menu) {
+    const Handle<MainMenu> h(menu);
+    auto call = [h](void (MainMenu::*op)()) { return Call(h, op); };
     GameObject& levelSelection = Fill(canvas, "LevelSelection");
     Veil(levelSelection, "Shade", {0.04f, 0.07f, 0.15f, 0.8f});
     ButtonBox(levelSelection, "Back", {0.0f, 1.0f}, {150, 64}, {100, -52}, kGrey, "back",
@@ -311,7 +312,13 @@ void BuildMainMenuScene(Scene& s) {
     Focusable(levelSelection, levels.front().get(), call(&MainMenu::BackToBusSelection));
     levelSelection.SetActive(false);
 
-    // ---- loading screen ----
+    menu.level_selection = Handle<GameObject>(levelSelection);
+    menu.game_levels = levels;
+    for (const MissionLayout& m : ShippedMissionLayouts().missions) menu.level_places.push_back(PlaceKey(m.delivery.position));
+}
+
+// The level's name, a bar and a hint while "GamePlay" loads.
+void BuildLoadingScreen(GameObject& canvas, MainMenu& menu) {
     GameObject& loading = Veil(canvas, "LoadingScreen", {0.03f, 0.05f, 0.10f, 1.0f});
     loading.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0.0f; });
     Text& loadingTitle = Label(loading, "Title", {0.5f, 0.5f}, {800, 110}, {0, 140}, "Hitch & Haul", 72.0f);
@@ -331,7 +338,14 @@ void BuildMainMenuScene(Scene& s) {
         glm::vec4(0.8f, 0.85f, 0.95f, 1.0f);
     loading.SetActive(false);
 
-    // ---- settings ----
+    menu.loading_screen = Handle<GameObject>(loading);
+    menu.loading_bar = Handle<GameObject>(fill);
+    menu.loading_level_text = Handle<Text>(loadingLevel);
+}
+
+// Language, sound, graphics, the publisher's notices and erasing progress; returns the
+// erase notice, which opens the confirmation.
+NoticeWidget& BuildSettings(GameObject& canvas, MainMenu& menu) {
     GameObject& settings = Veil(canvas, "SettingsPanel", {0.04f, 0.07f, 0.15f, 0.55f});
     GameObject& sbox = Panel(settings, "BackGround", {0.5f, 0.5f}, {820, 660}, {0, 0}, kPanelColor, 26.0f);
     Label(sbox, "Heading", {0.5f, 1.0f}, {600, 70}, {0, -50}, "", 44.0f, "settings").bold = true;
@@ -386,7 +400,7 @@ void BuildMainMenuScene(Scene& s) {
     GameObject& close = ButtonBox(sbox, "Close", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGreen, "close", {});
     Focusable(settings, &close, {});  // its back: "Close", below
     MenuSettings& menuSettings = settings.AddComponent<MenuSettings>([&](MenuSettings& m) {
-        m.mainScreen = Handle<GameObject>(menuButtons);
+        m.mainScreen = menu.menu_buttons;
         m.soundLabel = Handle<LocalizedLabel>(sound.FindChild("Label")->GetComponent<LocalizedLabel>());
         m.soundIcon = Handle<Image>(soundIcon.GetComponent<Image>());
         m.noticeRow = {Handle<NoticeWidget>(privacy), Handle<NoticeWidget>(moreGames), Handle<NoticeWidget>(erase)};
@@ -399,7 +413,12 @@ void BuildMainMenuScene(Scene& s) {
     settings.GetComponent<FocusScope>()->onBack = close.GetComponent<Button>()->onClick;
     settings.SetActive(false);
 
-    // ---- erase progress: the confirmation ----
+    menu.settings_panel = Handle<GameObject>(settings);
+    return erase;
+}
+
+// The confirmation before progress is erased on this computer.
+void BuildEraseDialog(GameObject& canvas, NoticeWidget& erase) {
     GameObject& eraseGo = Veil(canvas, "EraseDialog", {0.0f, 0.0f, 0.0f, 0.6f});
     GameObject& ebox = Panel(eraseGo, "BackGround", {0.5f, 0.5f}, {680, 340}, {0, 0}, {0.07f, 0.10f, 0.18f, 1.0f}, 26.0f);
     Label(ebox, "Message", {0.5f, 1.0f}, {600, 170}, {0, -110}, "", 32.0f, "erase_question");
@@ -427,7 +446,12 @@ void BuildMainMenuScene(Scene& s) {
     };
     eraseGo.SetActive(false);
 
-    // ---- not enough coins ----
+}
+
+// Too few coins for a truck: the free-cash offer or cancel.
+void BuildNotEnoughCoins(GameObject& canvas, MainMenu& menu) {
+    const Handle<MainMenu> h(menu);
+    auto call = [h](void (MainMenu::*op)()) { return Call(h, op); };
     GameObject& noMoney = Veil(canvas, "NoMoneyPanl", {0.0f, 0.0f, 0.0f, 0.55f});
     GameObject& noMoneyBox = Panel(noMoney, "BackGround", {0.5f, 0.5f}, {620, 320}, {0, 0}, kPanelColor, 26.0f);
     Label(noMoneyBox, "Text", {0.5f, 1.0f}, {560, 70}, {0, -60}, "", 42.0f, "not_enough_coins").color = kGold;
@@ -438,16 +462,11 @@ void BuildMainMenuScene(Scene& s) {
     Focusable(noMoney, &moneyYes, call(&MainMenu::MoneyNoBtn));
     noMoney.SetActive(false);
 
-    // ---- free-cash offer and the notice over it (and over the not-enough-coins panel) ----
-    const FreeCashOffer offer = BuildFreeCashOffer(canvas, Handle<GameObject>(), Handle<Text>(earning));
-    const VideoNotice notice = BuildVideoNotice(canvas);
-    offer.dialog->vidoeAdNotAvailableDialog = notice.root;
+    menu.NoMoneyPanl = Handle<GameObject>(noMoney);
+}
 
-    // ---- black screen ----
-    GameObject& black = Veil(canvas, "BlackImage", {0.0f, 0.0f, 0.0f, 0.0f});
-    black.SetActive(false);
-
-    // ---- the notice of a language change: a toast at the top, taking no presses ----
+// The notice of a language change: a toast at the top, taking no presses.
+void BuildLanguageNotice(GameObject& canvas, MainMenu& menu) {
     GameObject& languageNotice = Panel(canvas, "LanguageNotice", {0.5f, 1.0f}, {520, 64}, {0, -250},
                                        {0.03f, 0.05f, 0.10f, 0.9f}, 32.0f);
     languageNotice.GetComponent<Image>()->raycastTarget = false;
@@ -457,7 +476,11 @@ void BuildMainMenuScene(Scene& s) {
     languageNoticeText.bold = true;
     languageNotice.SetActive(false);
 
-    // ---- exit dialog (above the black screen: Escape may open it mid-move) ----
+    menu.language_notice = Handle<Text>(languageNoticeText);
+}
+
+// "Exit the game?", above the black screen: Escape may open it mid-move.
+void BuildExitDialog(GameObject& canvas, MainMenu& menu) {
     GameObject& exitGo = Fill(canvas, "ExitDialog");
     GameObject& exitBackground = Veil(exitGo, "ExitBackground", {0.0f, 0.0f, 0.0f, 0.6f});
     exitBackground.SetActive(false);
@@ -487,33 +510,58 @@ void BuildMainMenuScene(Scene& s) {
     };
     exitGo.SetActive(false);
 
-    // ---- the controller's settings ----
-    menu.buy_bus_button = Handle<GameObject>(buy);
-    menu.locked_label = Handle<GameObject>(locked);
-    menu.select_bus_button = Handle<GameObject>(select);
-    menu.earning_text = Handle<Text>(earning);
-    menu.bus_prize_text = Handle<Text>(price);
-    menu.bus_prizes = catalog.Prices();
-    menu.vehicleSpwanPosition = Handle<GameObject>(display);
-    menu.NoMoneyPanl = Handle<GameObject>(noMoney);
-    menu.bus_name_text = Handle<Text>(name);
-    menu.bus_names = catalog.Names();
-    menu.level_selection = Handle<GameObject>(levelSelection);
-    menu.bus_selection = Handle<GameObject>(busSelection);
-    menu.black_image = Handle<GameObject>(black);
-    menu.menu_buttons = Handle<GameObject>(menuButtons);
-    menu.game_levels = levels;
-    menu.loading_screen = Handle<GameObject>(loading);
     menu.exit_dialog = Handle<GameObject>(exitGo);
     menu.exitBackground = Handle<GameObject>(exitBackground);
-    menu.mainBackGround = Handle<GameObject>(mainBackGround);
-    menu.settings_panel = Handle<GameObject>(settings);
-    menu.loading_bar = Handle<GameObject>(fill);
-    menu.loading_level_text = Handle<Text>(loadingLevel);
-    for (const MissionLayout& m : ShippedMissionLayouts().missions) menu.level_places.push_back(PlaceKey(m.delivery.position));
+}
+
+}  // namespace
+
+void BuildMainMenuScene(Scene& s) {
+    const TruckCatalog& catalog = ShippedTruckCatalog();
+    BuildShowroom(s);
+
+    GameObject& display = Place(s, "DisplayPoint", {0.0f, kPodiumHeight, 0.0f}, kDisplayYaw);
+    GameObject& cameraTarget = Place(s, "CameraTarget", {0.0f, 1.9f, 0.0f});
+
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<Camera>([](Camera& c) { c.farClip = 600.0f; });
+    CameraOrbit& orbit = cam.AddComponent<CameraOrbit>([&](CameraOrbit& o) {
+        o.target = Handle<GameObject>(cameraTarget);
+        o.distance = kCameraDistance;
+    });
+    cam.localRotation = CameraOrbit::OrbitRotation(kCameraYaw, kCameraPitch);
+    cam.localPosition = CameraOrbit::OrbitPosition(cam.localRotation, cameraTarget.Position(), orbit.distance,
+                                                   orbit.xOffSet, orbit.yOffSet);
+
+    GameObject& menuGo = s.CreateObject("MainMenu");
+    MainMenu& menu = menuGo.AddComponent<MainMenu>();
+
+    GameObject& canvas = s.CreateObject("Canvas");
+    menu_widgets::ScreenCanvas(canvas);
+
+    // Drawn in this order, each above the last.
+    BuildMainScreen(canvas, menu);
+    BuildGarage(canvas, menu, catalog);
+    BuildLevelSelection(canvas, menu);
+    BuildLoadingScreen(canvas, menu);
+    BuildEraseDialog(canvas, BuildSettings(canvas, menu));
+    BuildNotEnoughCoins(canvas, menu);
+    // The free-cash offer, and the notice over it and over the not-enough-coins panel.
+    const FreeCashOffer offer = BuildFreeCashOffer(canvas, Handle<GameObject>(), menu.earning_text);
+    const VideoNotice notice = BuildVideoNotice(canvas);
+    offer.dialog->vidoeAdNotAvailableDialog = notice.root;
+
+    // The black screen of a move between panels.
+    GameObject& black = Veil(canvas, "BlackImage", {0.0f, 0.0f, 0.0f, 0.0f});
+    black.SetActive(false);
+    menu.black_image = Handle<GameObject>(black);
+    BuildLanguageNotice(canvas, menu);
+    BuildExitDialog(canvas, menu);
+
+    menu.vehicleSpwanPosition = Handle<GameObject>(display);
     menu.rewardedAdDialog = offer.root;
     menu.vidoeAdNotAvailableDialog = notice.root;
-    menu.language_notice = Handle<Text>(languageNoticeText);
 
     PlaceTimeGame(s);
 }
