@@ -33,13 +33,15 @@ void ADManager::RegisterWithHost() {
     registeredWith_ = host;
 }
 
+RewardCallBackScripts& RewardCallBackScripts::Of(Engine& engine) { return engine.Session<RewardCallBackScripts>(); }
+
 void ADManager::ShowAD(const std::string& name) {
     RegisterWithHost();
     if (HostBridge* host = engine().GetSystem<HostBridge>()) host->Call(name);
 }
 
 void ADManager::SetAction(std::function<void()> callback) {
-    auto& waiting = RewardCallBackScripts::MyRewardCallBack;
+    auto& waiting = RewardCallBackScripts::Of(engine()).MyRewardCallBack;
     waiting.clear();  // one video, one reward: the newest ask is the one being watched
     waiting.push_back(std::move(callback));
     ShowAD("ShowVideo");
@@ -54,7 +56,7 @@ void ADManager::RewardCallBack() {
     // Swap the list out first: the callback may ask for another video, which must wait
     // for its own reward rather than be paid by this one or be lost with the clear.
     std::vector<std::function<void()>> due;
-    due.swap(RewardCallBackScripts::MyRewardCallBack);
+    due.swap(RewardCallBackScripts::Of(engine()).MyRewardCallBack);
     for (auto& callback : due)
         if (callback) callback();
 }

@@ -36,7 +36,6 @@ protected:
         DebugLog::SetEcho(false);
         DebugLog::Clear();
         ProgressStore::OpenInMemory();
-        RewardCallBackScripts::MyRewardCallBack.clear();
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
         input = &engine.AddSystem<HeadlessInput>();
         host = &engine.AddSystem<RecordingHost>();
@@ -46,10 +45,7 @@ protected:
         engine.RegisterScene("MainMenu", [](Scene& s) { BuildMainMenuScene(s); });
         engine.RegisterScene("GamePlay", [](Scene& s) { s.CreateObject("Road"); });
     }
-    ~MenuScene() override {
-        RewardCallBackScripts::MyRewardCallBack.clear();
-        ProgressStore::OpenInMemory();
-    }
+    ~MenuScene() override { ProgressStore::OpenInMemory(); }
 
     ProgressStore& store() { return ProgressStore::Instance(); }
     int32_t Balance() { return store().GetInt(progress_keys::kPlayerEarning); }

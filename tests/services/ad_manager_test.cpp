@@ -20,13 +20,11 @@ constexpr double kFrame = 1.0 / 60.0;
 class AdServiceTest : public ::testing::Test {
 protected:
     AdServiceTest() : host(engine.AddSystem<RecordingHost>()) {
-        RewardCallBackScripts::MyRewardCallBack.clear();
         DebugLog::Clear();
         engine.RegisterScene("MainMenu", [](Scene& s) { s.CreateObject("Menu"); });
         engine.RegisterScene("GamePlay", [](Scene& s) { s.CreateObject("Road"); });
         engine.LoadScene("MainMenu");
     }
-    ~AdServiceTest() override { RewardCallBackScripts::MyRewardCallBack.clear(); }
 
     Engine engine;
     RecordingHost& host;
@@ -71,7 +69,7 @@ TEST_F(AdServiceTest, EachVideoPaysTheNewestAskOnce) {
     };
     for (const Case& c : {Case{0, {}}, Case{1, {0}}, Case{2, {1}}, Case{3, {2}}}) {
         SCOPED_TRACE(c.pending);
-        RewardCallBackScripts::MyRewardCallBack.clear();
+        RewardCallBackScripts::Of(engine).MyRewardCallBack.clear();
         std::vector<int> runs;
         host.calls.clear();
         for (int i = 0; i < c.pending; ++i) ADManager::Instance().SetAction([&runs, i] { runs.push_back(i); });
@@ -79,7 +77,7 @@ TEST_F(AdServiceTest, EachVideoPaysTheNewestAskOnce) {
 
         ADManager::Instance().RewardCallBack();
         EXPECT_EQ(runs, c.expectedRuns);
-        EXPECT_TRUE(RewardCallBackScripts::MyRewardCallBack.empty());
+        EXPECT_TRUE(RewardCallBackScripts::Of(engine).MyRewardCallBack.empty());
 
         ADManager::Instance().RewardCallBack();  // a second reward pays nothing again
         EXPECT_EQ(runs, c.expectedRuns);
@@ -95,12 +93,12 @@ TEST_F(AdServiceTest, VideoAskedForDuringARewardWaitsForTheNextOne) {
 
     ADManager::Instance().RewardCallBack();
     EXPECT_EQ(runs, std::vector<std::string>{"first"});
-    ASSERT_EQ(RewardCallBackScripts::MyRewardCallBack.size(), 1u);
+    ASSERT_EQ(RewardCallBackScripts::Of(engine).MyRewardCallBack.size(), 1u);
     EXPECT_EQ(host.calls.back(), "ShowVideo");
 
     ADManager::Instance().RewardCallBack();
     EXPECT_EQ(runs, (std::vector<std::string>{"first", "asked during the reward"}));
-    EXPECT_TRUE(RewardCallBackScripts::MyRewardCallBack.empty());
+    EXPECT_TRUE(RewardCallBackScripts::Of(engine).MyRewardCallBack.empty());
 }
 
 TEST_F(AdServiceTest, HostMessageReachesTheServiceOnTheMainThreadAtAFrame) {
@@ -131,7 +129,7 @@ TEST_F(AdServiceTest, UnknownReceiversAndOperationsAreIgnoredWithALogLine) {
     engine.Step(kFrame);
 
     EXPECT_EQ(paid, 0);
-    EXPECT_EQ(RewardCallBackScripts::MyRewardCallBack.size(), 1u);
+    EXPECT_EQ(RewardCallBackScripts::Of(engine).MyRewardCallBack.size(), 1u);
     EXPECT_TRUE(DebugLog::Contains("host: no receiver 'Player'; message 'RewardCallBack' ignored"));
     EXPECT_TRUE(DebugLog::Contains("host: 'ShowADManager' has no operation 'GiveCoins'; ignored"));
     // Control characters from outside never reach the log as they are.
@@ -139,7 +137,6 @@ TEST_F(AdServiceTest, UnknownReceiversAndOperationsAreIgnoredWithALogLine) {
 }
 
 TEST(AdServiceWithoutHost, EveryHookDoesNothing) {
-    RewardCallBackScripts::MyRewardCallBack.clear();
     Engine bare;  // no host system
     int paid = 0;
     ADManager& ads = ADManager::Instance();
@@ -147,18 +144,13 @@ TEST(AdServiceWithoutHost, EveryHookDoesNothing) {
     ads.SetAction([&] { ++paid; });
     bare.Step(kFrame);
     EXPECT_EQ(paid, 0);
-    EXPECT_EQ(RewardCallBackScripts::MyRewardCallBack.size(), 1u);
-    RewardCallBackScripts::MyRewardCallBack.clear();
+    EXPECT_EQ(RewardCallBackScripts::Of(bare).MyRewardCallBack.size(), 1u);
 }
 
 // The desktop game's stand-in for the ad network.
 class DesktopHostTest : public ::testing::Test {
 protected:
-    DesktopHostTest() {
-        RewardCallBackScripts::MyRewardCallBack.clear();
-        DebugLog::Clear();
-    }
-    ~DesktopHostTest() override { RewardCallBackScripts::MyRewardCallBack.clear(); }
+    DesktopHostTest() { DebugLog::Clear(); }
 };
 
 TEST_F(DesktopHostTest, LogsEveryHookCall) {
@@ -191,7 +183,7 @@ TEST_F(DesktopHostTest, SimulatedVideoPaysAboutTwoRealSecondsLaterEvenWhenPaused
     EXPECT_EQ(paid, 1);
     EXPECT_NEAR(paidAtRealTime, DesktopHost::kRewardDelay, 2 * kFrame);
     EXPECT_EQ(ranOn, mainThread);
-    EXPECT_TRUE(RewardCallBackScripts::MyRewardCallBack.empty());
+    EXPECT_TRUE(RewardCallBackScripts::Of(engine).MyRewardCallBack.empty());
 }
 
 TEST_F(DesktopHostTest, WithoutSimulatedAdsNoVideoIsEverEarned) {
