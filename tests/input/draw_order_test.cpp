@@ -13,13 +13,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 
-class DrawOrderTest : public ::testing::Test {
+class DrawOrderTest : public test::SceneWithClock {
 protected:
     DrawOrderTest() {
         engine.RegisterScene("Next", [this](Scene& s) { MakeCanvas(s.CreateObject("NextRoot"), "NextCanvas", 1); });
@@ -63,7 +63,6 @@ protected:
         return out;
     }
 
-    Engine engine;
     GameObject *a = nullptr, *b = nullptr, *holder = nullptr, *c = nullptr, *d = nullptr;
 };
 
@@ -94,7 +93,7 @@ TEST_F(DrawOrderTest, FollowsTheSortingOrderThenTheWalkOfTheScenesThroughEveryCh
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         change.make();
-        engine.Step(kFrame);  // a destroyed object goes after the frame; a load happens then too
+        StepFrames(1);  // a destroyed object goes after the frame; a load happens then too
         EXPECT_EQ(Drawn(), Searched());
     }
     EXPECT_EQ(Drawn(), (Names{"B", "NextRoot", "New"}));

@@ -13,18 +13,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 
 // A screen with two buttons of its own ("Hud1", "Hud2", no panel: the keys belong to
 // the game) and a hidden modal panel: a full-screen shade holding a 2×2 grid
 //   A B
 //   C D
 // plus a hidden button "Hidden" and one under a non-interactable flag, "Off".
-class FocusTest : public ::testing::Test {
+class FocusTest : public test::SceneWithClock {
 protected:
     FocusTest() : input(engine.AddSystem<HeadlessInput>()) {
         canvas = &engine.ActiveScene().CreateObject("Canvas");
@@ -64,19 +64,18 @@ protected:
     }
     void Tap(Key k) {
         input.TapKey(k);
-        engine.Step(kFrame);
+        StepFrames(1);
     }
     void Tap(GamepadButton b) {
         input.PressButton(b);
         input.ReleaseButton(b);
-        engine.Step(kFrame);
+        StepFrames(1);
     }
     std::string Focused() const {
         Button* b = input.Focus().Focused();
         return b ? b->gameObject().name : "";
     }
 
-    Engine engine;
     HeadlessInput& input;
     GameObject* canvas = nullptr;
     GameObject* panel = nullptr;
@@ -85,7 +84,7 @@ protected:
 
 TEST_F(FocusTest, WithoutAPanelTheKeysStayTheGames) {
     input.PressKey(Key::Left);
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(Focused(), "");
     EXPECT_TRUE(input.GetKeyDown(Key::Left)) << "still steers";
     input.ReleaseKey(Key::Left);
@@ -96,12 +95,12 @@ TEST_F(FocusTest, WithoutAPanelTheKeysStayTheGames) {
 TEST_F(FocusTest, ArrowsWalkThePanelAndWrapEnterPresses) {
     panel->SetActive(true);
     input.PressKey(Key::Down);
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(Focused(), "A") << "the first key shows the focus on the top-left button";
     EXPECT_FALSE(input.GetKeyDown(Key::Down)) << "a key the focus used is not the game's";
     EXPECT_TRUE(input.GetKey(Key::Down));
     input.ReleaseKey(Key::Down);
-    engine.Step(kFrame);
+    StepFrames(1);
 
     struct Case {
         Key key;
@@ -147,11 +146,11 @@ TEST_F(FocusTest, GamepadDPadStickAndSouthDoTheSame) {
     Tap(GamepadButton::DPadRight);
     EXPECT_EQ(Focused(), "B");
     input.SetLeftStick({0.0f, -1.0f});
-    engine.Step(kFrame);
-    engine.Step(kFrame);  // held over: one push moves once
+    StepFrames(1);
+    StepFrames(1);  // held over: one push moves once
     EXPECT_EQ(Focused(), "D");
     input.SetLeftStick({0.0f, 0.0f});
-    engine.Step(kFrame);
+    StepFrames(1);
     Tap(GamepadButton::South);
     EXPECT_EQ(clicked, std::vector<std::string>{"D"});
 }
@@ -175,18 +174,18 @@ TEST_F(FocusTest, APanelOnTopTakesTheFocusAndClosingItGivesItBack) {
     popup.AddComponent<Image>();
     MakeButton(popup, "Yes", {500, 360});
     MakeButton(popup, "No", {780, 360});
-    for (int i = 0; i < 5; ++i) engine.Step(kFrame);  // a few frames at most
+    StepFrames(5);  // a few frames at most
     EXPECT_EQ(Focused(), "Yes");
     EXPECT_FALSE(menu.GetComponentInChildren<Button>()->IsFocused());
     Tap(Key::Right);
     EXPECT_EQ(Focused(), "No");
     popup.SetActive(false);
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(Focused(), "Left") << "back where it was, at once";
 
     // The mouse going down drops the ring.
     input.FingerDown(0, {5, 5});
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(Focused(), "");
 }
 
@@ -209,7 +208,7 @@ TEST_F(FocusTest, AClosingPanelLetsKeysThroughAtOnce) {
     Stretch(top);
     top.AddComponent<Image>();
     MakeButton(top, "No", {640, 360});
-    for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+    StepFrames(5);
     ASSERT_EQ(Focused(), "No");
     const Canvas& beneath = *canvas->GetComponent<Canvas>();
     EXPECT_TRUE(ui::CoveredByModal(engine, beneath));
@@ -223,7 +222,7 @@ TEST_F(FocusTest, AClosingPanelLetsKeysThroughAtOnce) {
     ui::SetClosing(top, false);  // shown again
     EXPECT_TRUE(ui::CoveredByModal(engine, beneath));
     clicked.clear();
-    for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+    StepFrames(5);
     Tap(Key::Return);
     EXPECT_EQ(clicked, std::vector<std::string>{"No"});
 }

@@ -9,6 +9,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/input/headless_input.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // A camera placed on its orbit at yaw 30, pitch 10 around a target 2 m up.
-class CameraOrbitTest : public ::testing::Test {
+class CameraOrbitTest : public test::SceneWithClock {
 protected:
     CameraOrbitTest() : input(engine.AddSystem<HeadlessInput>()) {
         DebugLog::SetEcho(false);
@@ -29,7 +30,7 @@ protected:
             orbit = &cam.AddComponent<CameraOrbit>([&](CameraOrbit& o) { o.target = Handle<GameObject>(target); });
         });
         engine.LoadScene("Garage");
-        engine.Step(kFrame);
+        StepFrames(1);
     }
 
     GameObject& cam() { return orbit->gameObject(); }
@@ -38,16 +39,16 @@ protected:
     void Drag(int index, glm::vec2 delta) {
         at[index] += delta;
         input.MoveFinger(index, at[index]);
-        engine.Step(kFrame);
+        StepFrames(1);
     }
     void Down(int index) {
         at[index] = glm::vec2(400.0f + 100.0f * index, 300.0f);
         input.FingerDown(index, at[index]);
-        engine.Step(kFrame);
+        StepFrames(1);
     }
     void Up(int index) {
         input.FingerUp(index, at[index]);
-        engine.Step(kFrame);
+        StepFrames(1);
     }
     // The camera stands where the orbit formula puts it for its angles, looking along it.
     void ExpectOnOrbit() {
@@ -57,7 +58,6 @@ protected:
         EXPECT_NEAR(std::abs(glm::dot(cam().Rotation(), r)), 1.0f, 1e-5f);
     }
 
-    Engine engine;
     HeadlessInput& input;
     CameraOrbit* orbit = nullptr;
     glm::vec2 at[3]{};
@@ -66,7 +66,7 @@ protected:
 TEST_F(CameraOrbitTest, StaysWherePlacedWithoutADragOrWithoutATarget) {
     const glm::vec3 pos = cam().Position();
     const glm::quat rot = cam().Rotation();
-    for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+    StepFrames(10);
     EXPECT_EQ(cam().Position(), pos);
 
     orbit->target.reset();
@@ -147,7 +147,7 @@ TEST_F(CameraOrbitTest, ShownAgainItFollowsTheFingerStillDownButNoFingerThatLeft
     Up(1);
     at[1] = glm::vec2(900.0f, 100.0f);  // a new touch under the same number, unheard
     input.FingerDown(1, at[1]);
-    engine.Step(kFrame);
+    StepFrames(1);
     orbit->SetEnabled(true);
     const glm::vec3 pos = cam().Position();
     Drag(1, {200.0f, 40.0f});

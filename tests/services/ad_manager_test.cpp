@@ -9,6 +9,7 @@
 #include "engine/host/desktop_host.h"
 #include "engine/host/recording_host.h"
 #include "game/services/reward_call_back_scripts.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
@@ -17,7 +18,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // A running engine with a host that records the hooks, two scenes to move between, and
 // a clean reward list.
-class AdServiceTest : public ::testing::Test {
+class AdServiceTest : public test::SceneWithClock {
 protected:
     AdServiceTest() : host(engine.AddSystem<RecordingHost>()) {
         DebugLog::Clear();
@@ -26,7 +27,6 @@ protected:
         engine.LoadScene("MainMenu");
     }
 
-    Engine engine;
     RecordingHost& host;
 };
 
@@ -51,9 +51,9 @@ TEST_F(AdServiceTest, OneServiceObjectSurvivesSceneLoads) {
     EXPECT_EQ(engine.Find("ShowADManager"), &first->gameObject());
 
     engine.LoadScene("GamePlay");
-    engine.Step(kFrame);
+    StepFrames(1);
     engine.LoadScene("MainMenu");
-    engine.Step(kFrame);
+    StepFrames(1);
 
     EXPECT_EQ(&ADManager::Instance(), first);
     ASSERT_NE(engine.Find("ShowADManager"), nullptr);
@@ -114,7 +114,7 @@ TEST_F(AdServiceTest, HostMessageReachesTheServiceOnTheMainThreadAtAFrame) {
     std::thread([&] { host.Post("ShowADManager", "RewardCallBack"); }).join();
     EXPECT_EQ(paid, 0);
 
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(ranOn, mainThread);
 }
@@ -126,7 +126,7 @@ TEST_F(AdServiceTest, UnknownReceiversAndOperationsAreIgnoredWithALogLine) {
     host.Post("Player", "RewardCallBack");
     host.Post("ShowADManager", "GiveCoins");
     host.Post("ShowADManager\n", "RewardCallBack");
-    engine.Step(kFrame);
+    StepFrames(1);
 
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(RewardCallBackScripts::Of(engine).MyRewardCallBack.size(), 1u);
@@ -148,13 +148,12 @@ TEST(AdServiceWithoutHost, EveryHookDoesNothing) {
 }
 
 // The desktop game's stand-in for the ad network.
-class DesktopHostTest : public ::testing::Test {
+class DesktopHostTest : public test::SceneWithClock {
 protected:
     DesktopHostTest() { DebugLog::Clear(); }
 };
 
 TEST_F(DesktopHostTest, LogsEveryHookCall) {
-    Engine engine;
     engine.AddSystem<DesktopHost>();
     ADManager::Instance().ShowYS();
     ADManager::Instance().ShowAD("Time");
@@ -163,7 +162,6 @@ TEST_F(DesktopHostTest, LogsEveryHookCall) {
 }
 
 TEST_F(DesktopHostTest, SimulatedVideoPaysAboutTwoRealSecondsLaterEvenWhenPaused) {
-    Engine engine;
     engine.AddSystem<DesktopHost>(true);
     const std::thread::id mainThread = std::this_thread::get_id();
     int paid = 0;
@@ -178,7 +176,7 @@ TEST_F(DesktopHostTest, SimulatedVideoPaysAboutTwoRealSecondsLaterEvenWhenPaused
     // for game time.
     engine.clock.timeScale = 0.001;
 
-    for (int frame = 0; frame < 60 * 3; ++frame) engine.Step(kFrame);
+    StepFrames(60 * 3);
 
     EXPECT_EQ(paid, 1);
     EXPECT_NEAR(paidAtRealTime, DesktopHost::kRewardDelay, 2 * kFrame);
@@ -187,11 +185,10 @@ TEST_F(DesktopHostTest, SimulatedVideoPaysAboutTwoRealSecondsLaterEvenWhenPaused
 }
 
 TEST_F(DesktopHostTest, WithoutSimulatedAdsNoVideoIsEverEarned) {
-    Engine engine;
     engine.AddSystem<DesktopHost>(false);
     int paid = 0;
     ADManager::Instance().SetAction([&] { ++paid; });
-    for (int frame = 0; frame < 60 * 5; ++frame) engine.Step(kFrame);
+    StepFrames(60 * 5);
     EXPECT_EQ(paid, 0);
     EXPECT_TRUE(DebugLog::Contains("host: ShowVideo"));
 }

@@ -5,16 +5,15 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/host/recording_host.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 
-class HostBridgeTest : public ::testing::Test {
+class HostBridgeTest : public test::SceneWithClock {
 protected:
     HostBridgeTest() : host(engine.AddSystem<RecordingHost>()) { DebugLog::Clear(); }
-    Engine engine;
     RecordingHost& host;
 };
 
@@ -27,15 +26,15 @@ TEST_F(HostBridgeTest, ReceiverGoneWithItsObjectTakesNoMoreMessages) {
                                               argument = a;
                                           }}});
     host.Post("Notice", "Show", "-1");
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(argument, "-1");
 
     engine.Destroy(go);
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_FALSE(host.HasReceiver("Notice"));
     host.Post("Notice", "Show");
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(DebugLog::Contains("host: no receiver 'Notice'; message 'Show' ignored"));
 }
@@ -48,9 +47,9 @@ TEST_F(HostBridgeTest, MessagePostedWhileDeliveringWaitsForTheNextFrame) {
                                             host.Post("Echo", "Ping");
                                         }}});
     host.Post("Echo", "Ping");
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(calls, 1);
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(calls, 2);
 }
 
