@@ -24,6 +24,11 @@ Tweens::Ref& Tweens::Ref::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
+Tweens::Ref& Tweens::Ref::Owner(const Object& owner) {
+    if (auto* t = tweens_.Get(id_)) t->owner = owner.life();
+    return *this;
+}
+
 Tweens::Tween* Tweens::Get(TweenId id) {
     for (auto& t : tweens_)
         if (t->id == id) return t.get();
@@ -97,6 +102,12 @@ void Tweens::Cancel(TweenId id) {
 void Tweens::Cancel(const Object& target) {
     for (auto& t : tweens_)
         if (t->target == &target) t->dead = true;
+}
+
+void Tweens::CancelOwnedBy(const Object& owner) {
+    // Compared by life, not address: a new object at a gone owner's address owns nothing.
+    for (auto& t : tweens_)
+        if (t->owner && t->owner == owner.life()) t->dead = true;
 }
 
 void Tweens::CancelAll() {

@@ -27,6 +27,9 @@ public:
         Ref& Delay(float seconds);
         Ref& PingPong();  // endless back-and-forth between the start and the target
         Ref& OnComplete(std::function<void()> fn);
+        // Files the tween under `owner` (a component, say), so CancelOwnedBy stops it
+        // and nothing else of the game.
+        Ref& Owner(const Object& owner);
         TweenId id() const { return id_; }
 
     private:
@@ -48,6 +51,7 @@ public:
 
     void Cancel(TweenId id);
     void Cancel(const Object& target);  // every tween of this target
+    void CancelOwnedBy(const Object& owner);  // every tween filed under this owner
     void CancelAll();
     bool IsTweening(const Object& target) const;
     size_t Count() const { return tweens_.size(); }
@@ -60,6 +64,7 @@ private:
         TweenId id;
         std::shared_ptr<Life> life;
         const Object* target;
+        std::shared_ptr<Life> owner;  // null: nobody's in particular
         double delay = 0.0;
         double duration = 0.0;
         double elapsed = 0.0;

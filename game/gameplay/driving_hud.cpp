@@ -15,6 +15,7 @@
 #include "engine/store/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -100,6 +101,7 @@ void DrivingHud::Build() {
     Image& arrowImage = Paint(arrow, glm::vec4(0.0f), 0.0f);
     arrowImage.icon = "arrow";
     arrowImage.iconColor = kGold;
+    goal.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; });
     arrow_ = Handle<GameObject>(goal);
     distance_ = Handle<Text>(Write(Box(goal, "GoalDistance", {1.0f, 0.5f}, {110.0f, 60.0f}, {-58.0f, 0.0f}), "",
                                    34.0f, kWhite));
@@ -177,12 +179,17 @@ void DrivingHud::Update() {
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
     const auto* controller = truck ? truck->GetComponent<VehicleController>() : nullptr;
 
+    bool lookingBack = false;
+    if (const FollowCamera* camera = camera_.Get(engine())) lookingBack = camera->InHitchView();
     if (controller) {
+        lookingBack = lookingBack || (controller->Gear() < 0 && controller->Speed() < -0.5f);
         if (Text* t = speed_.get()) t->text = std::to_string(int(std::lround(std::abs(controller->SpeedKmh()))));
         const bool reversing = controller->Gear() < 0;
         const bool standing = std::abs(controller->Speed()) < 0.3f && std::abs(controller->input.throttle) < 0.01f;
         if (Text* g = gear_.get()) g->text = standing ? "N" : reversing ? "R" : "D";
     }
+
+    FadeTopBoxes(lookingBack, dt);
 
     // The hitch: banner and clunk once per coupling.
     const bool hitched = GameManager::Instance().isTrailerAttach;
@@ -207,6 +214,18 @@ void DrivingHud::Update() {
         keysLeft_ -= dt;
         if (keysLeft_ <= 0.0f) Show(keysCard_.get(), false);
     }
+}
+
+void DrivingHud::FadeTopBoxes(bool lookingBack, float dt) {
+    const float want = lookingBack ? lookBackAlpha : 1.0f;
+    topAlpha_ += std::clamp(want - topAlpha_, -fadeRate * dt, fadeRate * dt);
+    if (arrow_)
+        if (auto* g = arrow_->GetComponent<CanvasGroup>()) g->alpha = topAlpha_;
+    // The countdown's plate belongs to the gameplay screen; it carries a group for this.
+    const GameHandler* handler = handler_.Get(engine());
+    if (const Text* countdown = handler ? handler->mission_time_text.get() : nullptr)
+        if (GameObject* plate = countdown->gameObject().Parent())
+            if (auto* g = plate->GetComponent<CanvasGroup>()) g->alpha = topAlpha_;
 }
 
 void DrivingHud::LateUpdate() {

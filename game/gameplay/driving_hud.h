@@ -13,6 +13,10 @@
 //   left           "KeysCard": the keyboard's keys, shown for keysCardTime seconds from
 //                  the scene's start and whenever H (or F1) is pressed
 //
+// While the truck reverses or the view looks back over the hitch, the boxes along the
+// top (the countdown's plate and the goal) fade to lookBackAlpha: the trailer being
+// backed onto stands just there on the screen, with its reward label.
+//
 // Texts come from the localisation tables in the current language. The hitch is seen
 // by GameManager's isTrailerAttach turning on; the truck, the mission and the zone are
 // read through the scene's GameHandler, found once and kept (found again after a
@@ -38,6 +42,8 @@ class DrivingHud : public Component {
 public:
     float bannerTime = 2.5f;     // s
     float keysCardTime = 12.0f;  // s from the start
+    float lookBackAlpha = 0.25f; // opacity of the top boxes while reversing, 0..1
+    float fadeRate = 4.0f;       // 1/s: opacity change of the top boxes a second
     AudioClipRef hitchSound;     // the coupling's clunk
     Handle<TruckRecovery> recovery;
 
@@ -50,6 +56,8 @@ public:
     // Degrees the goal arrow is turned, + clockwise from straight up.
     float GoalArrowAngle() const { return arrowAngle_; }
     bool GoalArrowShown() const;
+    // Opacity of the boxes along the top (countdown and goal), 0..1.
+    float TopBoxesAlpha() const { return topAlpha_; }
 
     // Shows or hides the keys card.
     void ToggleKeysCard();
@@ -60,6 +68,7 @@ public:
 
 private:
     void Build();
+    void FadeTopBoxes(bool lookingBack, float dt);
 
     Handle<GameObject> canvas_, banner_, reset_, keysCard_, arrow_;
     Handle<Text> speed_, gear_, distance_;
@@ -71,6 +80,7 @@ private:
     float bannerLeft_ = 0.0f;
     float keysLeft_ = 0.0f;
     float arrowAngle_ = 0.0f;
+    float topAlpha_ = 1.0f;
 };
 
 }  // namespace hh

@@ -100,6 +100,8 @@ void BuildCountdown(GameObject& canvas, GameplayHud& hud) {
     GameObject& plate = Box(canvas, "MissionTimePlate", glm::vec2(0.5f, 1.0f), glm::vec2(270.0f, 100.0f),
                             glm::vec2(0.0f, -66.0f));
     Paint(plate, kPlate, 28.0f, false);
+    // Faded by the driving read-outs while the view looks back over the hitch.
+    plate.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; });
     GameObject& time = Fill(plate, "MissionTime");
     Text& text = Write(time, "00:00", 70.0f, kWhite, true);
     text.outline = true;

@@ -35,7 +35,7 @@ void HowToPlay::PlayTutorial() {
     Pulse(race, 1.1f, 0.7f);
     Pulse(brake, 1.1f, 0.85f);
     if (RectTransform* wheel = steering.get())
-        engine().tweens.RotateZ(wheel->gameObject(), kSteeringAngle, kSteeringLeg).PingPong();
+        engine().tweens.RotateZ(wheel->gameObject(), kSteeringAngle, kSteeringLeg).PingPong().Owner(*this);
     Invoke("RunSecondPart", kSecondPartDelay, [this] { RunSecondPart(); });
 }
 
@@ -70,7 +70,8 @@ void HowToPlay::SetScale() {
 }
 
 void HowToPlay::Reset() {
-    engine().tweens.CancelAll();
+    // Only the panel's own: the countdown's blink and every other panel's animation go on.
+    engine().tweens.CancelOwnedBy(*this);
     CancelInvoke("RunSecondPart");
     SetScale();
     if (trailer) Reparent(*trailer, gameObject());
@@ -100,7 +101,7 @@ void HowToPlay::Reparent(RectTransform& child, GameObject& parent) {
 }
 
 void HowToPlay::Pulse(const Handle<RectTransform>& rect, float scale, float leg) {
-    if (RectTransform* r = rect.get()) engine().tweens.Scale(r->gameObject(), glm::vec3(scale), leg).PingPong();
+    if (RectTransform* r = rect.get()) engine().tweens.Scale(r->gameObject(), glm::vec3(scale), leg).PingPong().Owner(*this);
 }
 
 void HowToPlay::MoveTruck(const glm::vec3& to, float seconds) {
@@ -112,7 +113,8 @@ void HowToPlay::MoveTruck(const glm::vec3& to, float seconds) {
         [target](const glm::vec3& p) {
             if (RectTransform* t = target.get()) t->anchoredPosition = glm::vec2(p);
         },
-        to, seconds);
+        to, seconds)
+        .Owner(*this);
 }
 
 void HowToPlay::Caption(const char* key, const glm::vec4& colour) {

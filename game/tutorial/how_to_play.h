@@ -59,8 +59,7 @@ public:
     std::vector<Handle<GameObject>> tyres;  // at least 4: 0, 1 the truck's, 2, 3 the trailer's
     Handle<Text> infoText;
 
-    // Stops everything (every running tween of the game, too) and plays again from the
-    // first part.
+    // Stops the panel's own animations and plays again from the first part.
     void Reset();
     // Hides the panel.
     void GotIt();

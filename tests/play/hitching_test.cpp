@@ -3,6 +3,7 @@
 
 #include "play_scene.h"
 
+#include "engine/ui/text.h"
 #include "game/gameplay/hitch_window.h"
 
 namespace hh::test {
@@ -104,10 +105,16 @@ TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
     EXPECT_LT(Controller().Speed(), -0.5f);
     EXPECT_TRUE(Camera().InHitchView());
     EXPECT_EQ(Hud().GearShown(), "R");
+    // The trailer behind shows at the top of the screen: the countdown and the goal fade.
+    const Text& countdown = *Handler().mission_time_text;
+    EXPECT_LT(countdown.EffectiveAlpha(), 0.3f);
+    EXPECT_LT(Hud().TopBoxesAlpha(), 0.3f);
     Hold(VehicleControl::Accelerator, 3.0);
     EXPECT_GT(Controller().Speed(), 0.5f);
     EXPECT_FALSE(Camera().InHitchView());
     EXPECT_EQ(Hud().GearShown(), "D");
+    EXPECT_FLOAT_EQ(countdown.EffectiveAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(Hud().TopBoxesAlpha(), 1.0f);
     EXPECT_NE(Hud().SpeedShown(), "0");
 
     EXPECT_FALSE(Hud().BannerShown());

@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/tutorial/how_to_play.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
@@ -111,7 +112,8 @@ TEST_F(HowToPlayTest, ResetInTheSecondPartUncouplesAndRestoresTheFirstPart) {
     Run(6.0);
     ASSERT_TRUE(Tutorial().IsSecondPart());
     const glm::vec3 dropScale = Tutorial().dropPoint->gameObject().localScale;
-    // Another animation of the game running at that moment is stopped by the reset too.
+    // Another animation of the game running at that moment goes on: the reset stops only
+    // the panel's own.
     GameObject& other = hud.fuelButton->gameObject();
     engine.tweens.Scale(other, glm::vec3(1.2f), 1.0f).PingPong();
 
@@ -128,10 +130,34 @@ TEST_F(HowToPlayTest, ResetInTheSecondPartUncouplesAndRestoresTheFirstPart) {
     EXPECT_EQ(CaptionColour(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(Tutorial().pickPoint->gameObject().localScale, glm::vec3(1.0f));
     EXPECT_EQ(Tutorial().dropPoint->gameObject().localScale, dropScale);  // left as its pulse stopped
-    EXPECT_FALSE(engine.tweens.IsTweening(other));
+    EXPECT_TRUE(engine.tweens.IsTweening(other));
+    EXPECT_FALSE(engine.tweens.IsTweening(Tutorial().dropPoint->gameObject()));
     Run(4.15);
     EXPECT_TRUE(Tutorial().IsSecondPart());
     EXPECT_EQ(TrailerParent(), &Tutorial().truck->gameObject());
+}
+
+TEST_F(HowToPlayTest, ReplayDuringTheLastTenSecondsLeavesTheCountdownBlinking) {
+    missions[0].minutes = 0;
+    missions[0].seconds = 20;
+    Open();
+    HitchTrailer(0);
+    Text& display = *Handler().mission_time_text;
+    // Into the blink, and on to a moment it has faded the countdown well down.
+    for (int i = 0; i < 60 * 20 && !engine.tweens.IsTweening(display); ++i) engine.Step(kFrame);
+    for (int i = 0; i < 60 && display.color.a > 0.3f; ++i) engine.Step(kFrame);
+    ASSERT_LE(display.color.a, 0.3f);
+
+    ASSERT_TRUE(ui::PressButton(engine, "Reset"));
+    ASSERT_TRUE(Tutorial().IsFirstPart());
+    // The blink goes on: within a second and a half the countdown is back at full strength.
+    float high = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+        engine.Step(kFrame);
+        high = std::max(high, display.color.a);
+    }
+    EXPECT_GT(high, 0.95f);
+    EXPECT_TRUE(engine.tweens.IsTweening(display));
 }
 
 TEST_F(HowToPlayTest, GotItHidesThePanelAndNothingEverPauses) {
