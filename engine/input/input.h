@@ -27,7 +27,7 @@ namespace hh {
 
 // The keys the game reads. Every other key is `Other`: it counts for "any key".
 enum class Key : uint8_t {
-    Escape, Return, Space, Up, Down, Left, Right, W, A, S, D, C, T, F3, F12, R, V, H, F1, M, Other,
+    Escape, Return, Space, Up, Down, Left, Right, W, A, S, D, C, T, F3, F12, R, V, H, F1, M, F, Other,
     Count
 };
 

@@ -94,6 +94,7 @@ Key SdlInput::MapKey(SDL_Keycode code) {
     case SDLK_d: return Key::D;
     case SDLK_c: return Key::C;
     case SDLK_m: return Key::M;
+    case SDLK_f: return Key::F;
     case SDLK_t: return Key::T;
     case SDLK_F3: return Key::F3;
     case SDLK_F12: return Key::F12;

@@ -1,5 +1,7 @@
 #include "game/dialogs/fuel_dialog_script.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/store/progress_store.h"
@@ -70,6 +72,7 @@ void FuelDialogScript::Fill() {
         // stay. The working copy plus the committed coins never exceeds it, so the
         // balance cannot go below 0.
         AddToEarnings(-fuelAmount);
+        inTank_ = std::min(kCapUnits, inTank_ + kStepUnits * float(fuelAmount / kStepCoins));
     }
     gameObject().SetActive(false);
 }

@@ -9,8 +9,9 @@
 // at 1% speed; hiding it, for whatever reason, brings back normal speed.
 //
 // The units bought (tempFuel) count towards the cap across openings, "Cancel"ed ones
-// included, until the scene is loaded again. Nothing in the game burns fuel: a purchase
-// costs coins and changes nothing else.
+// included, until the scene is loaded again. The units paid for with "Fill" go into the
+// truck's tank (FuelInTank, shown by the HUD's fuel gauge); nothing in the game burns
+// fuel, so the tank only fills.
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,8 @@ public:
     int32_t Earning() const { return earning; }
     int32_t FuelAmount() const { return fuelAmount; }
     float TempFuel() const { return tempFuel; }
+    // Units paid for with "Fill" in this scene, 0..kCapUnits.
+    float FuelInTank() const { return inTank_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -58,6 +61,7 @@ private:
     int32_t earning = 0;     // working copy of the balance for this opening
     int32_t fuelAmount = 0;  // coins committed in this opening, a multiple of 100
     float tempFuel = 0.0f;   // units bought in this scene, kept when the panel hides
+    float inTank_ = 0.0f;    // units paid for in this scene
 };
 
 }  // namespace hh

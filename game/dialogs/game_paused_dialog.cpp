@@ -57,6 +57,16 @@ void GamePausedDialog::Buttons(const std::string& name) {
     } else if (name == "Settings") {
         ADManager::Instance().ShowYS();
         if (GameObject* settings = settingsDialog.get()) settings->SetActive(true);
+    } else if (name == "BuyFuel") {
+        GameObject* fuel = fuelDialog.get();
+        if (!fuel) return;
+        CancelInvoke("PauseGame");
+        if (RectTransform* background = backGroundRectTrans.get()) {
+            engine().tweens.Cancel(background->gameObject());
+            background->gameObject().localScale = glm::vec3(kClosedScale);  // where the next showing starts
+        }
+        gameObject().SetActive(false);
+        fuel->SetActive(true);
     } else if (name == "Restart") {
         ADManager::Instance().ShowYS();
         engine().LoadScene(engine().ActiveSceneName());

@@ -1,6 +1,6 @@
 #pragma once
-// The pause menu: "Resume", "Settings", "Restart" and "GoToMenu" on a background that
-// scales in.
+// The pause menu: "Resume", "Settings", "BuyFuel", "Restart" and "GoToMenu" on a background
+// that scales in.
 //
 // Each time it is shown (hidden → shown) it scales its background to full size over
 // 0.25 s and, 0.26 s after showing, slows the game to a near-standstill (PauseGame,
@@ -30,11 +30,14 @@ public:
 
     Handle<RectTransform> backGroundRectTrans;  // scaled in and out
     Handle<GameObject> settingsDialog;          // shown over the menu by "Settings"
+    Handle<GameObject> fuelDialog;              // shown in the menu's place by "BuyFuel"
 
     // "Resume": normal speed, scale out, DisableDialog after 0.25 s. "GoToMenu" and
     // "Restart": the "ShowYS" advertisement, then "MainMenu" or the active scene again
     // (the slowed clock stays until that scene's start resets it). "Settings": "ShowYS",
-    // then the settings panel over the still paused game. Other names are ignored.
+    // then the settings panel over the still paused game. "BuyFuel": the menu goes at once
+    // and the fuel panel takes its place (it sets its own slow clock, and brings back
+    // normal speed when it closes). Other names are ignored.
     void Buttons(const std::string& name);
     void PauseGame();
     void DisableDialog();

@@ -34,6 +34,7 @@ void PauseShortcuts::Update() {
     }
     Input* input = engine().GetSystem<Input>();
     if (!input) return;
+    if (input->GetKeyDown(Key::F)) ToggleFuelPanel();
     const bool escape = input->GetKeyDown(Key::Escape);
     const bool start = input->GetButtonDown(GamepadButton::Start);
     if (!escape && !start) return;
@@ -52,6 +53,28 @@ bool PauseShortcuts::CloseTopPanel() {
                 return true;
             }
     return true;  // a panel without a way out (a result panel): the key does nothing
+}
+
+void PauseShortcuts::ToggleFuelPanel() {
+    GameObject* fuel = fuelPanel.get();
+    if (!fuel || !GameManager::Instance().isGamePlay) return;
+    const std::vector<Button*> top = ui::FocusNavigator::Candidates(engine());
+    if (fuel->ActiveInHierarchy()) {
+        // Only while the fuel panel itself is on top (not the free-cash offer over it).
+        for (Button* b : top) {
+            if (b->gameObject().name != "Cancel") continue;
+            for (const GameObject* up = b->gameObject().Parent(); up; up = up->Parent())
+                if (up == fuel) return b->Click();
+        }
+        return;
+    }
+    if (!top.empty()) return;  // another panel is up
+    fuel->SetActive(true);
+    std::vector<Button*> buttons;
+    fuel->GetComponentsInChildren<Button>(buttons);
+    Input* input = engine().GetSystem<Input>();
+    for (Button* b : buttons)
+        if (input && b->gameObject().name == "Plus") input->Focus().Focus(*b);
 }
 
 bool PauseShortcuts::OpenPauseMenu(bool fromKey) {

@@ -6,6 +6,8 @@
 //                            panel that has none (the result panels)
 //   the window losing focus  or being minimised while driving opens the pause menu, so
 //                            the countdown does not run on unwatched
+//   F                        opens the fuel panel while driving (focus on "Plus"); on
+//                            the open fuel panel it closes it as "Cancel" does
 // "Driving" means the gameplay is on and no panel is up. The menu opens through the
 // on-screen pause button's own path (GameHandler::Buttons("Pause")), so it asks for
 // the same advertisement. Opened from a key, the focus lands on "Resume".
@@ -29,6 +31,7 @@ public:
     Handle<GameHandler> gameHandler;
     Handle<GamePausedDialog> pauseDialog;
     Handle<Button> resumeButton;  // focused when a key opens the menu
+    Handle<GameObject> fuelPanel;  // opened by F
 
     void Update() override;
     void OnEnable() override;
@@ -38,6 +41,7 @@ private:
     // Opens the pause menu when the player is driving; true when it opened.
     bool OpenPauseMenu(bool fromKey);
     bool CloseTopPanel();
+    void ToggleFuelPanel();
 
     int focusListener_ = -1;
     bool focusLost_ = false;  // set by the window's focus listener, acted on in Update

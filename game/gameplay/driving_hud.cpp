@@ -131,7 +131,7 @@ void DrivingHud::Build() {
 
     // The keys card.
     // Between the top-left buttons and the steering buttons.
-    GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {400.0f, 326.0f}, {205.0f, -9.0f});
+    GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {400.0f, 351.0f}, {205.0f, -21.0f});
     Paint(card, glm::vec4(0.04f, 0.06f, 0.12f, 0.80f), 22.0f);
     Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 36.0f}, {0.0f, -22.0f}), MenuText("keys_title"), 26.0f, kGold);
     struct Row {
@@ -142,7 +142,7 @@ void DrivingHud::Build() {
         {"↑ / W", "key_drive"},    {"↓ / S", "key_brake"},  {"← → / A D", "key_steer"},
         {"Space", "key_handbrake"}, {"V", "key_look_back"}, {"C", "key_camera"},
         {"T", "key_detach"},        {"R", "key_reset"},     {"M", "key_map"},
-        {"Esc", "key_pause"},       {"H", "key_keys"},
+        {"F", "key_fuel"},          {"Esc", "key_pause"},   {"H", "key_keys"},
     };
     float y = -56.0f;
     int n = 0;

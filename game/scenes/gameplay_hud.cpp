@@ -16,6 +16,8 @@
 #include "game/dialogs/mission_completed_dialog.h"
 #include "game/dialogs/mission_failed_dialog.h"
 #include "game/dialogs/fuel_dialog_script.h"
+#include "game/dialogs/fuel_gauge.h"
+#include "game/dialogs/game_paused_dialog.h"
 #include "game/dialogs/objective_dialog.h"
 #include "game/dialogs/pause_shortcuts.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
@@ -222,6 +224,27 @@ void BuildPause(GameObject& canvas, GameplayHud& hud) {
     }));
 }
 
+// Right of the fuel button: what the tank holds, a bar over "<units>/<tank>".
+Handle<FuelGauge> BuildFuelGauge(GameObject& corner, const Handle<FuelDialogScript>& fuel) {
+    GameObject& gauge = Box(corner, "FuelGauge", glm::vec2(0.0f, 1.0f), glm::vec2(132.0f, 64.0f),
+                            glm::vec2(184.0f, -158.0f));
+    Paint(gauge, kPlate, 18.0f, false);
+    Text& amount = Write(Box(gauge, "Amount", glm::vec2(0.5f, 1.0f), glm::vec2(120.0f, 30.0f), glm::vec2(0.0f, -20.0f)),
+                         "0/100", 24.0f, kWhite, true);
+    amount.outline = true;
+    constexpr float kTrack = 108.0f;
+    GameObject& track = Box(gauge, "Track", glm::vec2(0.5f, 0.0f), glm::vec2(kTrack, 14.0f), glm::vec2(0.0f, 16.0f));
+    Paint(track, glm::vec4(1.0f, 1.0f, 1.0f, 0.18f), 7.0f, false);
+    GameObject& bar = Box(track, "Bar", glm::vec2(0.0f, 0.5f), glm::vec2(0.0f, 14.0f), glm::vec2(0.0f));
+    Paint(bar, glm::vec4(0.98f, 0.70f, 0.16f, 1.0f), 7.0f, false);
+    return Handle<FuelGauge>(gauge.AddComponent<FuelGauge>([&](FuelGauge& g) {
+        g.fuelDialog = fuel;
+        g.bar = Handle<RectTransform>(bar.GetComponent<RectTransform>());
+        g.amount = Handle<Text>(amount);
+        g.trackWidth = kTrack;
+    }));
+}
+
 // The fuel panel, the free-cash offer it opens and, on top of both, the notice every
 // "watch a video" control shows when no video can be shown.
 void BuildCoinPanels(GameObject& canvas, GameplayHud& hud) {
@@ -238,9 +261,13 @@ void BuildCoinPanels(GameObject& canvas, GameplayHud& hud) {
     hud.rewardedAdDialog = offer.dialog;
     hud.videoNotAvailable = notice.root;
     hud.videoNotAvailableBackground = notice.background;
+    if (GamePausedDialog* pause = hud.pauseDialog.get()) pause->fuelDialog = fuel.root;
+    if (PauseShortcuts* keys = hud.pauseShortcuts.get()) keys->fuelPanel = fuel.root;
     if (Button* pause = hud.pauseButton.get())
-        if (GameObject* corner = pause->gameObject().Parent())
+        if (GameObject* corner = pause->gameObject().Parent()) {
             hud.fuelButton = Handle<Button>(BuildFuelButton(*corner, fuel.root, glm::vec2(60.0f, -158.0f)));
+            hud.fuelGauge = BuildFuelGauge(*corner, fuel.dialog);
+        }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 //                objective banner ("ObjectiveDialog") below it, shown, opacity 0
 //   top left     the pause button "Pause" and the sound buttons "SoundON" (shown while
 //                sound is off) and "SoundOF" (shown while sound is on) on one spot; the
-//                fuel button "Fuel" under them
+//                fuel button "Fuel" under them, and the fuel gauge "FuelGauge" right of it
 //   panels       all hidden: "MissionCompletedDialog" (opacity 0; youEarnedText,
 //                timeText; buttons "Next", "GoToMenu", "WatchVideoAd"),
 //                "MissionFailedDialog" (background "BackGround" starting at scale 0.3;
@@ -29,6 +29,7 @@ namespace hh {
 class Button;
 class GameHandler;
 class FuelDialogScript;
+class FuelGauge;
 class GameObject;
 class HowToPlay;
 class MissionCompletedDialog;
@@ -62,6 +63,7 @@ struct GameplayHud {
     Handle<GameObject> helpOverlay;
     Handle<HowToPlay> howToPlay;
     Handle<Button> fuelButton;
+    Handle<FuelGauge> fuelGauge;
     Handle<GameObject> fuelPanel;
     Handle<FuelDialogScript> fuelDialog;
     Handle<GameObject> freeCashOffer;

@@ -28,6 +28,7 @@ using namespace menu_widgets::panel;
 
 const glm::vec4 kOptionFace{0.05f, 0.10f, 0.25f, 1.0f};
 const glm::vec4 kSlate{0.30f, 0.36f, 0.48f, 1.0f};
+const glm::vec4 kFuelAmber{0.93f, 0.42f, 0.08f, 1.0f};  // the fuel button's colour on the HUD
 
 Text& Write(GameObject& go, const std::string& text, float size, float width, glm::vec4 color) {
     return go.AddComponent<Text>([&](Text& t) {
@@ -69,21 +70,22 @@ GameObject& Header(GameObject& background, float width, const std::string& title
 void BuildPause(GameObject& canvas, PausePanels& out) {
     GameObject& root = Fill(canvas, "GamePausedDialog");
     Paint(root, kShade, 0.0f);
-    const glm::vec2 size(520.0f, 560.0f);
+    const glm::vec2 size(520.0f, 650.0f);
     GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), size, glm::vec2(0.0f));
     background.localScale = glm::vec3(GamePausedDialog::kClosedScale);
     Paint(background, kNavy, 36.0f);
     Header(background, size.x, MenuText("paused"));
 
-    Button& resume = WideButton(background, "Resume", 100.0f, kGreen, "play", MenuText("resume"));
-    Button& settings = WideButton(background, "Settings", 5.0f, kBlue, "settings", MenuText("settings"));
-    Button& restart = WideButton(background, "Restart", -90.0f, kOrange, "restart", MenuText("restart"));
-    Button& menu = WideButton(background, "GoToMenu", -185.0f, kSlate, "home", MenuText("menu"));
+    Button& resume = WideButton(background, "Resume", 140.0f, kGreen, "play", MenuText("resume"));
+    Button& settings = WideButton(background, "Settings", 48.0f, kBlue, "settings", MenuText("settings"));
+    Button& fuel = WideButton(background, "BuyFuel", -44.0f, kFuelAmber, "fuel", MenuText("fuel"));
+    Button& restart = WideButton(background, "Restart", -136.0f, kOrange, "restart", MenuText("restart"));
+    Button& menu = WideButton(background, "GoToMenu", -228.0f, kSlate, "home", MenuText("menu"));
 
     GamePausedDialog& dialog = root.AddComponent<GamePausedDialog>([&](GamePausedDialog& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
     });
-    for (Button* b : {&resume, &settings, &restart, &menu}) b->onClick = PressTo(dialog, b->gameObject().name);
+    for (Button* b : {&resume, &fuel, &settings, &restart, &menu}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
     out.pausePanel = Handle<GameObject>(root);
     out.pauseDialog = Handle<GamePausedDialog>(dialog);

@@ -3,8 +3,8 @@
 // gameplay canvas (1280×720 canvas units), both hidden:
 //
 //   "GamePausedDialog"  a shade over the game and its background "BackGround" (starting
-//                       at scale 0.3): the title, then "Resume", "Settings", "Restart"
-//                       and "GoToMenu" one under the other
+//                       at scale 0.3): the title, then "Resume", "Settings", "BuyFuel",
+//                       "Restart" and "GoToMenu" one under the other
 //   "SettingsDialog"    a lighter shade over the pause menu and its "BackGround": the
 //                       title, the row "Options" with the highlighter "HighLighter"
 //                       behind the options "Steering" (x −170), "Buttons" (0) and

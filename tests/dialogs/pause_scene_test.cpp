@@ -12,7 +12,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/text.h"
+#include "game/dialogs/fuel_dialog_script.h"
+#include "game/dialogs/fuel_gauge.h"
 #include "game/gameplay/game_handler.h"
+#include "game/state/progress_keys.h"
 #include "game/scenes/game_boot.h"
 #include "game/state/game_manager.h"
 #include "game/maps/large_map.h"
@@ -165,6 +169,54 @@ TEST_F(PauseSceneTest, TheMapKeyWaitsWhileTheHowToPlayOrThePauseMenuIsUp) {
     ASSERT_TRUE(Shown("GamePausedDialog")) << "still shrinking";
     tapM();
     EXPECT_TRUE(map->IsShown()) << "M right after Escape";
+}
+
+// The fuel panel by keyboard: F opens it and closes it again; "Fuel" in the pause menu
+// ("BuyFuel") opens it in the menu's place; what is paid for shows on the gauge.
+TEST_F(PauseSceneTest, FuelOpensByKeyAndFromThePauseMenuAndTheGaugeShowsWhatWasBought) {
+    ProgressStore::Instance().SetInt(progress_keys::kPlayerEarning, 5000);
+    FuelGauge* gauge = engine.FindObjectOfType<FuelGauge>();
+    ASSERT_NE(gauge, nullptr);
+    auto amount = [&] { return engine.Find("FuelGauge")->FindChild("Amount")->GetComponent<Text>()->text; };
+    EXPECT_EQ(amount(), "0/100");
+    auto tap = [&](Key k) {
+        input->TapKey(k);
+        engine.Step(kFrame);
+    };
+
+    tap(Key::F);
+    ASSERT_TRUE(Shown("FuelDialog"));
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, FuelDialogScript::kOpenTimeScale);
+    tap(Key::Return);  // the focus is on "Plus": one step
+    tap(Key::F);       // closes as "Cancel": nothing charged
+    EXPECT_FALSE(Shown("FuelDialog"));
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
+    EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 5000);
+    EXPECT_EQ(amount(), "0/100");
+
+    tap(Key::Escape);
+    Step(0.5);
+    ASSERT_TRUE(Shown("GamePausedDialog"));
+    ASSERT_TRUE(ui::PressButton(engine, "BuyFuel"));
+    engine.Step(kFrame);
+    EXPECT_FALSE(Shown("GamePausedDialog"));
+    ASSERT_TRUE(Shown("FuelDialog"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ui::PressButton(engine, "Plus"));
+    ASSERT_TRUE(ui::PressButton(engine, "Fill"));
+    engine.Step(kFrame);
+    EXPECT_FALSE(Shown("FuelDialog"));
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);  // not left paused behind the fuel panel
+    EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 4700);
+    EXPECT_EQ(amount(), "15/100");
+    EXPECT_FLOAT_EQ(gauge->Shown(), 0.15f);
+    Step(1.0);
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
+
+    // The pause menu opens again as it always does, from its closed size.
+    tap(Key::Escape);
+    Step(0.5);
+    ASSERT_TRUE(Shown("GamePausedDialog"));
+    EXPECT_NEAR(engine.Find("GamePausedDialog")->FindChild("BackGround")->localScale.x, 1.0f, 1e-3f);
 }
 
 }  // namespace

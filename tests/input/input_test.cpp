@@ -243,7 +243,7 @@ TEST(SdlInputTest, KeyTable) {
     const std::pair<SDL_Keycode, Key> table[] = {
         {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down},
         {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_a, Key::A}, {SDLK_s, Key::S},
-        {SDLK_d, Key::D}, {SDLK_SPACE, Key::Space}, {SDLK_c, Key::C}, {SDLK_m, Key::M}, {SDLK_t, Key::T},
+        {SDLK_d, Key::D}, {SDLK_SPACE, Key::Space}, {SDLK_c, Key::C}, {SDLK_m, Key::M}, {SDLK_f, Key::F}, {SDLK_t, Key::T},
         {SDLK_F3, Key::F3}, {SDLK_F12, Key::F12}, {SDLK_z, Key::Other},
     };
     for (auto [code, key] : table) EXPECT_EQ(SdlInput::MapKey(code), key) << SDL_GetKeyName(code);
