@@ -90,8 +90,12 @@ void BuildTrafficLights(Scene& scene) {
             phase.SetActive(k == 0);
             phases.emplace_back(phase);
         }
-        j.AddComponent<TrafficLightSystem>([&](TrafficLightSystem& t) { t.trafficLights = phases; });
-        j.CreateChild("TrafficSignal").AddComponent<TrafficSignal>([node](TrafficSignal& s) { s.junction = node; });
+        TrafficLightSystem& lamps =
+            j.AddComponent<TrafficLightSystem>([&](TrafficLightSystem& t) { t.trafficLights = phases; });
+        j.CreateChild("TrafficSignal").AddComponent<TrafficSignal>([&](TrafficSignal& s) {
+            s.junction = node;
+            s.lamps = Handle<TrafficLightSystem>(lamps);
+        });
     }
 }
 

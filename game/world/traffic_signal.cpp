@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "game/world/traffic_light_system.h"
 
 namespace hh {
 
@@ -14,6 +15,11 @@ Routine TrafficSignal::Cycle(int32_t waitTime) {
     co_await WaitSeconds{static_cast<double>(waitTime)};
     phase_ = (phase_ + 1) % signal_plan::kPhaseCount;
     StartRoutine("Cycle", Cycle(signal_plan::PhaseSeconds(phase_)));
+}
+
+bool TrafficSignal::InForce() const {
+    const TrafficLightSystem* shown = lamps.get();
+    return !shown || !shown->Stopped();
 }
 
 double TrafficSignal::SecondsLeft() const { return std::max(0.0, changesAt_ - engine().clock.time); }

@@ -199,7 +199,7 @@ bool TrafficSpawner::MayEnter(const TrafficCar& car, int turn, float toLine, std
     const traffic::Junction& j = Net().junctions[size_t(t.junction)];
     const JunctionState& js = junctions_[size_t(t.junction)];
     if (TruckHolds(t.junction)) return false;
-    if (const TrafficSignal* s = js.signal.get()) {
+    if (const TrafficSignal* s = SignalAt(t.junction)) {
         const signal_plan::Lamp lamp = s->CarLamp(traffic::RoadAxis(t.fromNode, t.junction));
         if (lamp == signal_plan::Lamp::Red) return false;
         const float v = car.speed_;
@@ -474,7 +474,7 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
         if (car.nextTurn_ >= 0) {
             const Segment& t = Net().segments[size_t(car.nextTurn_)];
             float turnSpeed = TurnSpeed(t.turn, car.cruiseSpeed);
-            if (!junctions_[size_t(t.junction)].signal) turnSpeed = std::min(turnSpeed, kNoSignalSpeed);
+            if (!SignalAt(t.junction)) turnSpeed = std::min(turnSpeed, kNoSignalSpeed);
             const float toBox = std::max(0.0f, seg.length - front);
             target = std::min(target, std::sqrt(turnSpeed * turnSpeed + 2.0f * kComfortBrake * toBox));
             if (car.junction_ < 0 && toLine <= v * v / (2.0f * kComfortBrake) + 3.0f) {
@@ -629,7 +629,7 @@ void TrafficSpawner::WalkPeople(float dt) {
 
 bool TrafficSpawner::MayCross(int crossing) const {
     const traffic::Crossing& c = Net().crossings[size_t(crossing)];
-    const TrafficSignal* s = junctions_[size_t(c.junction)].signal.get();
+    const TrafficSignal* s = SignalAt(c.junction);
     // Enough of the walk light left to be across before the cars beside turn amber.
     if (!s || !s->Walk(c.roadAxis) || s->SecondsLeft() < 4.0) return false;
     return !TruckHolds(c.junction) && !CrossingInUse(crossing);
@@ -646,7 +646,7 @@ void TrafficSpawner::ArriveAtEnd(TrafficPedestrian& p) {
     const int e = p.toEnd_;
     const bool canCross =
         w.crossing[e] >= 0 && w.across[e] >= 0 &&
-        junctions_[size_t(Net().crossings[size_t(w.crossing[e])].junction)].signal.get() != nullptr;
+        SignalAt(Net().crossings[size_t(w.crossing[e])].junction) != nullptr;
     const bool canTurn = w.corner[e] >= 0;
     const float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
     if (canCross && r < 0.5f) {
@@ -965,7 +965,9 @@ std::vector<TrafficPedestrian*> TrafficSpawner::Pedestrians() const {
 
 const TrafficSignal* TrafficSpawner::SignalAt(int node) const {
     if (node < 0 || size_t(node) >= junctions_.size()) return nullptr;
-    return junctions_[size_t(node)].signal.get();
+    // Lights whose lamps stand still are seen by nobody: the junction has none.
+    const TrafficSignal* s = junctions_[size_t(node)].signal.get();
+    return s && s->InForce() ? s : nullptr;
 }
 
 bool TrafficSpawner::Blocked(const glm::vec2& p, float clearance, const glm::vec2& front, const glm::vec2& forward,

@@ -61,7 +61,8 @@ public:
     int PedestriansAlive() const;
     std::vector<TrafficCar*> Cars() const;
     std::vector<TrafficPedestrian*> Pedestrians() const;
-    // The AI lights of a junction, or null where it has none.
+    // The AI lights of a junction, or null where it has none or its lamps stand still
+    // (its traffic then gives way as at a junction without lights).
     const TrafficSignal* SignalAt(int node) const;
 
     // ---- placing traffic by hand (tests, showcases) ----------------------------------------

@@ -15,6 +15,7 @@
 #include "game/scenes/traffic_layout.h"
 #include "game/world/traffic_car.h"
 #include "game/world/traffic_lanes.h"
+#include "game/world/traffic_light_system.h"
 #include "game/world/traffic_pedestrian.h"
 #include "game/world/traffic_signal.h"
 #include "game/world/traffic_spawner.h"
@@ -109,6 +110,39 @@ TEST_F(TrafficScene, ACarStopsAtRedAndGoesAtGreen) {
     StepSeconds(6.0);
     EXPECT_EQ(TownLanes().segments[size_t(car.Segment())].fromNode, kCentre);  // across and away
     EXPECT_GT(car.Speed(), 5.0f);
+}
+
+// Lamps that stand still on a broken layout show no lights: the cars of that junction
+// give way to each other as at a junction without lights, not by a plan nobody sees.
+TEST_F(TrafficScene, WhereTheLampsStandStillCarsGiveWayInsteadOfFollowingUnseenLights) {
+    GameObject& lampsObj = scene().CreateObject("Lamps");
+    TrafficLightSystem& lamps = lampsObj.AddComponent<TrafficLightSystem>([&](TrafficLightSystem& t) {
+        for (int k = 0; k < 3; ++k) t.trafficLights.emplace_back(&lampsObj.CreateChild("Phase" + std::to_string(k)));
+    });
+    signal->lamps = Handle<TrafficLightSystem>(lamps);
+    StepFrames(1);
+    ASSERT_TRUE(lamps.Stopped());
+
+    // From the west (red by the plan for the first 12 s) and from the north (green), both
+    // straight on: their ways cross, and they take the junction one after the other.
+    TrafficCar& west = CarBefore(11, 40.0f);
+    TrafficCar& north = CarBefore(7, 40.0f);
+    double westIn = -1.0, northIn = -1.0;
+    auto across = [](const TrafficCar& c) { return TownLanes().segments[size_t(c.Segment())].fromNode == kCentre; };
+    for (int i = 0; i < 30 * 60 && !(across(west) && across(north)); ++i) {
+        StepFrames(1);
+        ASSERT_FALSE(Overlap(west.gameObject(), Half(west), north.gameObject(), Half(north))) << "frame " << i;
+        ASSERT_FALSE(west.Junction() == kCentre && north.Junction() == kCentre) << "both let in, frame " << i;
+        if (westIn < 0.0 && west.Junction() == kCentre) westIn = engine.clock.time;
+        if (northIn < 0.0 && north.Junction() == kCentre) northIn = engine.clock.time;
+    }
+    ASSERT_GT(westIn, 0.0);
+    EXPECT_LT(westIn, 10.0) << "the car from the west waited for a red nobody sees";
+    EXPECT_GT(northIn, westIn) << "the car from the north gave way";
+    EXPECT_TRUE(across(west));
+    EXPECT_TRUE(across(north));
+    EXPECT_GT(signal->Phase(), 0) << "the cars' own plan cycles on";
+    EXPECT_EQ(spawner->SignalAt(kCentre), nullptr);
 }
 
 TEST_F(TrafficScene, ACarKeepsItsGapBehindAStoppedCar) {
