@@ -6,7 +6,12 @@
 // a bumped car stops until the truck is clear of it. Held up by a rig standing or
 // backing in its lane, it waits a moment and then passes it on the other side of the
 // road when the way there is clear. Pressed by the rig, it backs off along its lane, and
-// the cars queued behind it make room for it.
+// the cars queued behind it make room for it. Held up for long (behind the rig, in the
+// queue behind a car held by it, or at a junction the rig stands in) with no way past,
+// it turns round in the road and goes back the way it came; it never stands against
+// the rig: stopped short of the kept gap, it backs off to it.
+
+#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 
@@ -33,6 +38,10 @@ public:
     // Passing the rig: metres it has moved over to the left of its lane.
     bool Passing() const { return passing_; }
     float Shift() const { return shift_; }
+    // Turning round in the road, to go back the way it came.
+    bool TurningRound() const { return turnRound_ >= 0.0f; }
+    // Seconds it has been held up by the rig.
+    float HeldFor() const { return heldFor_; }
 
 private:
     friend class TrafficSpawner;
@@ -50,6 +59,9 @@ private:
     bool passing_ = false;
     float shift_ = 0.0f;      // m to the left of its lane's line
     float heldFor_ = 0.0f;    // s held up by the truck
+    float turnRound_ = -1.0f;  // 0..1 through turning round, or < 0
+    glm::vec2 turnFrom_{0.0f};  // where the turn started, and the way the car faced
+    glm::vec2 turnDir_{0.0f, 1.0f};
 };
 
 }  // namespace hh

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
@@ -42,6 +44,13 @@ constexpr float kPassShift = 4.5f;        // m over to the left
 constexpr float kShiftSpeed = 1.8f;       // m/s sideways
 constexpr float kPassSpeed = 5.0f;        // m/s going by
 constexpr float kOncomingClear = 110.0f;  // m of the other side that must be free of cars
+// Held up longer than this with no way past, a car turns round in the road (a half
+// circle onto the other lane, taking kTurnRoundTime) and goes back the way it came.
+constexpr float kGiveUpWait = 10.0f;      // s
+constexpr float kTurnRoundTime = 3.0f;    // s
+constexpr float kTurnRoundClear = 40.0f;  // m of the other lane towards the car that must be free of moving cars
+constexpr float kQueueGap = 4.0f;         // m: a car this close behind a held one is held with it
+constexpr float kFreeAgain = 4.0f;        // m/s: going this fast, a car is no longer held up
 // Backing off for a rig that reverses into a car.
 constexpr float kBackOffAfter = 0.3f;     // s touched before it gives way
 constexpr float kBackOffSpeed = 3.0f;     // m/s, the rig's own reversing speed
@@ -308,7 +317,8 @@ glm::vec2 TrafficSpawner::PointAhead(const TrafficCar& car, float ahead, glm::ve
     return seg.At(std::min(s, seg.length));
 }
 
-float TrafficSpawner::GapToCarAhead(const TrafficCar& car, float lookAhead, float& leaderSpeed) const {
+float TrafficSpawner::GapToCarAhead(const TrafficCar& car, float lookAhead, float& leaderSpeed,
+                                    const TrafficCar** leader) const {
     // The segments on the car's way, each with the distance from the car's centre to
     // its start. Beyond a lane's end every way out counts: a car ahead that turns off is
     // still in front until it has left the junction.
@@ -344,6 +354,7 @@ float TrafficSpawner::GapToCarAhead(const TrafficCar& car, float lookAhead, floa
             if (gap < best) {
                 best = gap;
                 leaderSpeed = other->speed_;
+                if (leader) *leader = other;
             }
         }
     }
@@ -405,13 +416,24 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
         GapToObstacle(car, kBumpReach, &truckAhead);
         if (truckAhead) car.bumpedFor_ = 1.0f;
     }
+    if (car.turnRound_ >= 0.0f) {
+        TurnRound(car, dt);
+        return;
+    }
     const Segment& seg = Net().segments[size_t(car.segment_)];
     // Held up by the rig for a while: over to the other side of the road and past it,
-    // when that side is free; back into the lane once the rig is behind.
+    // when that side is free; back into the lane once the rig is behind. Held up for
+    // long with no way past, it turns round.
     if (!car.passing_) {
-        if (car.heldFor_ > kPassWait && MayPass(car)) {
+        if (car.heldFor_ > kPassWait && car.yielding_ && MayPass(car, car.heldFor_ > kGiveUpWait)) {
             car.passing_ = true;
             car.bumpedFor_ = 0.0f;
+        } else if (car.heldFor_ > kGiveUpWait && car.bumpedFor_ <= 0.0f && MayTurnRound(car)) {
+            car.turnRound_ = 0.0f;
+            car.turnFrom_ = Flat(car.gameObject().Position());
+            car.turnDir_ = seg.Direction(car.along_);
+            TurnRound(car, dt);
+            return;
         }
     } else if (seg.kind != Segment::Kind::Lane || PastTheRig(car) ||
                car.along_ + 0.5f * car.length > seg.length - traffic::kStopLine - 12.0f) {
@@ -446,7 +468,10 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
     };
 
     float leaderSpeed = 0.0f;
-    const float gap = GapToCarAhead(car, kLookAhead, leaderSpeed);
+    const TrafficCar* leader = nullptr;
+    const float gap = GapToCarAhead(car, kLookAhead, leaderSpeed, &leader);
+    // Queued close behind a car the rig holds up, it is held up too.
+    bool held = gap < kQueueGap && leader && leader->heldFor_ > 0.0f;
     if (gap < kNone) {
         // Room to stop behind the car ahead were it to brake as hard as this one may.
         stopWithin(gap - kMinGap - kTimeGap * v * 0.5f + leaderSpeed * leaderSpeed / (2.0f * kComfortBrake));
@@ -456,8 +481,11 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
     bool truckAhead = false;
     const float obstacle = GapToObstacle(car, std::min(kLookAhead, 8.0f + 3.0f * v), &truckAhead);
     car.yielding_ = truckAhead && obstacle < kTruckGap + 2.0f + v * v / (2.0f * kComfortBrake);
-    car.heldFor_ = car.yielding_ && v < 0.3f ? car.heldFor_ + dt : 0.0f;
+    held = held || car.yielding_;
     if (car.passing_) target = std::min(target, kPassSpeed);
+    // Stopped closer to the rig than the gap it keeps (the rig came at it): it backs off,
+    // never standing against the cab.
+    bool backOff = truckAhead && obstacle < kTruckGap - 2.0f && v < 0.3f && !car.passing_;
     if (obstacle < kNone) {
         // The rig gets room to back and turn: a car stops well short of it.
         const float gapKept = truckAhead ? kTruckGap : kMinGap;
@@ -477,6 +505,7 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
             if (!SignalAt(t.junction)) turnSpeed = std::min(turnSpeed, kNoSignalSpeed);
             const float toBox = std::max(0.0f, seg.length - front);
             target = std::min(target, std::sqrt(turnSpeed * turnSpeed + 2.0f * kComfortBrake * toBox));
+            if (car.junction_ < 0 && toLine < 1.0f && v < 0.5f && TruckHolds(t.junction)) held = true;
             if (car.junction_ < 0 && toLine <= v * v / (2.0f * kComfortBrake) + 3.0f) {
                 // A car waiting at the line goes before cars let in that are still coming
                 // and can stop: otherwise a stream of oncoming cars would hold a left turn
@@ -505,6 +534,11 @@ void TrafficSpawner::DriveCar(TrafficCar& car, float dt) {
     }
     car.speed_ = vNew;
     car.stillFor_ = vNew < 0.05f ? car.stillFor_ + dt : 0.0f;
+    // The wait counts on while it only creeps up (in a queue whose head has turned away);
+    // driving on freely ends it.
+    if (held && vNew < 0.3f) car.heldFor_ += dt;
+    else if (vNew > kFreeAgain) car.heldFor_ = 0.0f;
+    if (backOff && step <= 0.0f) BackOff(car, dt);
     car.along_ += step;
 
     // Onto the next segment.
@@ -564,10 +598,10 @@ void TrafficSpawner::BackOff(TrafficCar& car, float dt) {
     if (behind && room < step) behind->pushedFor_ = std::max(behind->pushedFor_, kPushedHold);
 }
 
-bool TrafficSpawner::MayPass(const TrafficCar& car) const {
+bool TrafficSpawner::MayPass(const TrafficCar& car, bool longHeld) const {
     // A towing rig goes with the traffic (and stands on the shoulder to deliver): the
-    // cars behind it wait. Manoeuvring onto a trailer it may stand in the lane for long.
-    if (rigTowing_) return false;
+    // cars behind it wait, until it has stood there long.
+    if (rigTowing_ && !longHeld) return false;
     const Segment& seg = Net().segments[size_t(car.segment_)];
     if (seg.kind != Segment::Kind::Lane || car.junction_ >= 0) return false;
     const glm::vec2 at = seg.At(car.along_), d = seg.Direction(car.along_);
@@ -615,6 +649,77 @@ bool TrafficSpawner::PastTheRig(const TrafficCar& car) const {
     return true;
 }
 
+bool TrafficSpawner::MayTurnRound(const TrafficCar& car) const {
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    if (seg.kind != Segment::Kind::Lane || car.junction_ >= 0 || car.shift_ > 0.1f) return false;
+    const int back = Net().LaneBetween(seg.toNode, seg.fromNode);
+    if (back < 0) return false;
+    const Segment& other = Net().segments[size_t(back)];
+    const glm::vec2 at = Flat(car.gameObject().Position()), d = seg.Direction(car.along_), left = LeftOf(d);
+    // The half circle, the car's four corners and its centre at each step of it.
+    const float r = traffic::kLaneOffset;
+    for (int k = 0; k <= 8; ++k) {
+        const float a = glm::pi<float>() * float(k) / 8.0f;
+        const glm::vec2 c = at + d * (r * std::sin(a)) + left * (r * (1.0f - std::cos(a)));
+        const glm::vec2 h = d * std::cos(a) + left * std::sin(a), x = RightOf(h);
+        const glm::vec2 points[5] = {c, c + h * (0.5f * car.length) + x * (0.5f * car.width),
+                                     c + h * (0.5f * car.length) - x * (0.5f * car.width),
+                                     c - h * (0.5f * car.length) + x * (0.5f * car.width),
+                                     c - h * (0.5f * car.length) - x * (0.5f * car.width)};
+        for (const glm::vec2& p : points) {
+            for (const Box& b : truckBoxes_)
+                if (b.Contains(p, kObstacleMargin)) return false;
+            for (const glm::vec2& q : roadPeople_)
+                if (glm::length(q - p) < kPersonRadius + kObstacleMargin) return false;
+        }
+    }
+    // Where it comes out on the other lane; nobody there, nobody moving coming at it.
+    const float onto = glm::dot(at + left * (2.0f * r) - other.At(0.0f), other.Direction(0.0f));
+    for (const CarSlot& slot : cars_) {
+        const TrafficCar* o = slot.alive ? slot.car.get() : nullptr;
+        if (!o || o == &car) continue;
+        float along = 0.0f;
+        if (o->segment_ == back) {
+            along = o->along_;
+        } else if (const Segment& os = Net().segments[size_t(o->segment_)];
+                   os.kind == Segment::Kind::Turn && os.outLane == back) {
+            along = o->along_ - os.length;
+        } else if (o->turnRound_ >= 0.0f && glm::length(Flat(o->gameObject().Position()) - at) < 2.0f * car.length) {
+            return false;  // another turning round beside it
+        } else {
+            continue;
+        }
+        const float room = car.length + kMinGap;
+        const float towards = o->speed_ > 0.3f ? kTurnRoundClear : room;
+        if (along > onto - towards && along < onto + room) return false;
+    }
+    return true;
+}
+
+void TrafficSpawner::TurnRound(TrafficCar& car, float dt) {
+    car.turnRound_ = std::min(1.0f, car.turnRound_ + dt / kTurnRoundTime);
+    const float r = traffic::kLaneOffset;
+    const float a = glm::pi<float>() * car.turnRound_;
+    const glm::vec2 d = car.turnDir_, left = LeftOf(d);
+    const glm::vec2 p = car.turnFrom_ + d * (r * std::sin(a)) + left * (r * (1.0f - std::cos(a)));
+    const glm::vec2 h = d * std::cos(a) + left * std::sin(a);
+    car.speed_ = glm::pi<float>() * r / kTurnRoundTime;
+    car.shift_ = r * (1.0f - std::cos(a));  // seen by the others as one moving over, as a passing car
+    car.stillFor_ = 0.0f;
+    car.gameObject().SetPositionAndRotation({p.x, 0.0f, p.y}, Facing(h));
+    if (car.turnRound_ < 1.0f) return;
+    // Round: on the other lane, from a standstill, with a way of its own at its end.
+    const Segment& seg = Net().segments[size_t(car.segment_)];
+    const int back = Net().LaneBetween(seg.toNode, seg.fromNode);
+    const Segment& other = Net().segments[size_t(back)];
+    car.segment_ = back;
+    car.along_ = std::clamp(glm::dot(p - other.At(0.0f), other.Direction(0.0f)), 0.0f, other.length);
+    car.turnRound_ = -1.0f;
+    car.speed_ = car.shift_ = car.heldFor_ = 0.0f;
+    car.yielding_ = car.passing_ = false;
+    PickNextTurn(car);
+    PlaceCar(car);
+}
 
 // ---- people ----------------------------------------------------------------------------------
 
@@ -865,6 +970,7 @@ TrafficCar* TrafficSpawner::SpawnCar(int lane, float along, int kind) {
     car.speed_ = 0.0f;
     car.junction_ = car.turnIndex_ = -1;
     car.bumpedFor_ = car.pushedFor_ = car.stillFor_ = car.heldFor_ = car.shift_ = 0.0f;
+    car.turnRound_ = -1.0f;
     car.passing_ = false;
     PickNextTurn(car);
     PlaceCar(car);

@@ -129,15 +129,21 @@ private:
     void DriveCars(float dt);
     void DriveCar(TrafficCar& car, float dt);
     glm::vec2 PointAhead(const TrafficCar& car, float ahead, glm::vec2* dir = nullptr) const;
-    float GapToCarAhead(const TrafficCar& car, float lookAhead, float& leaderSpeed) const;
+    float GapToCarAhead(const TrafficCar& car, float lookAhead, float& leaderSpeed,
+                        const TrafficCar** leader = nullptr) const;
     float GapToObstacle(const TrafficCar& car, float lookAhead, bool* truck = nullptr) const;
     void PlaceCar(TrafficCar& car);
     // Passing a rig that holds the car up: whether the other side of the road is free for
     // it, and whether the rig is behind it so it may move back.
-    bool MayPass(const TrafficCar& car) const;
+    // `longHeld`: held up so long that it passes a towing rig too.
+    bool MayPass(const TrafficCar& car, bool longHeld) const;
     // Pressed from the front: back along the lane, as far as the car behind allows.
     void BackOff(TrafficCar& car, float dt);
     bool PastTheRig(const TrafficCar& car) const;
+    // Turning round in the road: whether the half circle onto the other lane is free of
+    // the rig, people and cars coming; one frame of the turn.
+    bool MayTurnRound(const TrafficCar& car) const;
+    void TurnRound(TrafficCar& car, float dt);
     void PickNextTurn(TrafficCar& car);
     // people
     void WalkPeople(float dt);

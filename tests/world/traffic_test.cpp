@@ -283,6 +283,90 @@ TEST_F(TrafficScene, ACarDoesNotPassTheRigIntoOncomingTraffic) {
     EXPECT_EQ(car.Shift(), 0.0f);
 }
 
+// However the rig holds a car up (standing ahead with a trailer hitched, across the whole
+// road, in the junction the car waits at, or having come right up to its bumper), the car
+// never stands against it, and after ten seconds of waiting it goes round the rig or turns
+// round and drives off the other way. Two cars queued behind a road-wide rig both go.
+struct HeldUp {
+    const char* name;
+    enum Where { InLane, AcrossTheRoad, InTheJunction } where;
+    bool towing;      // a trailer hitched: it does not pass at once
+    bool cabComesUp;  // once the car stands, the rig comes to within a metre of it
+    bool queue;       // a second car close behind the first
+    bool mustTurn;    // no way past: it can only turn round
+};
+
+void PrintTo(const HeldUp& c, std::ostream* os) { *os << c.name; }
+
+class HeldUpByTheRig : public TrafficScene, public ::testing::WithParamInterface<HeldUp> {};
+
+TEST_P(HeldUpByTheRig, TheCarGoesRoundOrTurnsAwayWithinTenSecondsOfWaitingAndNeverStandsAgainstIt) {
+    const HeldUp& c = GetParam();
+    const int lane = TownLanes().LaneBetween(7, kCentre);
+    const auto& seg = TownLanes().segments[size_t(lane)];
+    const glm::vec2 dir = seg.Direction(0.0f);
+    const int perSecond = int(1.0 / Step() + 0.5);
+    TrafficCar& car = CarBefore(7, c.where == HeldUp::InTheJunction ? 20.0f : 60.0f);
+    TrafficCar* second = c.queue ? spawner->SpawnCar(lane, car.Along() - 8.0f) : nullptr;
+    const glm::vec2 at = c.where == HeldUp::InTheJunction ? glm::vec2(0.0f) : seg.At(car.Along() + 30.0f);
+    const bool across = c.where != HeldUp::InLane;
+    GameObject& truck = Truck(
+        at, glm::angleAxis(glm::radians(across ? 90.0f : 180.0f), glm::vec3(0, 1, 0)) * car.gameObject().Rotation());
+    glm::vec2 half{1.25f, 3.5f};
+    if (c.where == HeldUp::AcrossTheRoad) {
+        half.y = 10.0f;
+        truck.GetComponent<BoxCollider>()->size.z = 20.0f;
+        truck.GetComponent<BoxCollider>()->Rebuild();
+    }
+    if (c.towing) truck.CreateChild("Trailer").tag = "Trailer";
+
+    // Up to the rig and stopped.
+    for (int i = 0; i < 15 * perSecond && car.HeldFor() <= 0.0f; ++i) StepFrames(1);
+    ASSERT_GT(car.HeldFor(), 0.0f);
+    if (c.cabComesUp) {
+        const glm::vec2 p = Flat(car.gameObject().Position()) + dir * (0.5f * car.length + 1.0f + half.y);
+        truck.SetPosition({p.x, 0.0f, p.y});
+    }
+    std::vector<TrafficCar*> held = {&car};
+    if (second) held.push_back(second);
+    std::vector<float> againstFor(held.size(), 0.0f);
+    bool passedEarly = false, turned = false;
+    std::vector<bool> turnedRound(held.size(), false);
+    for (int i = 0; i < 24 * perSecond; ++i) {
+        StepFrames(1);
+        for (size_t k = 0; k < held.size(); ++k) {
+            const TrafficCar& h = *held[k];
+            ASSERT_FALSE(Overlap(h.gameObject(), Half(h), truck, half)) << "car " << k << " frame " << i;
+            const bool against = h.Speed() < 0.1f && Overlap(h.gameObject(), Half(h) + 1.0f, truck, half);
+            againstFor[k] = against ? againstFor[k] + float(Step()) : 0.0f;
+            ASSERT_LT(againstFor[k], 1.0f) << "car " << k << " stands against the rig, frame " << i;
+            turnedRound[k] = turnedRound[k] || h.TurningRound();
+        }
+        if (c.towing && i < 8 * perSecond) passedEarly = passedEarly || car.Passing() || car.TurningRound();
+        turned = turned || car.TurningRound();
+    }
+    EXPECT_FALSE(passedEarly) << "a towing rig is waited for a while first";
+    EXPECT_TRUE(turned || !c.mustTurn) << "no way past, yet it never turned round";
+    for (size_t k = 0; k < held.size(); ++k) {
+        SCOPED_TRACE(k);
+        const TrafficCar& h = *held[k];
+        const glm::vec2 p = Flat(h.gameObject().Position());
+        const bool beyond = glm::dot(p - at, dir) > half.y + 4.0f;
+        const bool wentBack = turnedRound[k] && glm::dot(p - at, dir) < 0.0f;
+        EXPECT_TRUE(beyond || wentBack) << "still waits, held " << h.HeldFor() << " s; " << glm::dot(p - at, dir)
+                                           << " m along, passing " << h.Passing() << ", shift " << h.Shift();
+        EXPECT_GT(h.Speed(), 1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrafficScene, HeldUpByTheRig,
+    ::testing::Values(HeldUp{"TowingRigStandingInTheLane", HeldUp::InLane, true, false, false, false},
+                      HeldUp{"TowingRigThatCameUpAgainstTheCar", HeldUp::InLane, true, true, false, false},
+                      HeldUp{"RigAcrossTheWholeRoadWithAQueue", HeldUp::AcrossTheRoad, false, false, true, true},
+                      HeldUp{"RigStandingInTheJunctionAhead", HeldUp::InTheJunction, false, false, false, true}),
+    [](const ::testing::TestParamInfo<HeldUp>& info) { return std::string(info.param.name); });
+
 TEST_F(TrafficScene, SpawningKeepsTheCountBoundedWhileTheTruckCrossesTheTown) {
     spawner->carCount = 30;
     spawner->pedestrianCount = 40;
