@@ -25,7 +25,13 @@ void Input::BeginFrame(Engine& engine) {
     // back end feeding events from a handler queues them for the next frame.
     std::vector<Event> events;
     events.swap(queue_);
-    for (const Event& e : events) Apply(e, fired);
+    for (const Event& e : events) {
+        Apply(e, fired);
+        if (!e.down && e.kind != EventKind::FingerDown) continue;
+        if (e.kind == EventKind::Key) lastDevice_ = InputDevice::Keyboard;
+        if (e.kind == EventKind::PadButton) lastDevice_ = InputDevice::Gamepad;
+        if (e.kind == EventKind::FingerDown && e.code > 0) lastDevice_ = InputDevice::Touch;
+    }
 
     for (size_t i = 0; i < carried && i < fingers_.size(); ++i)
         fingers_[i].delta = fingers_[i].position - before[i];
@@ -38,6 +44,9 @@ void Input::BeginFrame(Engine& engine) {
         for (auto& b : buttons_) b.held = false;
     }
     tilt_ = stagedTilt_;
+    if (pad_.connected &&
+        (glm::length(pad_.leftStick) > 0.5f || pad_.leftTrigger > 0.5f || pad_.rightTrigger > 0.5f))
+        lastDevice_ = InputDevice::Gamepad;
 
     if (std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }))
         pointerLast_ = true;

@@ -38,6 +38,9 @@ enum class GamepadButton : uint8_t {
     Count
 };
 
+// The kind of device the player used last (see Input::LastDevice).
+enum class InputDevice : uint8_t { Keyboard, Gamepad, Touch };
+
 // One finger on the screen during this frame.
 struct Finger {
     int index = 0;                 // 0 is the mouse; touches count from 1
@@ -93,6 +96,11 @@ public:
     float RightTrigger() const { return pad_.rightTrigger; } // 0..1
     bool GetButton(GamepadButton b) const { return buttons_[Index(b)].held; }
     bool GetButtonDown(GamepadButton b) const { return buttons_[Index(b)].pressed; }
+
+    // The device the player used last: a key pressed, a gamepad button pressed (or its
+    // stick pushed or a trigger pulled past half way), a finger put on a touch screen.
+    // The mouse counts for none: a keyboard player clicks too. Keyboard until then.
+    InputDevice LastDevice() const { return lastDevice_; }
 
     // ---- tilt ---------------------------------------------------------------------
     bool HasAccelerometer() const { return tilt_.available; }
@@ -165,6 +173,7 @@ private:
     ui::FocusNavigator focus_;
     glm::vec2 lastNavStick_{0.0f};
     bool pointerLast_ = false;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
 };
 
 }  // namespace hh

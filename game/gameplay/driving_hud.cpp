@@ -130,10 +130,11 @@ void DrivingHud::Build() {
     reset_ = Handle<GameObject>(reset);
 
     // The keys card.
-    // Between the top-left buttons and the steering buttons.
-    GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {400.0f, 351.0f}, {205.0f, -21.0f});
+    // Between the top-left buttons (and the fuel gauge) and the steering buttons, clear
+    // of both; the tilt gauge's note sits right of it.
+    GameObject& card = Box(canvas, "KeysCard", {0.0f, 0.5f}, {400.0f, 310.0f}, {205.0f, -13.0f});
     Paint(card, glm::vec4(0.04f, 0.06f, 0.12f, 0.80f), 22.0f);
-    Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 36.0f}, {0.0f, -22.0f}), MenuText("keys_title"), 26.0f, kGold);
+    Write(Box(card, "Title", {0.5f, 1.0f}, {380.0f, 32.0f}, {0.0f, -20.0f}), MenuText("keys_title"), 24.0f, kGold);
     struct Row {
         const char* keys;
         const char* action;
@@ -144,15 +145,15 @@ void DrivingHud::Build() {
         {"T", "key_detach"},        {"R", "key_reset"},     {"M", "key_map"},
         {"F", "key_fuel"},          {"Esc", "key_pause"},   {"H", "key_keys"},
     };
-    float y = -56.0f;
+    float y = -50.0f;
     int n = 0;
     for (const Row& r : rows) {
         GameObject& row = Box(card, "Row" + std::to_string(n++), {0.5f, 1.0f}, {380.0f, 24.0f}, {0.0f, y});
-        Write(Box(row, "Keys", {0.0f, 0.5f}, {120.0f, 24.0f}, {64.0f, 0.0f}), r.keys, 20.0f, kGold, true,
+        Write(Box(row, "Keys", {0.0f, 0.5f}, {120.0f, 24.0f}, {64.0f, 0.0f}), r.keys, 19.0f, kGold, true,
               TextAlign::Left);
-        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 24.0f}, {252.0f, 0.0f}), MenuText(r.action), 20.0f, kWhite,
+        Write(Box(row, "Action", {0.0f, 0.5f}, {250.0f, 24.0f}, {252.0f, 0.0f}), MenuText(r.action), 19.0f, kWhite,
               false, TextAlign::Left);
-        y -= 24.5f;
+        y -= 21.5f;
     }
     keysCard_ = Handle<GameObject>(card);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/widgets/localized_label.h"
 #include "game/widgets/menu_widgets.h"
+#include "game/tutorial/control_faces.h"
 #include "game/tutorial/how_to_play.h"
 
 namespace hh {
@@ -64,12 +66,37 @@ GameObject& Tyre(GameObject& parent, const std::string& name, glm::vec2 centre) 
     return go;
 }
 
-// A picture of an on-screen control, in the controls' own look.
-GameObject& ControlPicture(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec2 position,
-                           const std::string& icon, bool round = false) {
+// A picture of a driving control, in the look of the device the player uses (see
+// ControlFaces): the icon of the on-screen control, or a label of the key or button.
+GameObject& ControlPicture(GameObject& parent, std::vector<ControlFaces::Face>& faces, const std::string& name,
+                           glm::vec2 size, glm::vec2 position, const std::string& icon, const std::string& keys,
+                           const std::string& pad, bool round = false) {
     GameObject& go = Rect(parent, name, size, position, kControlFace, round ? size.x * 0.5f : std::min(size.x, size.y) * 0.25f);
     go.GetComponent<Image>()->icon = icon;
+    Text& label = Fill(go, "Label").AddComponent<Text>([&](Text& t) {
+        t.fontSize = std::min(40.0f, 0.34f * std::min(size.x, size.y));
+        t.bold = true;
+        t.raycastTarget = false;
+    });
+    faces.push_back({Handle<Image>(*go.GetComponent<Image>()), Handle<Text>(label), icon, keys, pad, {}});
     return go;
+}
+
+// The keyboard's steering keys, still, where the swinging wheel is for the other devices.
+GameObject& SteeringKeys(GameObject& parent, glm::vec2 position) {
+    GameObject& keys = Box(parent, "SteeringKeys", glm::vec2(0.5f), glm::vec2(170.0f, 96.0f), position);
+    for (const auto& [name, text, x] : {std::tuple{"Left", "←\nA", -44.0f}, std::tuple{"Right", "→\nD", 44.0f}}) {
+        GameObject& cap = Rect(keys, name, glm::vec2(80.0f, 92.0f), glm::vec2(x, 0.0f), glm::vec4(0.90f, 0.91f, 0.94f, 0.95f), 16.0f);
+        Fill(cap, "Label").AddComponent<Text>([&](Text& t) {
+            t.text = text;
+            t.fontSize = 30.0f;
+            t.bold = true;
+            t.color = glm::vec4(0.08f, 0.10f, 0.16f, 1.0f);
+            t.raycastTarget = false;
+        });
+    }
+    keys.SetActive(false);
+    return keys;
 }
 
 Text& Write(GameObject& go, const std::string& key, float size, glm::vec4 colour, bool bold, bool follows = true) {
@@ -181,11 +208,19 @@ GameObject& BuildHowToPlayPanel(GameObject& canvas) {
     Text& caption = Write(Fill(info, "Text"), HowToPlay::kFirstCaptionKey, 36.0f, HowToPlay::kFirstCaptionColour,
                           true, false);
 
-    GameObject& steering = ControlPicture(root, "Steering", glm::vec2(150.0f), glm::vec2(-330.0f, -128.0f), "wheel", true);
-    GameObject& camera = ControlPicture(root, "Camera", glm::vec2(76.0f), glm::vec2(-90.0f, -128.0f), "camera");
-    GameObject& detach = ControlPicture(root, "Detach", glm::vec2(76.0f), glm::vec2(10.0f, -128.0f), "lock");
-    GameObject& brake = ControlPicture(root, "Brake", glm::vec2(100.0f, 108.0f), glm::vec2(220.0f, -140.0f), "down");
-    GameObject& race = ControlPicture(root, "Race", glm::vec2(92.0f, 150.0f), glm::vec2(350.0f, -120.0f), "up");
+    // Labels: the keyboard's keys and the pad's controls (triggers, the left stick, the
+    // north and west buttons), as the keys card and the README name them.
+    std::vector<ControlFaces::Face> faces;
+    GameObject& steering =
+        ControlPicture(root, faces, "Steering", glm::vec2(150.0f), glm::vec2(-330.0f, -128.0f), "wheel", "", "L", true);
+    faces.back().keysArt = Handle<GameObject>(SteeringKeys(root, glm::vec2(-330.0f, -128.0f)));
+    GameObject& camera = ControlPicture(root, faces, "Camera", glm::vec2(76.0f), glm::vec2(-90.0f, -128.0f), "camera", "C", "Y");
+    GameObject& detach = ControlPicture(root, faces, "Detach", glm::vec2(76.0f), glm::vec2(10.0f, -128.0f), "lock", "T", "X");
+    GameObject& brake = ControlPicture(root, faces, "Brake", glm::vec2(100.0f, 108.0f), glm::vec2(220.0f, -140.0f), "down",
+                                       "\u2193\nS", "LT");
+    GameObject& race = ControlPicture(root, faces, "Race", glm::vec2(92.0f, 150.0f), glm::vec2(350.0f, -120.0f), "up",
+                                      "\u2191\nW", "RT");
+    root.AddComponent<ControlFaces>([&](ControlFaces& c) { c.faces = faces; });
 
     HowToPlay& tutorial = root.AddComponent<HowToPlay>([&](HowToPlay& h) {
         auto rect = [](GameObject& go) { return Handle<RectTransform>(go.GetComponent<RectTransform>()); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/input/headless_input.h"
@@ -122,6 +123,36 @@ TEST_F(InputTest, GamepadAndTiltReadAsStagedAndDisconnectClearsThePad) {
     Frame();
     EXPECT_FALSE(input.GetButton(GamepadButton::North));
     EXPECT_FLOAT_EQ(input.RightTrigger(), 0.0f);
+}
+
+// The device last used, step by step: what each does to it, the mouse (finger 0) and a
+// resting stick or slight trigger touching nothing.
+TEST_F(InputTest, LastDeviceFollowsTheKeysThePadAndTouchButNotTheMouse) {
+    EXPECT_EQ(input.LastDevice(), InputDevice::Keyboard);
+    input.ConnectGamepad();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        InputDevice after;
+    };
+    const Step steps[] = {
+        {"a pad button", [&] { input.PressButton(GamepadButton::South); }, InputDevice::Gamepad},
+        {"a key", [&] { input.TapKey(Key::W); }, InputDevice::Keyboard},
+        {"the stick a little off centre", [&] { input.SetLeftStick({0.2f, 0.1f}); }, InputDevice::Keyboard},
+        {"the right trigger pulled", [&] { input.SetTriggers(0.0f, 0.9f); }, InputDevice::Gamepad},
+        {"a key again", [&] { input.SetTriggers(0.0f, 0.0f); input.TapKey(Key::Up); }, InputDevice::Keyboard},
+        {"a mouse click", [&] { input.FingerDown(0, {100.0f, 100.0f}); input.FingerUp(0, {100.0f, 100.0f}); },
+         InputDevice::Keyboard},
+        {"a finger on the screen", [&] { input.FingerDown(1, {300.0f, 200.0f}); }, InputDevice::Touch},
+        {"that finger lifted", [&] { input.FingerUp(1, {300.0f, 200.0f}); }, InputDevice::Touch},
+        {"the stick pushed", [&] { input.SetLeftStick({-0.8f, 0.0f}); }, InputDevice::Gamepad},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        Frame();
+        EXPECT_EQ(input.LastDevice(), s.after);
+    }
 }
 
 // A canvas with one button "Go" of 200×100 centred at (640, 360).

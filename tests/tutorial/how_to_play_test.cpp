@@ -4,7 +4,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
+#include <string>
+
+#include "engine/input/headless_input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/tutorial/how_to_play.h"
@@ -158,6 +163,44 @@ TEST_F(HowToPlayTest, ReplayDuringTheLastTenSecondsLeavesTheCountdownBlinking) {
     }
     EXPECT_GT(high, 0.95f);
     EXPECT_TRUE(engine.tweens.IsTweening(display));
+}
+
+// The pictures of the controls show what the player last used: key caps for the
+// keyboard (the steering keys still, in place of the swinging wheel), the pad's
+// controls, or the on-screen controls once a finger has touched the screen.
+TEST_F(HowToPlayTest, TheControlsShownAreTheDeviceThePlayerLastUsed) {
+    HeadlessInput& input = engine.AddSystem<HeadlessInput>();
+    input.ConnectGamepad();
+    auto picture = [&](const Handle<RectTransform>& r) { return r->gameObject().GetComponent<Image>(); };
+    auto label = [&](const Handle<RectTransform>& r) { return r->gameObject().FindChild("Label")->GetComponent<Text>()->text; };
+    GameObject* steeringKeys = hud.helpOverlay->FindChild("SteeringKeys");
+    ASSERT_NE(steeringKeys, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::string race, brake, raceIcon;
+        bool keysForSteering;
+        std::string steering;
+    };
+    const Case cases[] = {
+        {"nothing used yet", [] {}, "\u2191\nW", "\u2193\nS", "", true, ""},
+        {"a pad button", [&] { input.PressButton(GamepadButton::South); }, "RT", "LT", "", false, "L"},
+        {"a finger", [&] { input.FingerDown(1, {5.0f, 5.0f}); input.FingerUp(1, {5.0f, 5.0f}); }, "", "", "up", false, ""},
+        {"a key", [&] { input.TapKey(Key::W); }, "\u2191\nW", "\u2193\nS", "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        engine.Step(kFrame);
+        engine.Step(kFrame);
+        EXPECT_EQ(label(Tutorial().race), c.race);
+        EXPECT_EQ(label(Tutorial().brake), c.brake);
+        EXPECT_EQ(picture(Tutorial().race)->icon, c.raceIcon);
+        EXPECT_EQ(steeringKeys->ActiveSelf(), c.keysForSteering);
+        EXPECT_EQ(label(Tutorial().steering), c.steering);
+        // The wheel's own picture gives way to the still keys.
+        EXPECT_EQ(picture(Tutorial().steering)->color.a == 0.0f, c.keysForSteering);
+    }
 }
 
 TEST_F(HowToPlayTest, GotItHidesThePanelAndNothingEverPauses) {
