@@ -454,7 +454,7 @@ void VehicleControls::BuildTiltIndicator(GameObject& canvas) {
         i.raycastTarget = false;
     });
     // Bottom centre, above the speedometer: the keys card stands over the gauge's left.
-    GameObject& note = box(gauge, "Note", glm::vec2(440.0f, 25.0f), glm::vec2(460.0f, 56.0f));
+    GameObject& note = box(gauge, "Note", glm::vec2(450.0f, 25.0f), glm::vec2(460.0f, 56.0f));
     note.AddComponent<Image>([](Image& i) {
         i.color = glm::vec4(0.05f, 0.06f, 0.1f, 0.7f);
         i.cornerRadius = 16.0f;
