@@ -193,6 +193,8 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     Write(Fill(header, "Title"), MenuText("mission_failed"), 54.0f, kWhite, true).outline = true;
     GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(560.0f, 70.0f), glm::vec2(0.0f, 20.0f));
     Text& reason = Write(hint, MenuText("objective"), 34.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f), true);
+    GameObject& detailBox = Box(background, "Detail", glm::vec2(0.5f), glm::vec2(580.0f, 44.0f), glm::vec2(0.0f, -40.0f));
+    Text& detail = Write(detailBox, "", 28.0f, kWhite, true);
 
     Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-205.0f, -120.0f), glm::vec2(200.0f, 84.0f), kBlue,
                               "home", MenuText("menu"));
@@ -204,6 +206,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     MissionFailedDialog& dialog = root.AddComponent<MissionFailedDialog>([&](MissionFailedDialog& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
         d.reasonText = Handle<Text>(reason);
+        d.detailText = Handle<Text>(detail);
     });
     for (Button* b : {&menu, &video, &restart}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);

@@ -17,6 +17,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/text_mesh.h"
 #include "game/dialogs/time_game.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
@@ -273,14 +274,28 @@ GameObject& BuildDeliveryZone(Scene& scene, const MissionTable& table) {
            {0.0f, 0.5f * kDeliveryZoneHeight, 0.0f}, true);
     // The zone scrolls the stripes of its own renderer; the marking's frame stays a child.
     GameObject& marking = zone.CreateChild("Marking");
-    MeshRenderer& stripes = BuildDeliveryZoneMarking(marking, {kDeliveryZoneWidth - 0.5f, kDeliveryZoneLength});
+    // The paint and the trigger are one size: a trailer standing on the paint is in.
+    MeshRenderer& stripes = BuildDeliveryZoneMarking(marking, {kDeliveryZoneWidth, kDeliveryZoneLength});
     zone.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
         r.mesh = stripes.mesh;
         r.material = stripes.material;
         r.castShadows = false;
     });
     stripes.SetEnabled(false);
-    zone.AddComponent<ParkingPoint>();
+    // The seconds left, over the middle of the bay and above any load.
+    GameObject& count = zone.CreateChild("Countdown");
+    count.localPosition = {0.0f, 7.0f, 0.0f};
+    TextMesh& label = count.AddComponent<TextMesh>([](TextMesh& t) {
+        t.text = "3";
+        t.characterSize = 3.0f;
+        t.color = glm::vec4(1.0f, 0.85f, 0.1f, 1.0f);
+        t.backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.6f);
+    });
+    count.SetActive(false);
+    zone.AddComponent<ParkingPoint>([&](ParkingPoint& p) {
+        p.baySize = {kDeliveryZoneWidth, kDeliveryZoneLength};
+        p.countdownLabel = Handle<TextMesh>(label);
+    });
     return zone;
 }
 

@@ -41,9 +41,11 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& missions);
 // Registers "GamePlay" with the engine.
 void RegisterGamePlayScene(Engine& engine);
 
-// Delivery-zone trigger size (x across, y up, z along), metres. Tall enough to take in
-// a trailer's body collider standing on its wheels.
-inline constexpr float kDeliveryZoneWidth = 6.0f;
+// The delivery bay (x across, y up, z along), metres: the paint and its trigger volume,
+// tall enough to take in a trailer's body collider standing on its wheels. A metre and
+// more wider and two longer than any trailer, and kept within the kerb of the shoulder
+// it is painted on.
+inline constexpr float kDeliveryZoneWidth = 5.5f;
 inline constexpr float kDeliveryZoneLength = 18.0f;
 inline constexpr float kDeliveryZoneHeight = 5.0f;
 

@@ -29,6 +29,8 @@ inline constexpr float kTruckHalfTrack = 1.05f;  // wheel centre from the centre
 // Where a trailer's hitch point sits on a truck: the fifth wheel over the rear axle.
 inline constexpr glm::vec3 kTruckFifthWheel{0.0f, 1.35f, -1.35f};
 inline constexpr float kTrailerLength = 11.0f;
+// Across the widest part a trailer shows from above: its mudguards.
+inline constexpr float kTrailerFootprintWidth = 2.8f;
 inline constexpr float kTrailerAxle0Z = -8.2f;
 inline constexpr float kTrailerAxle1Z = -9.5f;
 // Height of a trailer's hitch point above the ground when it stands on its legs.

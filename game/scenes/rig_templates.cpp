@@ -151,7 +151,8 @@ void BuildTrailer(GameObject& root, const TrailerKind& kind) {
         t.backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f);
     });
 
-    // The body: the one collider the delivery zone knows, and the hitched marker.
+    // The body: the one collider the delivery zone knows, as wide as the trailer looks
+    // from above (deck, rails and mudguards), and the hitched marker.
     const float tail = -kTrailerLength + 0.8f, nose = 0.6f, deck = 0.05f;
     GameObject& body = root.CreateChild("Body");
     body.tag = "Trailer";
@@ -159,7 +160,7 @@ void BuildTrailer(GameObject& root, const TrailerKind& kind) {
     marker.SetActive(false);
     body.AddComponent<BoxCollider>([&](BoxCollider& b) {
         b.center = {0.0f, deck + kind.loadHeight * 0.5f, (nose + tail) * 0.5f};
-        b.size = {2.5f, kind.loadHeight, nose - tail};
+        b.size = {kTrailerFootprintWidth, kind.loadHeight, nose - tail};
     });
 
     // Wheels: the suspension top above each wheel centre, so the centre rests at the
