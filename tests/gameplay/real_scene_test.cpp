@@ -11,8 +11,11 @@
 #include "engine/store/progress_store.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
+#include "game/gameplay/parking_point.h"
 #include "game/gameplay/trailer_connector.h"
+#include "engine/ui/text_mesh.h"
 #include "game/scenes/game_boot.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/scenes/rig_models.h"
 #include "game/scenes/rig_templates.h"
 #include "game/state/game_manager.h"
@@ -88,6 +91,77 @@ TEST_F(RealSceneTest, HitchPointInTheConnectorHitchesAndAHeldTrailerDelivers) {
     EXPECT_TRUE(Shown(Handler().missionCompleteDialog));
     EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 1000 + reward);
     EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kLevelLocked), 1);
+}
+
+// A trailer set down standing in the bay's frame: `across` metres right of the bay's
+// middle line, its kingpin `along` metres ahead of the bay's centre.
+void StandInBay(GameObject& zone, GameObject& trailer, float across, float along) {
+    const glm::quat facing = zone.Rotation();
+    trailer.SetPositionAndRotation(zone.Position() + facing * glm::vec3(across, kTrailerHitchHeight + 0.1f, along),
+                                   facing);
+    if (auto* rb = trailer.GetComponent<RigidBody>()) rb->SetVelocity(glm::vec3(0.0f));
+}
+
+// Two trailers whose footprints reach the bay in the same physics step: one wait, one
+// completion, one reward, the next mission and no further.
+TEST_F(RealSceneTest, TwoTrailersArrivingTogetherCompleteTheMissionOnce) {
+    GameObject& first = Trailer(0);
+    BackTruckUnder(first, 0.0f);
+    Step(0.5);
+    ASSERT_TRUE(GameManager::Instance().isTrailerAttach);
+    const int32_t reward = GameManager::Instance().mission_reward;
+    engine.FindObjectOfType<TrailerConnector>()->DetachTrailer();
+    Truck().SetPosition(Truck().Position() + glm::vec3(0.0f, 0.0f, -30.0f));
+
+    GameObject& zone = *engine.Find("ParkingPoint");
+    // One behind the other: the first wholly on the paint, the second's nose on its far end.
+    const float middle = 0.5f * kTrailerLength - 0.6f;
+    StandInBay(zone, first, 0.0f, middle - 4.0f);
+    StandInBay(zone, Trailer(1), 0.0f, middle + 8.0f);
+    Step(3.5);
+    EXPECT_EQ(GameManager::Instance().mission_no, 1);
+    EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 1000 + reward);
+    EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kLevelLocked), 1);
+    Step(4.0);
+    EXPECT_EQ(GameManager::Instance().mission_no, 1) << "a mission was skipped";
+    EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 1000 + reward);
+}
+
+// What counts is what the player sees: a trailer whose mudguards stand on the paint is on
+// the bay and the bay counts 3, 2, 1 over it; one a hand's width beside the paint is not.
+TEST_F(RealSceneTest, ATrailerStandingOnThePaintStartsTheCountOneBesideItDoesNot) {
+    struct Case {
+        const char* where;
+        float gap;  // metres from the paint's inner edge to the footprint's (negative: over the paint)
+        bool counts;
+    };
+    const float half = 0.5f * kDeliveryZoneWidth + 0.5f * kTrailerFootprintWidth;
+    for (const Case& c : {Case{"mudguards on the paint", -0.1f, true}, Case{"a hand's width beside", 0.3f, false},
+                          Case{"wholly on the bay", -half, true}}) {
+        SCOPED_TRACE(c.where);
+        GameManager::ResetForTests();
+        GameManager::Instance().isFromMainMenu = false;
+        engine.LoadScene("GamePlay");
+        Step(1.0);
+        GameObject& zone = *engine.Find("ParkingPoint");
+        auto& bay = *zone.GetComponent<ParkingPoint>();
+        StandInBay(zone, Trailer(1), -(half + c.gap), 0.5f * kTrailerLength - 0.6f);
+        Step(0.2);
+        EXPECT_EQ(bay.Counting(), c.counts);
+        GameObject* label = zone.FindChild("Countdown");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->ActiveInHierarchy(), c.counts);
+        if (!c.counts) continue;
+        std::vector<std::string> seen{label->GetComponent<TextMesh>()->text};
+        for (int i = 0; i < 2; ++i) {
+            Step(1.0);
+            seen.push_back(label->GetComponent<TextMesh>()->text);
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
+        Step(1.0);
+        EXPECT_EQ(GameManager::Instance().mission_no, 1);
+        EXPECT_FALSE(label->ActiveInHierarchy());
+    }
 }
 
 TEST_F(RealSceneTest, DrivingIntoTheLakeFailsTheMission) {

@@ -3,6 +3,10 @@
 
 #include "play_scene.h"
 
+#include <cstring>
+#include <optional>
+
+#include "engine/store/localization.h"
 #include "engine/ui/text.h"
 #include "game/dialogs/mission_failed_dialog.h"
 #include "game/gameplay/parking_point.h"
@@ -122,6 +126,73 @@ TEST_F(Town, TheFailedPanelSaysWhyInBothLanguages) {
         if (std::string(c.cause) == "time") {
             EXPECT_EQ(Handler().mission_time_text->text, "00:00");
         }
+    }
+}
+
+// Out of time, the failed panel says how far the hitched trailer stood from the bay, or
+// that none was hitched, in the interface language.
+TEST_F(Town, OutOfTimeThePanelSaysHowFarTheTrailerWasFromTheBay) {
+    struct Case {
+        const char* language;
+        bool hitch;
+        const char* before;  // the line up to the metres (all of it when nothing was hitched)
+        const char* after;
+    };
+    const Case cases[] = {
+        {"English", false, "No trailer was hitched", ""},
+        {"Chinese", false, "还没有挂上挂车", ""},
+        {"English", true, "The trailer was ", " m from the bay"},
+        {"Chinese", true, "挂车离停车区还有 ", " 米"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.hitch ? ", hitched" : ", nothing hitched"));
+        Load(c.language);
+        if (c.hitch) {
+            PlaceBefore(Trailer(0), {0.0f, 0.0f, 0.3f});
+            Step(0.5);
+            ASSERT_TRUE(Hitched());
+        }
+        Handler().minutes = 0;
+        Handler().seconds = 1;
+        Handler().is_time_start = true;
+        Step(2.5);
+        ASSERT_TRUE(Shown(Handler().missionFailedDialog));
+        const std::string line = Handler().missionFailedDialog->GetComponent<MissionFailedDialog>()->detailText->text;
+        if (!c.hitch) {
+            EXPECT_EQ(line, c.before);
+            continue;
+        }
+        ASSERT_EQ(line.rfind(c.before, 0), 0u) << line;
+        ASSERT_GT(line.size(), std::string(c.before).size() + std::string(c.after).size());
+        const std::string number = line.substr(std::strlen(c.before), line.size() - std::strlen(c.before) - std::strlen(c.after));
+        EXPECT_EQ(line.substr(line.size() - std::strlen(c.after)), c.after);
+        // The trailer stood at its start point: as far from the bay as the crow flies,
+        // less the half lengths of the two.
+        GameObject& zone = *engine.Find(ParkingPoint::kObjectName);
+        const float straight = glm::distance(glm::vec2(zone.Position().x, zone.Position().z),
+                                             glm::vec2(Trailer(0).Position().x, Trailer(0).Position().z));
+        const int metres = std::stoi(number);
+        EXPECT_GT(metres, straight - 20.0f);
+        EXPECT_LT(metres, straight + 1.0f);
+    }
+}
+
+// The three ways the line can read, rounded up to whole metres.
+TEST_F(Town, TheTimeUpLineReadsTheMetresOnTheBayOrNothingHitched) {
+    struct Case {
+        std::optional<float> metres;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {std::nullopt, "No trailer was hitched"},
+        {0.0f, "The trailer was on the bay, not yet for 3 seconds"},
+        {0.4f, "The trailer was 1 m from the bay"},
+        {12.3f, "The trailer was 13 m from the bay"},
+    };
+    Load("English");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reads);
+        EXPECT_EQ(MissionFailedDialog::TimeUpDetail(c.metres), c.reads);
     }
 }
 
