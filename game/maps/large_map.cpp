@@ -277,6 +277,8 @@ void LargeMap::Refresh() {
         Trailer t;
         const glm::vec3 p = hitch->Position();
         t.position = glm::vec2(p.x, p.z);
+        const glm::vec3 f = root->Forward();
+        t.facing = glm::vec2(f.x, f.z);
         GameObject* label = root->ChildCount() > 0 ? root->Child(0) : nullptr;
         if (const TextMesh* text = label ? label->GetComponent<TextMesh>() : nullptr)
             t.reward = TrailerConnector::ParseRewardLabel(text->text);
@@ -290,18 +292,23 @@ void LargeMap::Refresh() {
     if (truck) {
         const glm::vec3 at = truck->Position();
         const glm::vec2 from(at.x, at.z);
+        // The way the rig faces, and the way to arrive: a rig cannot turn on the spot.
+        const glm::vec3 f = truck->Forward();
+        const std::optional<glm::vec2> heading =
+            glm::length(glm::vec2(f.x, f.z)) > 1e-3f ? std::optional(glm::normalize(glm::vec2(f.x, f.z))) : std::nullopt;
         if (hitched) {
             if (zone) {
                 const glm::vec3 z = zone->Position();
                 goal_ = Goal::DeliveryZone;
                 goalPosition_ = glm::vec2(z.x, z.z);
-                route_ = ShortestRoadRoute(town, from, goalPosition_);
+                const glm::vec3 along = zone->Forward();
+                route_ = ShortestRoadRoute(town, from, goalPosition_, heading, glm::vec2(along.x, along.z));
             }
         } else {
             // The nearest trailer by road (by air when no road leads there).
             float best = std::numeric_limits<float>::infinity();
             for (const Trailer& t : free) {
-                std::optional<RoadRoute> r = ShortestRoadRoute(town, from, t.position);
+                std::optional<RoadRoute> r = ShortestRoadRoute(town, from, t.position, heading, t.facing);
                 const float length = r ? r->length : glm::length(t.position - from) * 10.0f;
                 if (length < best) {
                     best = length;

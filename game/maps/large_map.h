@@ -1,8 +1,10 @@
 #pragma once
 // The full-screen map of the whole town, north up: the roads, the water, every trailer
 // standing free with its reward, the delivery zone, the truck as an arrow pointing its
-// way, and the shortest road route from the truck to its next goal — the nearest
-// trailer by road while nothing is hitched, the delivery zone once a trailer is.
+// way, and the shortest road route a rig can drive from the truck to its next goal — the
+// nearest trailer by road while nothing is hitched, the delivery zone once a trailer is.
+// The route sets off the way the truck faces and arrives the way the goal faces (a
+// turn round costs a trip round a block).
 //
 // ShowMap (the map button, a tap on the radar, the M key, the gamepad's Back button)
 // shows `largeMap` and `closeButton`, turns the main camera off (nothing of the 3D scene
@@ -70,6 +72,7 @@ private:
     using Pool = map_pieces::Pool;
     struct Trailer {
         glm::vec2 position{0.0f};
+        glm::vec2 facing{0.0f, 1.0f};  // a truck arrives this way to pass it and back on
         std::optional<int32_t> reward;
     };
 

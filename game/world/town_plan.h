@@ -38,9 +38,23 @@ struct RoadRoute {
 // infinity when the plan has no roads.
 float DistanceToRoad(const TownPlan& plan, glm::vec2 p);
 
+// What turning round on a road counts for, in metres of route: a rig cannot turn on the
+// spot, so any way round a block (three or four sides of one) is taken before it; only
+// where no loop leads back is a turn on the road shown.
+inline constexpr float kTurnRoundCost = 2000.0f;
+
 // The shortest route from `from` to `to` over the plan's roads (each end joins the road
 // nearest to it). Empty when the plan has no roads or the two ends lie on roads that are
 // not connected.
-std::optional<RoadRoute> ShortestRoadRoute(const TownPlan& plan, glm::vec2 from, glm::vec2 to);
+//
+// `heading` (a unit vector on the ground, x/z) is the way the vehicle at `from` faces:
+// setting off against it costs kTurnRoundCost, and no route turns back on a road at a
+// crossing (except at a dead end, for the same cost). `arrival`, when given, is the way
+// the vehicle should be travelling when it reaches `to` (along the road there: a bay on
+// the shoulder is reached in its own lane); arriving the other way costs the same.
+// Without them any way round is free, as on foot.
+std::optional<RoadRoute> ShortestRoadRoute(const TownPlan& plan, glm::vec2 from, glm::vec2 to,
+                                           std::optional<glm::vec2> heading = std::nullopt,
+                                           std::optional<glm::vec2> arrival = std::nullopt);
 
 }  // namespace hh

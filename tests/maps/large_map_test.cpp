@@ -69,6 +69,46 @@ TEST(RoadRouteTest, OnOneRoadGoesStraightAndWithoutRoadsThereIsNone) {
     EXPECT_FALSE(ShortestRoadRoute(TownPlan{}, {0.0f, 0.0f}, {1.0f, 1.0f}));
 }
 
+// A rig's way round: setting off against its heading, or arriving against the goal's
+// way, is paid for by going round a block of this 3 x 3 grid (100 m blocks), never by
+// turning on the road.
+TEST(RoadRouteTest, ARigThatWouldHaveToTurnRoundGoesRoundABlock) {
+    TownPlan grid;
+    for (int z = 0; z < 3; ++z)
+        for (int x = 0; x < 3; ++x) grid.nodes.push_back({100.0f * x, 100.0f * z});
+    for (int z = 0; z < 3; ++z)
+        for (int x = 0; x < 3; ++x) {
+            if (x < 2) grid.links.push_back({3 * z + x, 3 * z + x + 1});
+            if (z < 2) grid.links.push_back({3 * z + x, 3 * z + x + 3});
+        }
+    const glm::vec2 east(1.0f, 0.0f), west(-1.0f, 0.0f);
+    struct Case {
+        const char* what;
+        std::optional<glm::vec2> heading, arrival;
+        float atLeast, atMost;  // route length, metres
+    };
+    // From (60, 100) to (30, 100): 30 m west along the middle row's road.
+    const Case cases[] = {
+        {"on foot", std::nullopt, std::nullopt, 29.9f, 30.1f},
+        {"facing the goal", west, std::nullopt, 29.9f, 30.1f},
+        {"facing away", east, std::nullopt, 369.9f, 370.1f},  // on, round the block, in going east
+        {"facing away, to arrive going west", east, west, 509.9f, 510.1f},  // round the block east of it
+        {"facing the goal, to arrive going east", west, east, 689.9f, 690.1f},  // round both western blocks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = ShortestRoadRoute(grid, {60.0f, 100.0f}, {30.0f, 100.0f}, c.heading, c.arrival);
+        ASSERT_TRUE(r);
+        EXPECT_GE(r->length, c.atLeast);
+        EXPECT_LE(r->length, c.atMost);
+        // Never back along the road it set off on: a route that starts east stays east
+        // of its start until it has left the row.
+        if (c.heading == east) {
+            EXPECT_GT(r->points[2].x, 60.0f);
+        }
+    }
+}
+
 // The map on a small scene: a truck, trailers with reward labels and their hitch points,
 // the delivery zone, a main camera.
 class LargeMapTest : public test::SceneWithClock {
