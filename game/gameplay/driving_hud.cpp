@@ -36,6 +36,7 @@ namespace {
 // ---- helpers --------------------------------------------------------------------------
 
 constexpr int kSortingOrder = 5;  // over the driving controls, under every panel
+constexpr float kArrowLookAhead = 30.0f;  // metres along the route the goal arrow points to
 const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.66f};
 using menu_widgets::panel::kGold;
 using menu_widgets::panel::kWhite;
@@ -233,11 +234,25 @@ void DrivingHud::LateUpdate() {
     const GameHandler* handler = handler_.Get(engine());
     const FollowCamera* camera = camera_.Get(engine());
     GameObject* truck = handler ? handler->selectedTruck.get() : nullptr;
-    std::optional<glm::vec3> next;
-    if (handler && truck && camera) next = NextGoal(zone_.Get(engine()), *handler, truck->Position());
-    const bool any = next.has_value();
+    // The arrow follows the road route a rig can drive (it sets off the way the truck
+    // faces), pointing at the route some way ahead rather than across the blocks.
+    std::optional<GoalWay> way;
+    if (handler && truck && camera) {
+        const glm::vec3 f = truck->Forward();
+        const std::optional<glm::vec2> heading =
+            glm::length(glm::vec2(f.x, f.z)) > 1e-3f ? std::optional(glm::normalize(glm::vec2(f.x, f.z))) : std::nullopt;
+        static const RoadRouter kStraight;
+        const TruckRecovery* r = recovery.get();
+        way = WayToNextGoal(zone_.Get(engine()), *handler, truck->Position(), heading, r ? r->roadRoute : kStraight);
+    }
+    const bool any = way.has_value();
     Show(arrow_.get(), any);
     if (!any) return;
+    std::optional<glm::vec3> next = way->goal.position;
+    if (!way->route.empty()) {
+        const glm::vec2 p = PointAhead(way->route, {truck->Position().x, truck->Position().z}, kArrowLookAhead);
+        next = glm::vec3(p.x, truck->Position().y, p.y);
+    }
     // Bearing of the goal from the truck, against the way the camera looks.
     glm::vec3 look = camera->gameObject().Forward();
     look.y = 0.0f;
@@ -254,7 +269,7 @@ void DrivingHud::LateUpdate() {
     if (GameObject* plate = arrow_->FindChild("GoalArrowPlate"))
         if (GameObject* a = plate->FindChild("GoalArrow"))
             a->localRotation = glm::angleAxis(glm::radians(-arrowAngle_), glm::vec3(0.0f, 0.0f, 1.0f));
-    if (Text* d = distance_.get()) d->text = std::to_string(int(std::lround(glm::length(to)))) + " m";
+    if (Text* d = distance_.get()) d->text = std::to_string(int(std::lround(way->length))) + " m";
 }
 
 }  // namespace hh

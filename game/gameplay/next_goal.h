@@ -1,18 +1,49 @@
 #pragma once
 // Where the running mission wants the truck next: the delivery zone once a trailer is
-// hitched, before that the nearest waiting trailer; nothing once it is delivered. The
-// goal arrow points there, and a reset truck is set down facing its way.
+// hitched, before that a waiting trailer; nothing once it is delivered. The goal arrow
+// points along the road route there, and a reset truck is set down facing along it.
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace hh {
 
 class GameHandler;
 class GameObject;
 
-// `zone` is the scene's delivery zone (may be null); `from` where the truck is.
+// `zone` is the scene's delivery zone (may be null); `from` where the truck is. Before a
+// hitch, the nearest waiting trailer as the crow flies.
 std::optional<glm::vec3> NextGoal(const GameObject* zone, const GameHandler& handler, const glm::vec3& from);
+
+// A goal and the way a truck should be travelling when it gets there: along the bay, or
+// along a trailer so as to pass it and back onto its hitch.
+struct GoalPlace {
+    glm::vec3 position{0.0f};
+    glm::vec2 arrival{0.0f, 1.0f};  // unit, on the ground (x, z)
+};
+
+// The road route a rig can drive from `from` (facing `heading`, or any way when empty)
+// to `to`, arriving travelling `arrival`: a polyline on the ground (x, z), start first;
+// empty when the roads do not lead there. Set by the scene builder from the town's roads.
+using RoadRouter = std::function<std::vector<glm::vec2>(glm::vec2 from, std::optional<glm::vec2> heading,
+                                                        glm::vec2 to, glm::vec2 arrival)>;
+
+struct GoalWay {
+    GoalPlace goal;
+    std::vector<glm::vec2> route;  // empty: no road route (or no router); go straight
+    float length = 0.0f;           // metres along the route, or straight there
+};
+
+// The next goal and the way there: the zone when towing, else the waiting trailer with
+// the shortest route (by air when no router is given or no road leads to any).
+std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& handler, const glm::vec3& from,
+                                     std::optional<glm::vec2> heading, const RoadRouter& router);
+
+// The point `ahead` metres on along `route` from the point of it nearest to `from`
+// (the route's end when it is shorter).
+glm::vec2 PointAhead(const std::vector<glm::vec2>& route, glm::vec2 from, float ahead);
 
 }  // namespace hh

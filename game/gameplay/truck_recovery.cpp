@@ -64,13 +64,19 @@ void TruckRecovery::ResetTruck() {
     glm::vec3 heading = truck->Forward();
     heading.y = 0.0f;
     heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : glm::vec3(0.0f, 0.0f, 1.0f);
-    // Put back facing the next goal (the zone when towing, else the nearest waiting
-    // trailer) along the nearest road: a rig set down the wrong way cannot turn round.
-    if (const std::optional<glm::vec3> goal =
-            NextGoal(engine().Find(ParkingPoint::kObjectName), *handler, truck->Position())) {
-        glm::vec3 to = *goal - truck->Position();
-        to.y = 0.0f;
-        if (glm::length(to) > 1.0f) heading = glm::normalize(to);
+    // Put back facing along the route to the next goal (the zone when towing, else the
+    // nearest waiting trailer by road), where it leaves the nearest road: a rig set down
+    // the wrong way cannot turn round. The route may set off either way from here.
+    if (const std::optional<GoalWay> way = WayToNextGoal(engine().Find(ParkingPoint::kObjectName), *handler,
+                                                         truck->Position(), std::nullopt, roadRoute)) {
+        glm::vec2 to(way->goal.position.x - truck->Position().x, way->goal.position.z - truck->Position().z);
+        // The route runs from the truck to the road (point 1), then along it.
+        for (size_t i = 2; i < way->route.size(); ++i)
+            if (glm::distance(way->route[i], way->route[1]) > 1.0f) {
+                to = way->route[i] - way->route[1];
+                break;
+            }
+        if (glm::length(to) > 1e-3f) heading = glm::normalize(glm::vec3(to.x, 0.0f, to.y));
     }
     glm::vec3 at = truck->Position(), along = heading;
     at.y = 0.0f;

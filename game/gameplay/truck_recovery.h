@@ -2,10 +2,10 @@
 // Gets a player out of trouble without ending the mission: a truck that lies on its side
 // or roof, or has sunk below the ground, for flippedTime seconds, or that has stood
 // stuck for stuckTime seconds while the player presses a pedal, is offered "Reset
-// truck" (the HUD's button, the R key). The reset puts the truck on the nearest road
-// lane, facing along it the way of the next goal (the delivery zone when towing, the
-// nearest waiting trailer before), with a hitched trailer straightened out behind it;
-// the countdown runs on.
+// truck" (the HUD's button, the R key, the pad's Y). The reset puts the truck on the
+// nearest road lane, facing the way the road route to the next goal leaves it (the
+// delivery zone when towing, the nearest waiting trailer by road before), with a
+// hitched trailer straightened out behind it; the countdown runs on.
 //
 // A truck that has fallen out of the town altogether (below lostBelow) fails the
 // mission: "The truck left the road".
@@ -19,6 +19,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/found.h"
+#include "game/gameplay/next_goal.h"
 
 namespace hh {
 
@@ -27,13 +28,16 @@ class GameHandler;
 class TruckRecovery : public Component {
 public:
     float flippedTime = 3.0f;   // s on its side, upside down or below the ground
-    float stuckTime = 10.0f;    // s without moving while a pedal is pressed
+    float stuckTime = 8.0f;     // s without moving while a pedal is pressed
     float stuckSpeed = 0.3f;    // m/s under which the truck counts as not moving
     float lostBelow = -15.0f;   // m: a truck lower than this has left the town
     // Where the nearest road lane is from a point: its centre on the ground and the way
     // it runs (a unit vector on the ground), the way closest to `heading` of the two.
     // Unset: the reset only stands the truck up where it is.
     std::function<void(const glm::vec3& from, const glm::vec3& heading, glm::vec3& lane, glm::vec3& along)> nearestLane;
+    // Road routes to the next goal: the reset faces the truck along the route's first
+    // road, and the goal arrow follows the route. Unset: straight towards the goal.
+    RoadRouter roadRoute;
 
     bool ResetOffered() const { return offered_; }
     // Puts the truck (and a hitched trailer) on the nearest lane; works whether offered

@@ -4,7 +4,11 @@
 #include "game/gameplay/driving_aids.h"
 #include "game/gameplay/driving_hud.h"
 #include "game/gameplay/truck_recovery.h"
+#include <memory>
+
+#include "game/scenes/ambience_layout.h"
 #include "game/world/city_map.h"
+#include "game/world/town_plan.h"
 #include "game/state/sound_assets.h"
 
 namespace hh {
@@ -40,7 +44,14 @@ void NearestRoadLane(const glm::vec3& from, const glm::vec3& heading, glm::vec3&
 void BuildDrivingAids(Scene& scene) {
     scene.CreateObject("DrivingAids").AddComponent<DrivingAids>();
     TruckRecovery& recovery = scene.CreateObject("TruckRecovery").AddComponent<TruckRecovery>(
-        [](TruckRecovery& r) { r.nearestLane = NearestRoadLane; });
+        [](TruckRecovery& r) {
+            r.nearestLane = NearestRoadLane;
+            r.roadRoute = [plan = std::make_shared<const TownPlan>(MakeTownPlan())](
+                              glm::vec2 from, std::optional<glm::vec2> heading, glm::vec2 to, glm::vec2 arrival) {
+                const std::optional<RoadRoute> route = ShortestRoadRoute(*plan, from, to, heading, arrival);
+                return route ? route->points : std::vector<glm::vec2>{};
+            };
+        });
     scene.CreateObject("DrivingHud").AddComponent<DrivingHud>([&](DrivingHud& h) {
         h.recovery = Handle<TruckRecovery>(recovery);
         h.hitchSound = LoadSound("hitch.wav");

@@ -10,7 +10,9 @@
 #include "engine/ui/text.h"
 #include "game/dialogs/mission_failed_dialog.h"
 #include "game/gameplay/parking_point.h"
+#include "game/scenes/ambience_layout.h"
 #include "game/scenes/driving_aids_layout.h"
+#include "game/world/town_plan.h"
 #include "game/scenes/town_edge.h"
 
 namespace hh::test {
@@ -81,9 +83,18 @@ TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
     EXPECT_LT(glm::distance(trailer.Position(), Connector().Position()), 0.1f);
     EXPECT_GT(glm::dot(trailer.Forward(), Truck().Forward()), 0.99f);
     EXPECT_TRUE(Handler().is_time_start);
-    // Set down facing the delivery zone's way along that road, not away from it.
-    const glm::vec3 zone = engine.Find(ParkingPoint::kObjectName)->Position();
-    EXPECT_GT(glm::dot(Truck().Forward(), zone - Truck().Position()), 0.0f);
+    // Set down facing along the route to the delivery zone: the way a rig drives from
+    // here, facing so, is the shortest there is from here, with no turn round in it.
+    GameObject& zone = *engine.Find(ParkingPoint::kObjectName);
+    const TownPlan plan = MakeTownPlan();
+    const glm::vec2 at(Truck().Position().x, Truck().Position().z), to(zone.Position().x, zone.Position().z);
+    const glm::vec2 facing(Truck().Forward().x, Truck().Forward().z), arrival(zone.Forward().x, zone.Forward().z);
+    const auto anyWay = ShortestRoadRoute(plan, at, to, std::nullopt, arrival);
+    const auto asFacing = ShortestRoadRoute(plan, at, to, glm::normalize(facing), arrival);
+    const auto turnedRound = ShortestRoadRoute(plan, at, to, -glm::normalize(facing), arrival);
+    ASSERT_TRUE(anyWay && asFacing && turnedRound);
+    EXPECT_LT(asFacing->length, anyWay->length + 1.0f);
+    EXPECT_LE(asFacing->length, turnedRound->length);
 }
 
 // Each way a mission fails is named on the failed panel, in both languages.
