@@ -108,12 +108,45 @@ def reward(mission, tow):
     return int(round((150 + 2.2 * tow) * (1 + 0.05 * mission) / 50.0)) * 50
 
 
+# Game seconds the autopilot takes from the hitch to the delivery, per trailer, with the
+# trailer forced (its trailerChoice) and time to spare: the slowest of three runs set off
+# 0, 23 and 47 s after the mission starts, so the lights and the traffic it meets differ
+# (they change a tow by up to 40 s). Re-measure after moving a place
+# or changing how the rigs drive; tests/scenes/mission_layout_test.cpp holds the same
+# figures and checks the limits against them.
+AUTOPILOT_TOW_SECONDS = [
+    (39.3, 125.4, 76.4),
+    (65.6, 52.3, 75.6),
+    (58.7, 68.3, 123.4),
+    (57.6, 71.8, 113.3),
+    (57.8, 103.6, 73.3),
+    (106.6, 73.3, 95.0),
+    (94.8, 73.4, 131.1),
+    (95.4, 120.6, 83.8),
+    (90.4, 150.8, 130.1),
+    (88.3, 151.4, 109.6),
+    (116.4, 141.9, 120.4),
+    (135.4, 116.0, 142.5),
+    (128.8, 117.8, 147.1),
+    (130.3, 127.5, 148.1),
+    (133.3, 140.0, 63.0),
+]
+
+# A person's pace: half as slow again as the autopilot, and 40 s for the mistakes of
+# lining up, backing and pulling into the bay that the autopilot never makes.
+PERSON_FACTOR = 1.5
+PERSON_EXTRA = 40.0
+
+
 def time_limit(mission):
-    """135 s for the first two missions, 5 s less every two levels, 100 s for the last.
-    The tows grow meanwhile, so the farthest trailer of a late mission asks for fast,
-    clean driving, and a nearer, cheaper one is the safe choice. A countdown minute
-    lasts 59 seconds, so the limit is written in those minutes."""
-    seconds = 135 - 5 * (mission // 2)
+    """Time for the slowest tow of the mission (any trailer may be chosen): the
+    autopilot's time for it times a factor that falls evenly from 2.4 on the first level
+    to 2.0 on the last, so the levels ask for steadier driving as they go, but never less
+    than a person's pace; rounded up to whole seconds. A countdown minute lasts 59
+    seconds, so the limit is written in those minutes."""
+    slowest = max(AUTOPILOT_TOW_SECONDS[mission])
+    factor = 2.4 - 0.4 * mission / (len(MISSIONS) - 1)
+    seconds = math.ceil(max(factor * slowest, PERSON_FACTOR * slowest + PERSON_EXTRA))
     return seconds // 59, seconds % 59
 
 

@@ -1,6 +1,8 @@
 #include "game/autopilot/autopilot_session.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/store/localization.h"
@@ -216,10 +218,25 @@ int RunAutopilot(int mission, const std::string& dataDir) {
     session.EngageAutopilot();
     const int last = all ? kMissionCount - 1 : mission;
     int64_t earned = 0;
+    // The margin of a mission: the countdown's seconds left at the delivery (a countdown
+    // minute lasts 59 s). A person needs about half as long again and a few tries more.
+    const auto countdownSeconds = [](int minutes, int seconds) { return 59 * minutes + seconds; };
+    int smallestMargin = std::numeric_limits<int>::max(), tightest = -1;
     for (int m = all ? 0 : mission; m <= last; ++m) {
         const AutopilotEvent e = session.PlayMission(kMissionBudget, +print);
         if (e.kind != AutopilotEvent::Kind::Delivered) return 1;
         earned += e.reward;
+        if (all) {
+            const MissionLayout& layout = ShippedMissionLayouts().missions[size_t(m)];
+            const int limit = countdownSeconds(layout.minutes, layout.seconds);
+            int left = 0;
+            if (e.time.size() == 5) left = countdownSeconds(std::atoi(e.time.substr(0, 2).c_str()), std::atoi(e.time.substr(3).c_str()));
+            std::printf("margin mission=%d limit=%ds autopilot=%ds margin=%ds\n", m, limit, limit - left, left);
+            if (left < smallestMargin) {
+                smallestMargin = left;
+                tightest = m;
+            }
+        }
         if (m < last && !session.PressNext()) {
             std::printf("failed mission=%d reason=no \"Next\" button to press\n", m + 1);
             return 1;
@@ -232,6 +249,7 @@ int RunAutopilot(int mission, const std::string& dataDir) {
                     ProgressStore::Instance().GetInt(keys::kPlayerEarning),
                     ProgressStore::Instance().GetInt(keys::kLevelLocked),
                     Clock(session.GetEngine().clock.time).c_str());
+    if (all) std::printf("smallest margin=%ds mission=%d\n", smallestMargin, tightest);
     return 0;
 }
 

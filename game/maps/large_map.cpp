@@ -139,6 +139,8 @@ void LargeMap::ShowMap() {
     if (cam) cam->SetEnabled(false);
     for (const Handle<GameObject>& part : mapParts)
         if (GameObject* go = part.get()) go->SetActive(false);
+    for (const Handle<GameObject>& notice : dismissedByMap)
+        if (GameObject* go = notice.get()) go->SetActive(false);
     Refresh();
 }
 

@@ -48,6 +48,9 @@ public:
     Handle<GameObject> largeMap;               // the map panel, hidden until shown
     Handle<GameObject> closeButton;            // its close control, hidden with it
     std::vector<Handle<GameObject>> mapParts;  // hidden while the map shows
+    // Notices over the top of the screen that would cover the map's title (the objective
+    // banner): opening the map dismisses them; closing it does not bring them back.
+    std::vector<Handle<GameObject>> dismissedByMap;
     Handle<Camera> mainCamera;                 // the scene's main camera when not set
     glm::vec2 boardSize{760.0f, 540.0f};       // canvas units: the map's drawing area
     float refreshInterval = 0.2f;              // real seconds between route updates while shown

@@ -424,7 +424,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     ConnectGameplayHud(hud, handler);
     RadarMinimap& radar = BuildRadarMinimap(scene);
     BuildDrivingAids(scene);
-    BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject());
+    BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject()).dismissedByMap.push_back(hud.objectiveBanner);
     PlaceTimeGame(scene);
 }
 

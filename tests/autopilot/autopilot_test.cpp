@@ -105,7 +105,9 @@ TEST_F(AutopilotPlays, AllFifteenMissionsAreDeliveredInSequenceWithinTheirLimits
         ASSERT_EQ(GameManager::Instance().mission_no, m);
         const AutopilotEvent e = session.PlayMission(kMissionBudget);
         ASSERT_EQ(e.kind, Kind::Delivered) << e.Line();
-        EXPECT_GT(Seconds(e.time), 0) << "delivered with no time left";
+        // A countdown minute lasts 59 s: what was left is the margin a person would have.
+        const int left = 59 * std::stoi(e.time.substr(0, 2)) + std::stoi(e.time.substr(3, 2));
+        EXPECT_GE(left, 45) << "the autopilot's margin at " << e.time;
         earned += e.reward;
         if (m + 1 < kMissionCount) {
             ASSERT_TRUE(session.PressNext());

@@ -235,6 +235,9 @@ TEST(LargeMapGameplayTest, OpensAndClosesOverTheDriving) {
         for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60.0);
         Camera* cam = FindMainCamera(engine);
         ASSERT_TRUE(cam);
+        // The objective banner over the top of the screen, where the map has its title.
+        GameObject* banner = engine.Find("ObjectiveDialog");
+        ASSERT_TRUE(banner);
         GameObject* root = engine.Find(LargeMap::kObjectName);
         ASSERT_TRUE(root);
         LargeMap* map = root->GetComponent<LargeMap>();
@@ -246,8 +249,10 @@ TEST(LargeMapGameplayTest, OpensAndClosesOverTheDriving) {
         EXPECT_FALSE(engine.Find(RadarMinimap::kObjectName));
         EXPECT_EQ(map->CurrentGoal(), LargeMap::Goal::Trailer);
         ASSERT_TRUE(map->Route());
+        EXPECT_FALSE(banner->ActiveInHierarchy()) << "the banner covers the map's title";
         root->FindChild("Close")->GetComponent<Button>()->Click();
         engine.Step(1.0 / 60.0);
+        EXPECT_FALSE(banner->ActiveInHierarchy()) << "dismissed banners stay dismissed";
         EXPECT_TRUE(cam->enabled());
         EXPECT_EQ(FindMainCamera(engine), cam);
         EXPECT_TRUE(engine.Find(RadarMinimap::kObjectName));

@@ -1,6 +1,8 @@
 #include "game/scenes/mission_layout.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -224,10 +226,54 @@ TEST(MissionLayoutFile, EveryTrailerHasARouteToItsLineUpAndToTheDelivery) {
     }
 }
 
-// Longer tows pay more; later levels give less time.
-TEST(MissionLayoutFile, RewardsFollowTheTowAndLimitsTightenWithTheLevel) {
+// Game seconds the autopilot takes from the hitch to the delivery for each trailer of
+// each mission (the trailer forced, time to spare; the slowest of three starts), as
+// assets/generate_missions.py records them. Re-measure both after moving a place or changing how the rigs drive.
+constexpr float kAutopilotTowSeconds[kMissionCount][kTrailersPerMission] = {
+    {39.3f, 125.4f, 76.4f},
+    {65.6f, 52.3f, 75.6f},
+    {58.7f, 68.3f, 123.4f},
+    {57.6f, 71.8f, 113.3f},
+    {57.8f, 103.6f, 73.3f},
+    {106.6f, 73.3f, 95.0f},
+    {94.8f, 73.4f, 131.1f},
+    {95.4f, 120.6f, 83.8f},
+    {90.4f, 150.8f, 130.1f},
+    {88.3f, 151.4f, 109.6f},
+    {116.4f, 141.9f, 120.4f},
+    {135.4f, 116.0f, 142.5f},
+    {128.8f, 117.8f, 147.1f},
+    {130.3f, 127.5f, 148.1f},
+    {133.3f, 140.0f, 63.0f},
+};
+
+// Every limit leaves a person time, whichever trailer they take: the autopilot's time
+// half as long again and 40 s for the hitch and the bay, never less than 45 s over the
+// autopilot's; and the levels ask for steadier driving as they go (less time for the
+// slowest tow, against the autopilot's time for it).
+TEST(MissionLayoutFile, EveryLimitLeavesAPersonTimeAndTheLevelsTighten) {
     const MissionTable& t = ShippedMissionLayouts();
-    int previousLimit = std::numeric_limits<int>::max();
+    float previousRatio = std::numeric_limits<float>::max();
+    for (int m = 0; m < kMissionCount; ++m) {
+        SCOPED_TRACE("mission " + std::to_string(m));
+        const MissionLayout& ms = t.missions[size_t(m)];
+        const float limit = float(59 * ms.minutes + ms.seconds);  // a countdown minute lasts 59 s
+        float slowest = 0.0f;
+        for (float autopilot : kAutopilotTowSeconds[m]) {
+            EXPECT_GE(limit, 1.5f * autopilot + 40.0f) << "a tow of " << autopilot << " s";
+            EXPECT_GE(limit - autopilot, 45.0f) << "a tow of " << autopilot << " s";
+            slowest = std::max(slowest, autopilot);
+        }
+        // Whole seconds of rounding may lift a ratio by up to a second's worth.
+        const float ratio = limit / slowest;
+        EXPECT_LE(ratio, previousRatio + 1.0f / slowest);
+        previousRatio = ratio;
+    }
+}
+
+// Longer tows pay more.
+TEST(MissionLayoutFile, RewardsFollowTheTow) {
+    const MissionTable& t = ShippedMissionLayouts();
     for (int m = 0; m < kMissionCount; ++m) {
         SCOPED_TRACE("mission " + std::to_string(m));
         const MissionLayout& ms = t.missions[size_t(m)];
@@ -247,9 +293,6 @@ TEST(MissionLayoutFile, RewardsFollowTheTowAndLimitsTightenWithTheLevel) {
                 EXPECT_GT(ms.trailers[size_t(i)].reward, ms.trailers[size_t(j)].reward)
                     << "trailer " << i << " tows " << tow[i] << " m, trailer " << j << " " << tow[j] << " m";
             }
-        const int limit = 59 * ms.minutes + ms.seconds;  // a countdown minute lasts 59 s
-        EXPECT_LE(limit, previousLimit);
-        previousLimit = limit;
     }
 }
 
