@@ -115,14 +115,14 @@ void DrivingHud::Build() {
     banner_ = Handle<GameObject>(banner);
 
     // "Reset truck", when the truck is stuck or on its side.
-    GameObject& reset = Box(canvas, "ResetTruck", {0.5f, 0.5f}, {380.0f, 96.0f}, {0.0f, -30.0f});
+    GameObject& reset = Box(canvas, "ResetTruck", {0.5f, 0.5f}, {480.0f, 96.0f}, {0.0f, -30.0f});
     reset.AddComponent<Image>([](Image& i) {
         i.color = glm::vec4(0.97f, 0.55f, 0.10f, 1.0f);
         i.cornerRadius = 30.0f;
         i.icon = "";
     });
-    Write(Box(reset, "Label", {0.5f, 0.5f}, {360.0f, 84.0f}, {0.0f, 0.0f}), MenuText("reset_truck") + "  (R)", 38.0f,
-          kWhite);
+    resetLabel_ = Handle<Text>(
+        Write(Box(reset, "Label", {0.5f, 0.5f}, {460.0f, 84.0f}, {0.0f, 0.0f}), MenuText("reset_prompt_keys"), 36.0f, kWhite));
     Handle<DrivingHud> self(this);
     reset.AddComponent<Button>().onClick = [self] {
         if (self && self->recovery) self->recovery->ResetTruck();
@@ -164,6 +164,15 @@ void DrivingHud::Build() {
 std::string DrivingHud::SpeedShown() const { return speed_ ? speed_->text : std::string(); }
 std::string DrivingHud::GearShown() const { return gear_ ? gear_->text : std::string(); }
 bool DrivingHud::BannerShown() const { return ShownSelf(banner_); }
+std::string DrivingHud::ResetPrompt() const {
+    switch (device_) {
+        case Device::Pad: return MenuText("reset_prompt_pad");
+        case Device::Touch: return MenuText("reset_prompt_touch");
+        case Device::Keys: break;
+    }
+    return MenuText("reset_prompt_keys");
+}
+
 bool DrivingHud::ResetShown() const { return ShownSelf(reset_); }
 bool DrivingHud::KeysCardShown() const { return ShownSelf(keysCard_); }
 bool DrivingHud::GoalArrowShown() const { return ShownSelf(arrow_); }
@@ -204,9 +213,20 @@ void DrivingHud::Update() {
     Show(banner_.get(), bannerLeft_ > 0.0f);
 
     const Input* in = engine().GetSystem<Input>();
+    if (in) {
+        bool pad = std::abs(in->LeftStick().x) > 0.3f || in->LeftTrigger() > 0.3f || in->RightTrigger() > 0.3f;
+        for (int b = 0; b < int(GamepadButton::Count); ++b) pad = pad || in->GetButtonDown(GamepadButton(b));
+        bool touch = false;
+        for (const Finger& f : in->Fingers()) touch = touch || (f.down && f.index > 0);
+        if (pad) device_ = Device::Pad;
+        else if (touch) device_ = Device::Touch;
+        else if (in->AnyKeyDown()) device_ = Device::Keys;
+    }
     const bool offered = recovery && recovery->ResetOffered();
     Show(reset_.get(), offered);
-    if (in && in->GetKeyDown(Key::R) && recovery && controller) recovery->ResetTruck();
+    if (Text* label = resetLabel_.get(); label && offered) label->text = ResetPrompt();
+    const bool asked = in && (in->GetKeyDown(Key::R) || in->GetButtonDown(GamepadButton::North));
+    if (asked && recovery && controller) recovery->ResetTruck();
 
     if (in && (in->GetKeyDown(Key::H) || in->GetKeyDown(Key::F1))) ToggleKeysCard();
     // Counted while the game runs: a panel or the how-to-play over it keeps the card.

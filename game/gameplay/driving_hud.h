@@ -52,6 +52,9 @@ public:
     std::string GearShown() const;
     bool BannerShown() const;
     bool ResetShown() const;
+    // What the reset prompt says: in the words of the controls last used ("Press R to
+    // reset" on the keyboard, the pad's Y button, a tap on a touch screen).
+    std::string ResetPrompt() const;
     bool KeysCardShown() const;
     // Degrees the goal arrow is turned, + clockwise from straight up.
     float GoalArrowAngle() const { return arrowAngle_; }
@@ -71,7 +74,11 @@ private:
     void FadeTopBoxes(bool lookingBack, float dt);
 
     Handle<GameObject> canvas_, banner_, reset_, keysCard_, arrow_;
-    Handle<Text> speed_, gear_, distance_;
+    // The controls the player used last, for the words of the reset prompt.
+    enum class Device { Keys, Pad, Touch };
+    Device device_ = Device::Keys;
+
+    Handle<Text> speed_, gear_, distance_, resetLabel_;
     Handle<AudioSource> sound_;
     Found<GameHandler> handler_;
     Found<FollowCamera> camera_;

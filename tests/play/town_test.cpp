@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/input/headless_input.h"
 #include "engine/store/localization.h"
 #include "engine/ui/text.h"
 #include "game/dialogs/mission_failed_dialog.h"
@@ -95,6 +96,43 @@ TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
     ASSERT_TRUE(anyWay && asFacing && turnedRound);
     EXPECT_LT(asFacing->length, anyWay->length + 1.0f);
     EXPECT_LE(asFacing->length, turnedRound->length);
+}
+
+// Pressing on against a wall, the truck is soon offered the reset, in the words of the
+// controls last used; the pad's Y button takes it as R does.
+TEST_F(Town, TheResetPromptSpeaksOfTheControlsInUseAndThePadsYResets) {
+    Load();
+    auto& input = *static_cast<HeadlessInput*>(engine.GetSystem<Input>());
+    PlaceTruck({0.0f, 0.0f, kTownEdge - 12.0f}, 0.0f);
+    Controls().Press(VehicleControl::Accelerator);
+    for (int i = 0; i < 30 * 10 && !Recovery().ResetOffered(); ++i) Step(0.1);
+    ASSERT_TRUE(Recovery().ResetOffered());
+    struct Case {
+        const char* device;
+        std::function<void()> use;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {"pad", [&] { input.PressButton(GamepadButton::RightStick); }, "Press Y to reset"},
+        {"touch", [&] { input.FingerDown(1, {40.0f, 400.0f}); }, "Stuck? Tap here to reset"},
+        {"keys", [&] { input.TapKey(Key::Other); }, "Press R to reset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        c.use();
+        Step(0.1);
+        input.ReleaseButton(GamepadButton::RightStick);
+        input.FingerUp(1, {40.0f, 400.0f});
+        Step(0.1);
+        EXPECT_TRUE(Hud().ResetShown());
+        EXPECT_EQ(Hud().ResetPrompt(), c.reads);
+    }
+    Controls().Release(VehicleControl::Accelerator);
+    input.PressButton(GamepadButton::North);
+    Step(0.1);
+    input.ReleaseButton(GamepadButton::North);
+    EXPECT_FALSE(Recovery().ResetOffered());
+    EXPECT_LT(Truck().Position().z, kTownEdge - 15.0f) << "not set back on a lane";
 }
 
 // Each way a mission fails is named on the failed panel, in both languages.
