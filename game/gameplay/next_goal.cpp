@@ -52,6 +52,16 @@ std::optional<glm::vec3> NextGoal(const GameObject* zone, const GameHandler& han
     return best;
 }
 
+bool LinedUpToBackOnto(const GoalPlace& trailer, glm::vec2 from, std::optional<glm::vec2> heading) {
+    constexpr float kAheadMax = 45.0f;  // m ahead of the hitch point: a short reverse
+    constexpr float kAsideMax = 5.0f;   // m off its line: the driving lane beside it counts
+    const glm::vec2 rel = from - Ground(trailer.position);
+    const float ahead = glm::dot(rel, trailer.arrival);
+    const float aside = std::abs(rel.x * trailer.arrival.y - rel.y * trailer.arrival.x);
+    const bool facing = !heading || glm::dot(*heading, trailer.arrival) > 0.7f;
+    return facing && ahead > -1.0f && ahead < kAheadMax && aside < kAsideMax;
+}
+
 std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& handler, const glm::vec3& from,
                                      std::optional<glm::vec2> heading, const RoadRouter& router) {
     std::optional<GoalWay> best;
@@ -60,7 +70,11 @@ std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& 
         GoalWay way{g, {}, glm::distance(Ground(g.position), Ground(from))};
         // A goal no road leads to counts for ten times its distance by air, as on the map.
         float cost = way.length * 10.0f;
-        if (router) {
+        const bool backing = !GameManager::Instance().isTrailerAttach && LinedUpToBackOnto(g, Ground(from), heading);
+        if (backing) {
+            way.route = {Ground(from), Ground(g.position)};
+            cost = way.length;
+        } else if (router) {
             way.route = router(Ground(from), heading, Ground(g.position), g.arrival);
             if (way.route.size() >= 2) cost = way.length = PolylineLength(way.route);
             else way.route.clear();

@@ -31,6 +31,11 @@ struct GoalPlace {
 using RoadRouter = std::function<std::vector<glm::vec2>(glm::vec2 from, std::optional<glm::vec2> heading,
                                                         glm::vec2 to, glm::vec2 arrival)>;
 
+// Whether a truck at `from` facing `heading` is lined up to back onto a trailer
+// (`trailer` its hitch point and the way it faces): a little way ahead of it on its
+// line, facing its way. Then the way there is straight back, not round a block.
+bool LinedUpToBackOnto(const GoalPlace& trailer, glm::vec2 from, std::optional<glm::vec2> heading);
+
 struct GoalWay {
     GoalPlace goal;
     std::vector<glm::vec2> route;  // empty: no road route (or no router); go straight

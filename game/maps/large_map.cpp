@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
 #include "engine/ui/ui.h"
+#include "game/gameplay/next_goal.h"
 #include "game/gameplay/parking_point.h"
 #include "game/gameplay/trailer_connector.h"
 #include "game/widgets/localized_label.h"
@@ -310,7 +311,11 @@ void LargeMap::Refresh() {
             // The nearest trailer by road (by air when no road leads there).
             float best = std::numeric_limits<float>::infinity();
             for (const Trailer& t : free) {
-                std::optional<RoadRoute> r = ShortestRoadRoute(town, from, t.position, heading, t.facing);
+                std::optional<RoadRoute> r;
+                if (LinedUpToBackOnto(GoalPlace{glm::vec3(t.position.x, 0.0f, t.position.y), t.facing}, from, heading))
+                    r = RoadRoute{{from, t.position}, glm::distance(from, t.position)};  // straight back onto it
+                else
+                    r = ShortestRoadRoute(town, from, t.position, heading, t.facing);
                 const float length = r ? r->length : glm::length(t.position - from) * 10.0f;
                 if (length < best) {
                     best = length;
