@@ -139,7 +139,7 @@ TEST_F(RealSceneTest, ATrailerStandingOnThePaintStartsTheCountOneBesideItDoesNot
     for (const Case& c : {Case{"mudguards on the paint", -0.1f, true}, Case{"a hand's width beside", 0.3f, false},
                           Case{"wholly on the bay", -half, true}}) {
         SCOPED_TRACE(c.where);
-        GameManager::ResetForTests();
+        GameManager::Instance() = GameManager{};  // a fresh board for the fresh scene
         GameManager::Instance().isFromMainMenu = false;
         engine.LoadScene("GamePlay");
         Step(1.0);
