@@ -282,12 +282,13 @@ GameObject& BuildDeliveryZone(Scene& scene, const MissionTable& table) {
         r.castShadows = false;
     });
     stripes.SetEnabled(false);
-    // The seconds left, over the middle of the bay and above any load.
+    // The seconds left, beside the middle of the bay on its kerb side: clear of the rig
+    // standing in it and of the trailer's own reward label, seen from behind the rig.
     GameObject& count = zone.CreateChild("Countdown");
-    count.localPosition = {0.0f, 7.0f, 0.0f};
+    count.localPosition = {0.5f * kDeliveryZoneWidth + 1.5f, 3.5f, 0.0f};
     TextMesh& label = count.AddComponent<TextMesh>([](TextMesh& t) {
         t.text = "3";
-        t.characterSize = 3.0f;
+        t.characterSize = 4.0f;
         t.color = glm::vec4(1.0f, 0.85f, 0.1f, 1.0f);
         t.backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.6f);
     });

@@ -10,7 +10,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "game/gameplay/game_handler.h"
+#include "engine/ui/text_mesh.h"
 #include "game/gameplay/mission_handler.h"
+#include "game/gameplay/parking_point.h"
 #include "game/scenes/rig_models.h"
 #include "game/state/game_manager.h"
 #include "pictures/game_picture_fixture.h"
@@ -127,6 +129,41 @@ TEST_F(HitchViewPicture, AHitchedTrailerIsTowedBehindTheTruckInView) {
         EXPECT_LT(p.x, 0.9f * img.width);
         EXPECT_GT(p.y, 0.1f * img.height);
         EXPECT_LT(p.y, 0.9f * img.height);
+    }
+}
+
+// A trailer left standing on the delivery bay: the bay counts the seconds down over it,
+// 3, 2, 1, where the driver behind it sees them.
+TEST_F(HitchViewPicture, TheBayCountsDownOverATrailerStandingOnIt) {
+    StepSeconds(1.0);
+    GameHandler& handler = *engine_->FindObjectOfType<GameHandler>();
+    GameObject& truck = *handler.selectedTruck;
+    GameObject& trailer = *handler.missionHandler->trailers[0];
+    GameObject& zone = *engine_->Find(ParkingPoint::kObjectName);
+    const glm::quat along = zone.Rotation();
+    // The truck pulled up behind the bay, looking along it, the camera settled behind it
+    // and the objective banner of the mission's start gone.
+    glm::vec3 at = zone.Position() + along * glm::vec3(0.0f, 0.0f, -22.0f);
+    at.y = 0.05f;
+    truck.SetPositionAndRotation(at, along);
+    truck.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+    StepSeconds(6.5);
+    trailer.SetPositionAndRotation(zone.Position() + along * glm::vec3(0.0f, kTrailerHitchHeight + 0.1f, 4.0f), along);
+    StepSeconds(0.3);
+    GameObject* label = zone.FindChild("Countdown");
+    ASSERT_NE(label, nullptr);
+    for (const char* shows : {"3", "2", "1"}) {
+        SCOPED_TRACE(shows);
+        ASSERT_TRUE(label->ActiveInHierarchy());
+        EXPECT_EQ(label->GetComponent<TextMesh>()->text, shows);
+        const PngImage img = Capture(std::string("picture_bay_count_") + shows + ".png");
+        const glm::vec3 p = Project(label->Position(), img.width, img.height);
+        EXPECT_GT(p.z, 0.0f) << "behind the camera";
+        EXPECT_GT(p.x, 0.2f * img.width);
+        EXPECT_LT(p.x, 0.8f * img.width);
+        EXPECT_GT(p.y, 0.05f * img.height);
+        EXPECT_LT(p.y, 0.7f * img.height);
+        StepSeconds(1.0);
     }
 }
 
