@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$scratch/prefix" --strip >/dev/null
 # A relocatable game: moved after installing, it still finds its data.
 mv "$scratch/prefix" "$scratch/moved"
 p=$scratch/moved
-id=org.hitchhaul.HitchHaul
+id=org.hitchhaul.hitchhaul
 for f in bin/hitchhaul share/hitchhaul/missions.json share/hitchhaul/trucks.json \
          share/hitchhaul/lang/Chinese.json share/applications/$id.desktop \
          share/icons/hicolor/64x64/apps/$id.png share/icons/hicolor/128x128/apps/$id.png \
