@@ -95,7 +95,7 @@ int RunWindowed(const AppOptions& options) {
     }
     int rc = 0;
     {
-        UserSettings::Open(options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir);
+        UserSettings::Open(UserSettings::FolderFor(options.dataDir));
         WindowRequest request;
         request.fullscreen = options.fullscreen;
         request.windowed = options.windowed;
