@@ -71,6 +71,19 @@ man_opts=$(zcat "$p/share/man/man6/hitchhaul.6.gz" | grep -A1 '^\.TP' | grep -E 
            grep -oE '\\-(\\-[a-z\\-]+|h)' | sed 's/\\//g' | sort -u)
 [ "$help_opts" = "$man_opts" ] || { diff <(echo "$help_opts") <(echo "$man_opts") || true; fail "man page and --help differ"; }
 
+# The window itself carries the entry's name as its class (on a display, under Xvfb in
+# scripts/test).
+if [ -z "${DISPLAY:-}" ]; then
+  echo "SKIPPED: the window class check needs a display"
+elif have xdotool; then
+  "$game" --mute --data-dir "$scratch/window" >/dev/null 2>&1 &
+  window_pid=$!
+  found=$(timeout 120 xdotool search --sync --class "^$id\$" 2>/dev/null | head -1) || true
+  kill "$window_pid" 2>/dev/null || true
+  wait "$window_pid" 2>/dev/null || true
+  [ -n "$found" ] || fail "no window of class $id appeared"
+fi
+
 # A normal run prints its results and nothing for developers; --verbose adds their lines.
 "$game" --headless --autopilot --mission 0 --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err" ||
   fail "installed autopilot failed: $(cat "$scratch/err")"
