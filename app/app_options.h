@@ -14,7 +14,7 @@ struct AppOptions {
     bool missionGiven = false;
     int buyTruck = 0;            // --buy N (headless garage): truck number 1-6 to buy; 0 none
     int selectTruck = 0;         // --select N (headless garage): truck number 1-6 to select; 0 none
-    std::string dataDir;         // --data-dir DIR; empty: $XDG_DATA_HOME/hitchhaul
+    std::string dataDir;         // --data-dir DIR (progress and settings); empty: the XDG folders
     std::string assetsDir;       // --assets DIR; empty: the built-in asset location
     bool fullscreen = false;
     bool windowed = false;       // --windowed: a window even where fullscreen is remembered
@@ -31,6 +31,7 @@ struct AppOptions {
     bool mute = false;
     bool simulateAds = false;    // the desktop host answers rewarded videos
     bool version = false;        // --version
+    bool verbose = false;        // --verbose: the developers' log lines on stderr too
 };
 
 // The windowed game (app/windowed_run.cpp). Returns the process exit code.

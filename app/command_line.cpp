@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 namespace hh {
@@ -31,10 +32,13 @@ struct Option {
 
 // Captureless lambdas keep each option's effect next to its name and help.
 const Option kOptions[] = {
-    {"--help", Value::None, "", "print this help and exit", nullptr},
+    {"--help", Value::None, "", "print this help and exit (also -h)", nullptr},
     {"--version", Value::None, "", "print the game's version and exit",
      [](AppOptions& o, std::string_view, int) { o.version = true; return std::string_view(); }},
-    {"--data-dir", Value::Text, "DIR", "where progress is kept (default $XDG_DATA_HOME/hitchhaul)",
+    {"--verbose", Value::None, "", "print the developers' log lines on stderr (as HH_DEBUG=1 does)",
+     [](AppOptions& o, std::string_view, int) { o.verbose = true; return std::string_view(); }},
+    {"--data-dir", Value::Text, "DIR",
+     "keep progress and settings here (default $XDG_DATA_HOME/hitchhaul and $XDG_CONFIG_HOME/hitchhaul)",
      [](AppOptions& o, std::string_view v, int) { o.dataDir = v; return std::string_view(); }},
     {"--assets", Value::Text, "DIR", "where the game's data files are (default: found beside the program)",
      [](AppOptions& o, std::string_view v, int) { o.assetsDir = v; return std::string_view(); }},
@@ -160,6 +164,7 @@ std::string UsageText() {
             left += "    ";
             help.remove_prefix(2);
         }
+        if (option.name == "--help") left += "-h, ";
         left += option.name;
         if (!option.placeholder.empty()) left += " " + std::string(option.placeholder);
         if (left.size() < 24) left.resize(24, ' ');
@@ -172,9 +177,18 @@ std::string UsageText() {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+        std::string_view arg = argv[i];
+        if (arg == "-h") arg = "--help";
+        // --name=value gives the value in the same word.
+        std::optional<std::string_view> attached;
+        if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            attached = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
         const Option* option = Find(arg);
         if (!option) return UsageError(result, "unknown option " + std::string(arg) + " (--help lists them)");
+        if (option->value == Value::None && attached)
+            return UsageError(result, std::string(arg) + " takes no value, not \"" + std::string(*attached) + "\"");
         if (option->name == "--help") {
             result.exitNow = true;
             result.out = UsageText();
@@ -183,17 +197,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         std::string_view text;
         int number = 0;
         if (option->value != Value::None) {
-            if (i + 1 >= argc)
-                return UsageError(result, std::string(arg) + " needs a value: " + std::string(option->placeholder));
-            text = argv[++i];
+            const std::string needs = std::string(arg) + " needs a value: " + std::string(option->placeholder);
+            if (attached) text = *attached;
+            else if (i + 1 < argc) text = argv[++i];
+            else return UsageError(result, needs);
+            // An option where the value should be is a forgotten value, not a folder or
+            // file of that name (a path may start with ./ to mean one).
+            if (text.starts_with("--"))
+                return UsageError(result, needs + ", not the option " + std::string(text));
             if (option->value == Value::Int &&
                 (!ParseWhole(text, number) || number < option->min || number > option->max)) {
                 return UsageError(result, std::string(arg) + " wants a whole number from " +
                                               std::to_string(option->min) + " to " + std::to_string(option->max) +
                                               ", not \"" + std::string(text) + "\"");
             }
-            if (option->value == Value::Text && text.empty())
-                return UsageError(result, std::string(arg) + " needs a value: " + std::string(option->placeholder));
+            if (option->value == Value::Text && text.empty()) return UsageError(result, needs);
         }
         const std::string_view accepts = option->apply(result.options, text, number);
         if (!accepts.empty())

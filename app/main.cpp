@@ -9,6 +9,7 @@
 #include "app/app_options.h"
 #include "app/command_line.h"
 #include "engine/core/asset_dir.h"
+#include "engine/core/debug_log.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/progress_store.h"
 #include "game/autopilot/autopilot_session.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         return line.exitCode;
     }
     const hh::AppOptions& options = line.options;
+    if (options.verbose) hh::DebugLog::SetVerbose(true);
     if (options.version) {
         std::puts("hitchhaul " HH_VERSION);
         return 0;

@@ -85,13 +85,18 @@ int RunWindowed(const AppOptions& options) {
     }
 
     stage("font found");
+    // The window's X11 class and Wayland app id are the desktop entry's name, so docks and
+    // task bars match the window to its entry and icon. SDL reads these from the
+    // environment when its video starts; a value the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", HH_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", HH_APP_ID, 0);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "hitchhaul: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
     int rc = 0;
     {
-        UserSettings::Open(options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir);
+        UserSettings::Open(UserSettings::FolderFor(options.dataDir));
         WindowRequest request;
         request.fullscreen = options.fullscreen;
         request.windowed = options.windowed;

@@ -434,9 +434,11 @@ void VehicleControls::BuildTiltIndicator(GameObject& canvas) {
     };
     for (const auto& [name, x] : {std::pair{"left", -78.0f}, std::pair{"right", 78.0f}}) {
         GameObject& arrow = box(gauge, name, glm::vec2(x, -10.0f), glm::vec2(40.0f));
+        // Clang 14 cannot capture a structured binding in a lambda; a plain copy it can.
+        const char* icon = name;
         arrow.AddComponent<Image>([&](Image& i) {
             i.color = glm::vec4(0.0f);
-            i.icon = name;
+            i.icon = icon;
             i.iconColor = glm::vec4(1.0f, 0.85f, 0.3f, 0.9f);
             i.raycastTarget = false;
         });

@@ -13,7 +13,7 @@ AudioSystem& InstallAudio(Engine& engine, bool wantSound) {
     if (wantSound) {
         std::string error;
         if (SdlAudioSystem::OpenDevice(&error)) return engine.AddSystem<SdlAudioSystem>();
-        DebugLog::Write("Sound is off: " + error);
+        DebugLog::Notice("Sound is off: " + error);
     }
     return engine.AddSystem<HeadlessAudioSystem>();
 }

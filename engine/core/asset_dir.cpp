@@ -7,6 +7,10 @@ namespace hh {
 
 namespace fs = std::filesystem;
 
+#ifndef HH_DATA_FROM_PROGRAM
+#define HH_DATA_FROM_PROGRAM "../share/games/hitchhaul"
+#endif
+
 namespace {
 
 std::string& Override() {
@@ -44,7 +48,13 @@ const std::vector<std::string>& RequiredAssetFiles() {
     return files;
 }
 
-std::string FindAssetDir(const std::string& override, const std::string& environment, const std::string& exe) {
+const std::string& DataFromProgram() {
+    static const std::string path = HH_DATA_FROM_PROGRAM;
+    return path;
+}
+
+std::string FindAssetDir(const std::string& override, const std::string& environment, const std::string& exe,
+                         const std::string& fromProgram) {
     auto check = [](const fs::path& dir, const std::string& origin) {
         const std::string missing = Missing(dir);
         if (!missing.empty())
@@ -57,7 +67,7 @@ std::string FindAssetDir(const std::string& override, const std::string& environ
     if (exe.empty())
         throw AssetDirError("the game's data folder cannot be found: the program's own path is unknown; "
                             "give it with --assets DIR or HITCHHAUL_ASSETS");
-    const fs::path beside = fs::path(exe).parent_path().parent_path() / "share" / "hitchhaul";
+    const fs::path beside = (fs::path(exe).parent_path() / fromProgram).lexically_normal();
     const std::string missing = Missing(beside);
     if (missing.empty()) return fs::weakly_canonical(beside).string();
     throw AssetDirError("the game's data folder was not found: looked in " + beside.string() + " (next to " + exe +

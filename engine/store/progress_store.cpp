@@ -167,7 +167,8 @@ bool MoveAside(const fs::path& file, fs::path* aside, std::string* why) {
 // ---- opening ---------------------------------------------------------------------
 
 std::string ProgressStore::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // The XDG rules: a relative path in the variable is ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return (fs::path(xdg) / "hitchhaul").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "hitchhaul").string();
@@ -584,10 +585,10 @@ bool ProgressStore::CopyWithLog(const std::string& path, std::string* copy, std:
 
 ProgressStore::~ProgressStore() { CloseDb(); }
 
-// The debug log echoes to stderr, so the player sees the line once on the terminal.
+// A notice: the player sees the line once on the terminal.
 void ProgressStore::Warn(const std::string& line) {
     notice_ = line;
-    DebugLog::Write(line);
+    DebugLog::Notice(line);
 }
 
 // ---- the process-wide store ------------------------------------------------------

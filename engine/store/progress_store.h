@@ -59,7 +59,8 @@ public:
     static ProgressStore& OpenInMemory();
     static ProgressStore& Instance();
 
-    // $XDG_DATA_HOME/hitchhaul, else $HOME/.local/share/hitchhaul; empty if neither is set.
+    // $XDG_DATA_HOME/hitchhaul, else $HOME/.local/share/hitchhaul (a relative XDG_DATA_HOME
+    // is ignored); empty if neither is set.
     static std::string DefaultDataDir();
 
     ~ProgressStore();

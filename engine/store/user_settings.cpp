@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/store/file_aside.h"
+#include "engine/store/progress_store.h"
 #include "engine/store/strict_json.h"
 
 namespace hh {
@@ -65,6 +67,40 @@ bool WriteAtomically(const fs::path& path, const std::string& text, std::string*
 }
 
 }  // namespace
+
+std::string UserSettings::DefaultConfigDir() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return (fs::path(xdg) / "hitchhaul").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".config" / "hitchhaul").string();
+    return {};
+}
+
+std::string UserSettings::FolderFor(const std::string& dataDir) {
+    if (!dataDir.empty()) return dataDir;
+    const std::string config = DefaultConfigDir();
+    const std::string oldDir = ProgressStore::DefaultDataDir();
+    if (config.empty()) return oldDir;
+    if (oldDir.empty()) return config;
+    const fs::path from = fs::path(oldDir) / kFileName, to = fs::path(config) / kFileName;
+    std::error_code ec;
+    if (!fs::exists(from, ec) || fs::exists(to, ec)) return config;
+    // Moved once: renamed where both are on one disk, else copied and then removed.
+    fs::create_directories(config, ec);
+    fs::rename(from, to, ec);
+    if (!ec) return config;
+    ec.clear();
+    const fs::path part = to.string() + ".moving";
+    if (fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec)) {
+        fs::rename(part, to, ec);
+        if (!ec) {
+            fs::remove(from, ec);
+            return config;
+        }
+    }
+    fs::remove(part, ec);
+    return oldDir;  // not movable: read where it is rather than lose it
+}
 
 UserSettings& UserSettings::Current() { return *Global(); }
 
@@ -127,7 +163,7 @@ void UserSettings::Save() {
 
 void UserSettings::Warn(const std::string& line) {
     notice_ = line;
-    DebugLog::Write(line);
+    DebugLog::Notice(line);
 }
 
 std::optional<std::string> UserSettings::GetString(std::string_view key) const {

@@ -1,8 +1,8 @@
 #pragma once
 // Settings that are not progress: the window's size and place, the graphics quality,
-// the desktop host's answers. They live in a small JSON object, `settings.json`, beside
-// the progress file and never among the progress keys, so losing this file costs the
-// player nothing they earned.
+// the desktop host's answers. They live in a small JSON object, `settings.json`, in the
+// configuration folder (FolderFor) and never among the progress keys, so losing this
+// file costs the player nothing they earned.
 //
 // Every change is written at once and atomically (a temporary file, flushed, then
 // renamed over the old one). A file that cannot be parsed is kept aside as
@@ -24,6 +24,15 @@ namespace hh {
 class UserSettings {
 public:
     static constexpr const char* kFileName = "settings.json";
+
+    // The folder the settings file belongs in: a folder given with --data-dir keeps them
+    // beside the progress (everything of that player in one place); otherwise
+    // DefaultConfigDir(). A settings file an older version left in the default data
+    // folder is moved there on first use (kept where it is if it cannot be moved).
+    static std::string FolderFor(const std::string& dataDir);
+    // $XDG_CONFIG_HOME/hitchhaul, else $HOME/.config/hitchhaul (a relative
+    // XDG_CONFIG_HOME is ignored); empty if neither is set.
+    static std::string DefaultConfigDir();
 
     // The process-wide settings.
     static UserSettings& Current();

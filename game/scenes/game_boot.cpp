@@ -30,7 +30,7 @@ namespace hh {
 void BootGame(Engine& engine, const BootOptions& options) {
     if (options.openStore) {
         CheckStoredProgress(ProgressStore::Open(options.dataDir));
-        const std::string dir = options.dataDir.empty() ? ProgressStore::DefaultDataDir() : options.dataDir;
+        const std::string dir = UserSettings::FolderFor(options.dataDir);
         // A window run opened them already, to place its window.
         if (dir.empty() || UserSettings::Current().Path() != (std::filesystem::path(dir) / UserSettings::kFileName).string())
             UserSettings::Open(dir);

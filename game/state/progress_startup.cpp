@@ -40,13 +40,13 @@ bool KeepCopyBeforeSetUp(ProgressStore& store) {
     std::string where;
     std::string why;
     if (!store.KeepBackup(&where, &why)) {
-        DebugLog::Write("Progress file " + store.Path() + " holds progress but no first-run marker, and no copy of it "
-                        "can be kept (" + why + "); the first-run set-up is left for a later start.");
+        DebugLog::Notice("Progress file " + store.Path() + " holds progress but no first-run marker, and no copy of it "
+                         "can be kept (" + why + "); the first-run set-up is left for a later start.");
         return false;
     }
     if (!where.empty())
-        DebugLog::Write("Progress file " + store.Path() + " holds progress but no first-run marker; a copy was kept as " +
-                        where + " before the first-run set-up.");
+        DebugLog::Notice("Progress file " + store.Path() + " holds progress but no first-run marker; a copy was kept as " +
+                         where + " before the first-run set-up.");
     return true;
 }
 

@@ -171,7 +171,6 @@ private:
     float truckSearchIn_ = 0.0f;
     bool rigTowing_ = false;  // a trailer is hitched to the truck
     float sinceStart_ = 0.0f;
-    uint64_t frame_ = 0;
     std::mt19937 rng_;
     bool started_ = false;
 };

@@ -74,6 +74,16 @@ TEST(CommandLine, RefusedValuesNameTheOptionAndWhatItAccepts) {
         {{"--buy", "7"}, "--buy wants a whole number from 1 to 6, not \"7\""},
         {{"--select", "0"}, "--select wants a whole number from 1 to 6"},
         {{"--buy", "2", "--autopilot", "--all"}, "choose one of"},
+        // An option where a value belongs: the value was forgotten, in either form.
+        {{"--data-dir", "--headless"}, "--data-dir needs a value: DIR, not the option --headless"},
+        {{"--data-dir=--headless"}, "--data-dir needs a value: DIR, not the option --headless"},
+        {{"--mission", "--all"}, "--mission needs a value: N, not the option --all"},
+        {{"--screenshot", "--frames", "3"}, "--screenshot needs a value: FILE"},
+        {{"--mission="}, "--mission wants a whole number from 0 to 14, not \"\""},
+        {{"--size=10x10"}, "--size wants a size WxH in whole pixels, from 320x240"},
+        {{"--mute=yes"}, "--mute takes no value, not \"yes\""},
+        {{"--bogus=3"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"hitchhaul"};
@@ -88,13 +98,39 @@ TEST(CommandLine, RefusedValuesNameTheOptionAndWhatItAccepts) {
     }
 }
 
+// --name=value and --name value store the same; -h is --help; --verbose is a switch.
+TEST(CommandLine, AValueMayBeAttachedWithAnEqualsSign) {
+    const CommandLine a = Parse({"--size=1920x1080", "--max-fps=144", "--data-dir=/tmp/x=y", "--quality=low",
+                                 "--mission=14", "--frames=2", "--font=/f.ttf", "--assets=/a", "--verbose"});
+    ASSERT_FALSE(a.exitNow) << a.error;
+    EXPECT_EQ(a.options.width, 1920);
+    EXPECT_EQ(a.options.height, 1080);
+    EXPECT_EQ(a.options.maxFps, 144);
+    EXPECT_EQ(a.options.dataDir, "/tmp/x=y") << "only the first = splits";
+    EXPECT_EQ(a.options.quality, "low");
+    EXPECT_EQ(a.options.mission, 14);
+    EXPECT_EQ(a.options.frames, 2);
+    EXPECT_EQ(a.options.font, "/f.ttf");
+    EXPECT_EQ(a.options.assetsDir, "/a");
+    EXPECT_TRUE(a.options.verbose);
+    EXPECT_FALSE(Parse({}).options.verbose);
+    // A path that only looks like an option is written as one.
+    EXPECT_EQ(Parse({"--data-dir", "./--odd"}).options.dataDir, "./--odd");
+    EXPECT_EQ(Parse({"--data-dir", "-d"}).options.dataDir, "-d");
+
+    const CommandLine h = Parse({"-h"});
+    EXPECT_TRUE(h.exitNow);
+    EXPECT_EQ(h.exitCode, 0);
+    EXPECT_EQ(h.out, UsageText());
+}
+
 TEST(CommandLine, HelpListsEveryOptionAndExitsCleanly) {
     const CommandLine r = Parse({"--max-fps", "30", "--help", "--bogus"});
     EXPECT_TRUE(r.exitNow);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.error.empty());
     for (const char* name : {"--data-dir DIR", "--size WxH", "--max-fps N", "--quality PRESET", "--mission N",
-                             "--version", "--windowed", "--assets DIR", "--autopilot", "--all"})
+                             "--version", "--windowed", "--assets DIR", "--autopilot", "--all", "-h, --help", "--verbose"})
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
 }
 

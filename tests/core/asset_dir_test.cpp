@@ -11,7 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An installed tree: <root>/bin/hitchhaul and <root>/share/hitchhaul with the data.
+// An installed tree: <root>/bin/hitchhaul and the data where the build's layout puts it
+// (DataFromProgram() from bin/).
 class AssetDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,7 +29,7 @@ protected:
         }
     }
     void TearDown() override { fs::remove_all(root_); }
-    fs::path Data() const { return root_ / "share" / "hitchhaul"; }
+    fs::path Data() const { return (root_ / "bin" / DataFromProgram()).lexically_normal(); }
     std::string Exe() const { return (root_ / "bin" / "hitchhaul").string(); }
 
     fs::path root_;
@@ -36,6 +37,24 @@ protected:
 
 TEST_F(AssetDirTest, TheDataBesideTheProgramIsFound) {
     EXPECT_EQ(FindAssetDir("", "", Exe()), fs::weakly_canonical(Data()).string());
+}
+
+TEST_F(AssetDirTest, TheProgramFolderAndTheDataFolderMayBeAnyTwoPlacesOfTheTree) {
+    // Debian's games layout, a home install's layout, and data kept in the program's folder.
+    for (const auto& [program, fromProgram] : {std::pair{"games", "../share/games/hitchhaul"},
+                                               std::pair{"bin", "../share/hitchhaul"},
+                                               std::pair{"opt/hitchhaul", "data"}}) {
+        SCOPED_TRACE(fromProgram);
+        const fs::path exe = root_ / program / "hitchhaul";
+        const fs::path data = (exe.parent_path() / fromProgram).lexically_normal();
+        if (data != Data()) {
+            fs::create_directories(data.parent_path());
+            fs::copy(Data(), data, fs::copy_options::recursive);
+        }
+        EXPECT_EQ(FindAssetDir("", "", exe.string(), fromProgram), fs::weakly_canonical(data).string());
+        // The same data in another layout's place is not this layout's.
+        EXPECT_THROW(FindAssetDir("", "", (root_ / "other" / "place" / "hitchhaul").string(), fromProgram), AssetDirError);
+    }
 }
 
 TEST_F(AssetDirTest, AnOverrideDecidesAndABadOneIsAnErrorNotAReasonToLookElsewhere) {

@@ -56,7 +56,8 @@ TEST(DataFolderLock, ALockFileThatCannotBeOpenedInAWritableFolderIsRefused) {
         {"another user's, unreadable",
          [](const fs::path& f) {
              std::ofstream(f) << "4242\n";
-             chown(f.c_str(), 1, 1);
+             // Only root can give it away; for anyone else chmod 0 alone makes it unreadable.
+             [[maybe_unused]] const int given = chown(f.c_str(), 1, 1);
              chmod(f.c_str(), 0);
          }},
         {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }},
