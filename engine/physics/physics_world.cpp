@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/debug_log.h"
+#include "engine/core/check.h"
 #include "engine/physics/box_contact_algorithm.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
@@ -673,9 +673,9 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRec& c) {
     c.owner = ResolveOwner(*c.comp);
     c.childIndex = -1;
     c.chain.clear();
-    if (c.owner && c.comp->StaticOnly() && !c.comp->isTrigger) {
-        DebugLog::Write("physics: a static-only collider (mesh, box set) under a rigid body is ignored (" +
-                        c.comp->gameObject().name + ")");
+    const bool staticUnderBody = c.owner && c.comp->StaticOnly() && !c.comp->isTrigger;
+    if (!HH_CHECK(!staticUnderBody, "physics: a static-only collider (mesh, box set) under a rigid body is ignored (" +
+                                        c.comp->gameObject().name + ")")) {
         c.owner = nullptr;
         c.shape.reset();
         return;

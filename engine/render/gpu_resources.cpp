@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/core/debug_log.h"
+#include "engine/core/check.h"
 #include "engine/render/mip_chain.h"
 #include "engine/render/packed_color.h"
 #include "engine/render/texture_library.h"
@@ -139,10 +139,7 @@ GLuint GpuResources::Texture(const std::string& name) {
     t.revision = TextureLibrary::Revision();
     const TextureData* d = TextureLibrary::Get(name);
     t.valid = d != nullptr;
-    if (!d) {
-        DebugLog::Write("render: unknown texture \"" + name + "\"");
-        return 0;
-    }
+    if (!HH_CHECK(d, "render: unknown texture \"" + name + "\"")) return 0;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d->width, d->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, d->rgba.data());

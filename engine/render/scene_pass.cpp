@@ -110,8 +110,8 @@ void ScenePass::Draw(const Camera& cam, const CameraView& view, SceneCollection&
     const bool withSky = cam.clearMode == CameraClear::Sky;
     glm::mat4 lightViewProj(1.0f);
     if (light.shadows) {
-        lightViewProj = shadows_.Draw(ShadowPass::FrameBox(view.position, view.forward, light.dir, light.shadowDistance),
-                                      light.dir, scene.items, stillGeneration, pass_.shadowBox, st);
+        const ShadowPass::Box box = ShadowPass::FrameBox(view.position, view.forward, light.dir, light.shadowDistance);
+        lightViewProj = shadows_.Draw(box, light.dir, scene.items, stillGeneration, pass_.shadowBox, st);
         glFlush();  // the sun's map is drawn while the scene's draws are prepared
     }
     Begin(cam, view, light, env, lightViewProj, target, w, h);
