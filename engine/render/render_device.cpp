@@ -70,19 +70,4 @@ void RenderDevice::DrawFullScreenTriangle() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void RenderDevice::BindTexture(GLuint tex) {
-    if (tex == boundTex_) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    boundTex_ = tex;
-}
-
-void RenderDevice::SetCulling(bool on) {
-    const int cull = on ? 1 : 0;
-    if (cull == cullOn_) return;
-    if (on) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    cullOn_ = cull;
-}
-
 }  // namespace hh

@@ -37,7 +37,7 @@ struct GpuMesh {
     int uploads = 0;
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
-    bool flat = false;  // level and wide: a piece of ground (see kFlatThinness)
+    bool flat = false;  // level and wide: a piece of ground (see Fill in gpu_resources.cpp)
 };
 
 // One mesh to draw this frame.
@@ -119,8 +119,19 @@ public:
     // ---- state of the lit draws, as last set ----------------------------------------
     // Every state change makes the driver check its state again: these change only
     // what differs from the draw before.
-    void BindTexture(GLuint tex);  // on unit 0
-    void SetCulling(bool on);
+    void BindTexture(GLuint tex) {  // on unit 0
+        if (tex == boundTex_) return;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        boundTex_ = tex;
+    }
+    void SetCulling(bool on) {
+        const int cull = on ? 1 : 0;
+        if (cull == cullOn_) return;
+        if (on) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        cullOn_ = cull;
+    }
     // Forgets what was set: the next draw sets it again.
     void ForgetState() {
         boundTex_ = ~0u;

@@ -77,6 +77,8 @@ private:
     // Clears the target and sets the pass's shared values.
     void Begin(const Camera& cam, const CameraView& view, const Sunlight& light, const Environment& env,
                const glm::mat4& lightViewProj, GLuint target, int w, int h);
+    // The items in view (each given its distance to the camera) by how they are drawn;
+    // those out of view or wholly in fog count as culled.
     static Buckets Sort(std::vector<DrawItem>& items, const CameraView& view, const Environment& env, bool withSky,
                         RenderStats& st);
     void DrawOpaque(std::vector<const DrawItem*>& opaque, RenderStats& st);
