@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/debug_log.h"
+#include "engine/core/check.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_math.h"
 
@@ -35,10 +35,8 @@ BoxSetCollider::Box BoxSetCollider::In(const glm::mat4& frame, const glm::vec3& 
 }
 
 std::unique_ptr<btCollisionShape> BoxSetCollider::CreateShape(const glm::vec3& scale) const {
-    if (boxes.empty()) {
-        DebugLog::Write("physics: box set collider of " + gameObject().name + " has no boxes");
+    if (!HH_CHECK(!boxes.empty(), "physics: box set collider of " + gameObject().name + " has no boxes"))
         return nullptr;
-    }
     auto shape = std::make_unique<OwnedBoxSet>(boxes.size(), isTrigger);
     // The object's scale stretches the boxes along its own axes: exact for boxes turned
     // only about the axis of a uniform or upright scale (the town's case).

@@ -2,15 +2,13 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/core/debug_log.h"
+#include "engine/core/check.h"
 
 namespace hh {
 
 std::unique_ptr<btCollisionShape> ConvexHullCollider::CreateShape(const glm::vec3& scale) const {
-    if (points.size() < 4) {
-        DebugLog::Write("physics: convex hull of " + gameObject().name + " needs at least 4 points");
+    if (!HH_CHECK(points.size() >= 4, "physics: convex hull of " + gameObject().name + " needs at least 4 points"))
         return nullptr;
-    }
     auto hull = std::make_unique<btConvexHullShape>();
     for (const glm::vec3& p : points) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
     hull->recalcLocalAabb();

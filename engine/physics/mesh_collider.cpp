@@ -2,7 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/core/debug_log.h"
+#include "engine/core/check.h"
 
 namespace hh {
 
@@ -35,10 +35,8 @@ private:
 }  // namespace
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& scale) const {
-    if (indices.size() < 3 || indices.size() % 3 != 0 || vertices.size() < 3) {
-        DebugLog::Write("physics: mesh collider of " + gameObject().name + " has no whole triangles");
-        return nullptr;
-    }
+    const bool whole = indices.size() >= 3 && indices.size() % 3 == 0 && vertices.size() >= 3;
+    if (!HH_CHECK(whole, "physics: mesh collider of " + gameObject().name + " has no whole triangles")) return nullptr;
     std::vector<btScalar> verts;
     verts.reserve(vertices.size() * 3);
     for (const glm::vec3& v : vertices) {
@@ -49,10 +47,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& sca
     std::vector<int> tris;
     tris.reserve(indices.size());
     for (uint32_t i : indices) {
-        if (i >= vertices.size()) {
-            DebugLog::Write("physics: mesh collider of " + gameObject().name + " indexes past its vertices");
+        if (!HH_CHECK(i < vertices.size(),
+                      "physics: mesh collider of " + gameObject().name + " indexes past its vertices"))
             return nullptr;
-        }
         tris.push_back(int(i));
     }
     return OwnedMeshShape::Make(std::move(verts), std::move(tris));

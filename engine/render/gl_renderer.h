@@ -13,8 +13,10 @@
 // optional pose source (interpolated physics poses); everything else is drawn at its
 // object's world matrix.
 //
-// Sections (.cpp): shaders · set-up · scene collection · static batches · shadows ·
-// scene · labels · interface · unchanged frames · frame
+// Its stages, each in a file of its own over the device layer (render_device.h):
+// render_programs (shaders) · gpu_resources (meshes, textures) · scene_collection ·
+// static_batches · shadow_pass · scene_pass · label_pass · interface_pass (with
+// interface_icons) · frame_signature (unchanged frames); the frame itself is here.
 
 #include <functional>
 #include <memory>

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/core/check.h"
 #include "engine/physics/box_set_collider.h"
 #include "engine/physics/raycast_hit.h"
 #include "physics_scene.h"
@@ -131,6 +132,7 @@ TEST_F(BoxGround, ABoxSetIsOneStaticColliderThatBodiesRestOnRaysHitAndThatMovesW
 
 TEST_F(BoxGround, AnEmptyBoxSetOrOneUnderABodyIsReportedAndLeavesNoShape) {
     DebugLog::Clear();
+    const CheckFailuresAllowed broken;  // the data is broken on purpose
     scene().CreateObject("EmptySet").AddComponent<BoxSetCollider>();
     GameObject& cart = Box("Cart", {0, 5, 0}, glm::vec3(1.0f), 10.0f);
     GameObject& load = cart.CreateChild("Load");

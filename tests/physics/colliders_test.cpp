@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/check.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/convex_hull_collider.h"
 #include "physics_scene.h"
@@ -102,6 +103,7 @@ TEST_F(Colliders, EveryShapeRestsOnTheGroundAtItsSize) {
 
 TEST_F(Colliders, BrokenShapeDataIsReportedAndLeavesNoShape) {
     DebugLog::Clear();
+    const CheckFailuresAllowed broken;  // the data is broken on purpose
     GameObject& bad = scene().CreateObject("BadMesh");
     bad.AddComponent<MeshCollider>([](MeshCollider& m) {
         m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};

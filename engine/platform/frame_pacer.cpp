@@ -1,4 +1,4 @@
-#include "app/frame_pacer.h"
+#include "engine/platform/frame_pacer.h"
 
 namespace hh {
 
