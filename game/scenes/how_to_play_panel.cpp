@@ -87,8 +87,8 @@ GameObject& SteeringKeys(GameObject& parent, glm::vec2 position) {
     GameObject& keys = Box(parent, "SteeringKeys", glm::vec2(0.5f), glm::vec2(170.0f, 96.0f), position);
     for (const auto& [name, text, x] : {std::tuple{"Left", "←\nA", -44.0f}, std::tuple{"Right", "→\nD", 44.0f}}) {
         GameObject& cap = Rect(keys, name, glm::vec2(80.0f, 92.0f), glm::vec2(x, 0.0f), glm::vec4(0.90f, 0.91f, 0.94f, 0.95f), 16.0f);
-        Fill(cap, "Label").AddComponent<Text>([&](Text& t) {
-            t.text = text;
+        Fill(cap, "Label").AddComponent<Text>([&, words = text](Text& t) {
+            t.text = words;
             t.fontSize = 30.0f;
             t.bold = true;
             t.color = glm::vec4(0.08f, 0.10f, 0.16f, 1.0f);
