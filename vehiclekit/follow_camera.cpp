@@ -164,6 +164,8 @@ void FollowCamera::TargetChanged() {
     if (GameObject* anchor = wheelCamera.get(); anchor && !IsInside(*anchor, *t))
         anchor->SetParent(t, false);  // its local offset is meant relative to the vehicle
     hoodPoint_ = Handle<GameObject>(FindDescendant(*t, "HoodCamera"));
+    hitchPoint_ = Handle<GameObject>(FindDescendant(*t, "HitchCamera"));
+    backingTime_ = 0.0f;
     const Pose pose = TargetPose();
     lastTargetPosition_ = pose.position;
     if (mode_ == CameraMode::Wheel) ApplyWheelRule();
@@ -229,10 +231,16 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     if (const auto* vehicle = target->GetComponent<VehicleController>()) {
         if (const TrailerPhysics* trailer = vehicle->Trailer()) {
             const glm::vec3 t = InterpolatedPose(trailer->gameObject()).rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-            const float share = trailerShare + (trailerReverseShare - trailerShare) * reverseBlend_;
+            const float onward = glm::clamp(speed / std::max(towLeadSpeed, 0.1f), 0.0f, 1.0f);
+            const float forwardShare = trailerShare + (towLeadShare - trailerShare) * onward;
+            const float share = forwardShare + (trailerReverseShare - forwardShare) * reverseBlend_;
             yaw = WrapAngle(truckYaw + WrapAngle(std::atan2(t.x, t.z) - truckYaw) * share);
         }
     }
+    // Aim at where the heading will be, by as much as the glide lags: a steady turn is
+    // followed without trailing.
+    if (const auto* rb = target->GetComponent<RigidBody>(); rb && rb->InWorld() && speed > 0.5f)
+        yaw = WrapAngle(yaw + glm::clamp(rb->AngularVelocity().y * turnLead, -0.6f, 0.6f));
     // Aim where the rig is going: ahead when driving, back over the trailer when
     // reversing.
     const float lookAhead = glm::clamp(speed * lookAheadTime, -0.45f * distance, maxLookAhead);
@@ -262,7 +270,8 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     // trailer, whose own reversing view watches the trailer instead.
     const auto* vehicle = target->GetComponent<VehicleController>();
     const bool towing = vehicle && vehicle->Trailer();
-    const bool backing = speed < -reverseSpeed || (vehicle && vehicle->Gear() < 0 && vehicle->input.throttle < -0.01f);
+    backingTime_ = speed < -reverseSpeed * 0.5f ? backingTime_ + dt : 0.0f;
+    const bool backing = backingTime_ >= hitchViewDelay;
     const bool forwards = speed > reverseSpeed || (vehicle && vehicle->Gear() > 0 && vehicle->input.throttle > 0.01f);
     if (forwards) lookBackAsked_ = false;
     if (!hitchView || towing) {
@@ -277,8 +286,14 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     if (hitchBlend_ < 1e-3f) hitchBlend_ = 0.0f;
     // Fixed to the truck's heading (a rear view, not a chase view).
     const glm::quat flatTurn = glm::angleAxis(truckYaw, kUp);
-    const glm::vec3 hitchPos = pose.position + flatTurn * hitchViewOffset;
-    const glm::vec3 hitchLook = pose.position + flatTurn * hitchViewLookAt;
+    glm::vec3 standAt = hitchViewOffset, lookAt = hitchViewLookAt;
+    if (const GameObject* point = hitchPoint_.get()) {
+        const glm::quat inv = glm::inverse(target->Rotation());
+        standAt = inv * (point->Position() - target->Position());
+        lookAt = standAt + inv * point->Forward() * 8.0f;
+    }
+    const glm::vec3 hitchPos = pose.position + flatTurn * standAt;
+    const glm::vec3 hitchLook = pose.position + flatTurn * lookAt;
     position = glm::mix(position, hitchPos, hitchBlend_);
     if (auto* cam = gameObject().GetComponent<Camera>()) {
         if (baseFieldOfView_ < 0.0f) baseFieldOfView_ = cam->fieldOfView;

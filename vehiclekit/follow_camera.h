@@ -61,14 +61,28 @@ public:
     float reverseSpeed = 0.7f;       // m/s backwards at which the view counts as reversing
     // With a trailer hitched the view swings this share of the way from behind the truck
     // to behind the trailer, so the trailer stays in view as it swings out in a turn.
-    float trailerShare = 0.3f;          // driving forwards
+    // Stopped or creeping, the view leans towards the trailer; driving on at towLeadSpeed
+    // and faster it leans the other way, out of the turn and away from the trailer
+    // cutting in, so the cab's nose and the road it turns into stay in sight.
+    float trailerShare = 0.3f;          // stopped
+    float towLeadShare = -0.25f;        // driving forwards at towLeadSpeed and faster
+    float towLeadSpeed = 4.0f;          // m/s
     float trailerReverseShare = 0.7f;   // reversing: watch where the trailer goes
+    // The heading the view swings to runs this many seconds of the rig's turning ahead,
+    // making up for the glide, so the view does not trail behind in a turn.
+    float turnLead = 0.45f;             // s
     bool avoidObstacles = true;      // third-person: come in front of walls between rig and view
     float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface
     bool hitchView = true;           // reversing without a trailer brings the hitch view
-    glm::vec3 hitchViewOffset{0.0f, 5.5f, 1.2f};   // m in the target's space: above the cab's back
+    // Only once the truck has rolled backwards this long: Down held at a standstill (at a
+    // red light) puts the gearbox in reverse without turning the view round.
+    float hitchViewDelay = 0.5f;     // s
+    // Where the hitch view stands and where it looks, in the target's space, unless the
+    // target has a child "HitchCamera" (its position, looking along its +z): each truck
+    // places its own clear of its roof, spoiler and stacks.
+    glm::vec3 hitchViewOffset{0.0f, 5.5f, 1.2f};   // m: above the cab's back
     // Low enough on screen that a kingpin 8 m back stays clear of the top of the HUD.
-    glm::vec3 hitchViewLookAt{0.0f, 0.0f, -7.0f};  // m in the target's space: behind the truck
+    glm::vec3 hitchViewLookAt{0.0f, 0.0f, -7.0f};  // m: behind the truck
     float hitchViewDamping = 2.5f;   // 1/s: how fast the view moves between the two
     bool hitchViewMirrored = true;   // the hitch view is shown mirrored, as a reversing camera
     float hitchViewFieldOfView = 75.0f;  // degrees, vertical: the fifth wheel and a kingpin 10 m back
@@ -126,6 +140,8 @@ private:
     Handle<GameObject> followed_;       // the target the state below belongs to
     Handle<GameObject> wheelViewPoint_;
     Handle<GameObject> hoodPoint_;      // the target's "HoodCamera", looked up once per target
+    Handle<GameObject> hitchPoint_;     // and its "HitchCamera"
+    float backingTime_ = 0.0f;          // s the target has been rolling backwards
     bool snap_ = true;                  // next update jumps to the view instead of gliding
     float heading_ = 0.0f;              // radians about +y, smoothed
     float shownDistance_ = 8.0f;

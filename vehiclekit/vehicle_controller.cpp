@@ -108,6 +108,48 @@ struct VehicleController::Impl : StepListener {
         return nullptr;
     }
 
+    // Backing a trailer: the steering that brings the hitch angle to what the wheel asks
+    // (full steer: reversingAssistMaxAngle, + to the right sending the trailer's tail to
+    // the truck's right) and holds it there. The steady arc for the asked angle, from the
+    // rig's geometry, plus a correction on the error; steering against the articulation
+    // is what keeps a pushed trailer from folding.
+    float BackingSteer(const ConfigurableJoint& joint, float steerIn) const {
+        const VehicleTuning& t = self.tuning;
+        const float lock = t.maxSteerAngle * kDeg;
+        const float fold = t.reversingAssistFoldLimit * kDeg;
+        const float asked = std::min(t.reversingAssistMaxAngle * kDeg, fold - 10.0f * kDeg);
+        // The articulation's sign: + when the trailer's nose points to the truck's +x,
+        // which is its tail swinging to -x.
+        const float wanted = -steerIn * asked;
+        const float articulation = joint.RelativeAngles().x;
+        float frontZ = 0.0f, rearZ = 0.0f;
+        MeanAxlePositions(t, frontZ, rearZ);
+        const GameObject& trailer = joint.gameObject();
+        const float kingpinZ = self.gameObject().InverseTransformPoint(trailer.Position()).z;
+        const float behindAxle = rearZ - kingpinZ;  // + when the kingpin sits behind the rear axle
+        const float trailerBase = TrailerWheelbase(trailer);
+        // The arc on which both turn alike: tan(steer) = L sin(angle) / (L2 + c cos(angle)).
+        // Holding the trailer's tail to one side takes steering towards that side.
+        const float feed = -std::atan(Wheelbase() * std::sin(wanted) /
+                                     std::max(trailerBase + behindAxle * std::cos(wanted), 1.0f));
+        float aim = feed - t.reversingAssistGain * (articulation - wanted);
+        // Near the fold limit, whatever was asked, only unfolding counts.
+        if (std::abs(articulation) > fold - 8.0f * kDeg) aim = std::copysign(lock, -articulation);
+        return std::clamp(aim, -lock, lock);
+    }
+
+    // From the kingpin (the trailer's origin) back to the mean of its wheels, metres.
+    static float TrailerWheelbase(const GameObject& trailer) {
+        const GameObject* holder = trailer.FindChild("Wheel Colliders");
+        float sum = 0.0f;
+        int n = 0;
+        for (size_t i = 0; holder && i < holder->ChildCount(); ++i) {
+            sum += -trailer.InverseTransformPoint(holder->Child(i)->Position()).z;
+            ++n;
+        }
+        return n > 0 ? std::max(sum / float(n), 2.0f) : 8.0f;
+    }
+
     // ---- per step (before Bullet) ------------------------------------------------------
     void BeforeStep(double dtd) override {
         const float dt = float(dtd);
@@ -207,21 +249,15 @@ struct VehicleController::Impl : StepListener {
             if (auto* towed = joint->gameObject().GetComponent<TrailerPhysics>())
                 towed->serviceBrake = self.input.handbrake ? 1.0f : brake;
 
-        // Steering: the driver's aim, limited by speed, or the reversing assist.
+        // Steering: the driver's aim, limited by speed, or one of the assists.
         const float speedAbs = std::abs(v);
-        const float lateralLimit =
-            speedAbs > 0.5f ? std::atan(t.steerLateralAccel * Wheelbase() / (speedAbs * speedAbs)) : kPi;
-        const float maxAngle = std::clamp(lateralLimit, t.minSteerAngle * kDeg, t.maxSteerAngle * kDeg);
+        const SteeringResponse response = SteeringAt(t, Wheelbase(), v);
+        const float maxAngle = response.fullLock * kDeg;
         const float steerIn = std::clamp(self.input.steer, -1.0f, 1.0f);
         float aim = steerIn * maxAngle;
         bool assisting = false;
         if (self.reversingAssist && joint && self.gear_ < 0 && (drive > 0.0f || v < -0.05f)) {
-            // Hold the trailer at the articulation the driver asks for (none when
-            // straight): steering against the angle keeps the pushed trailer stable.
-            const float articulation = joint->RelativeAngles().x;
-            const float wanted = -steerIn * t.reversingAssistMaxAngle * kDeg;
-            aim = std::clamp(-t.reversingAssistGain * (articulation - wanted), -t.maxSteerAngle * kDeg,
-                             t.maxSteerAngle * kDeg);
+            aim = BackingSteer(*joint, steerIn);
             assisting = true;
         }
         if (!assisting && self.reverseTargetSet && !joint && self.gear_ < 0 && std::abs(steerIn) < 0.01f &&
@@ -237,9 +273,10 @@ struct VehicleController::Impl : StepListener {
                 assisting = true;
             }
         }
-        const bool letGo = std::abs(steerIn) < 0.01f && !assisting;
+        // Away from straight at the response's rate, back towards it (or across it) at
+        // its return rate; the assists work at walking pace, where both are quick.
         const bool towardsCentre = std::abs(aim) < std::abs(self.steerAngle_) || aim * self.steerAngle_ < 0.0f;
-        const float rate = (letGo || towardsCentre ? t.steerReturnRate : t.steerRate) * kDeg * dt;
+        const float rate = (towardsCentre ? response.returnRate : response.rate) * kDeg * dt;
         self.steerAngle_ = MoveTowards(self.steerAngle_, aim, rate);
 
         // Per wheel: drive, brakes, rolling resistance.

@@ -245,8 +245,16 @@ void VehicleControls::Update() {
     for (float s : {wheelSteer, tiltSteer, stickSteer})
         if (std::abs(s) > std::abs(steer)) steer = s;
 
+    // A brake held through the stop holds the truck there (at a red light) rather than
+    // reversing it: let go and press again to back.
+    const bool braking = held_[size_t(VehicleControl::Brake)];
+    if (!braking) holdingAtStop_ = false;
+    else if (rollingOn) holdingAtStop_ = true;
+
     output_ = DriverInput{};
-    if (accelerator > 0.0f && brakePedal > 0.0f) {
+    if (holdingAtStop_) {
+        output_.brake = 1.0f;
+    } else if (accelerator > 0.0f && brakePedal > 0.0f) {
         output_.brake = brakePedal;  // both pedals: stand on the brake
     } else {
         output_.throttle = accelerator - brakePedal;  // the gearbox brakes, then reverses

@@ -10,7 +10,8 @@
 // steering sources the one turned furthest wins.
 //
 //   keys      arrows / WASD drive and steer, Space hand brake, C camera, V look back
-//             (the hitch view), T detach
+//             (the hitch view), T detach; Down that braked the truck to a stop holds it
+//             there until let go, and pressed again it reverses
 //   gamepad   right trigger accelerator, left trigger brake (then reverse), left
 //             stick or d-pad steering, South hand brake, North camera, West detach
 //
@@ -46,10 +47,12 @@ class VehicleControls : public Component {
 public:
     bool reversingAssist = true;      // passed on to the controller: hold a trailer straight when reversing
     bool buildWidgets = true;         // make the on-screen widgets when woken
-    // Keys and buttons turn the wheel by hand: about a second from straight to full
-    // lock, so small corrections at walking pace are easy; quicker back to straight.
-    float steerRate = 1.0f;           // 1/s towards full lock
-    float steerReturnRate = 2.5f;     // 1/s back to straight once released
+    // Keys and buttons ask for full lock within a quarter of a second and let go as
+    // quickly; how fast the road wheels follow, and how far they go, is the truck's own
+    // speed-dependent steering (SteeringAt), so a key is quick at walking pace and gentle
+    // at speed.
+    float steerRate = 4.0f;           // 1/s towards full lock
+    float steerReturnRate = 6.0f;     // 1/s back to straight once released
     // Keys, buttons and calls press the accelerator (and, from a standstill, reverse)
     // progressively; a pedal let go is off at once, and braking a moving truck is full
     // at once.
@@ -120,6 +123,7 @@ private:
     int wheelFinger_ = -1;
     glm::vec2 wheelGrip_{0.0f};    // canvas units: last finger point, from the wheel centre
     float buttonSteer_ = 0.0f;     // ramped steering of keys and buttons
+    bool holdingAtStop_ = false;  // the brake went on while rolling forwards and is still held
     float acceleratorPedal_ = 0.0f;  // ramped accelerator of keys and buttons
     float brakePedal_ = 0.0f;        // ramped reverse of keys and buttons
     bool widgetsShown_ = true;

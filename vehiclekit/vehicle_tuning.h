@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace hh {
@@ -53,12 +55,23 @@ struct VehicleTuning {
     float maxSteerAngle = 33.0f;        // degrees at walking pace
     // Full lock at speed is limited to what gives this sideways acceleration, so the
     // wheel softens as the truck goes faster (never below minSteerAngle).
-    float steerLateralAccel = 4.5f;     // m/s2
+    float steerLateralAccel = 5.5f;     // m/s2: a junction turn at 30 km/h, a rig well short of tipping
     float minSteerAngle = 3.0f;         // degrees
-    float steerRate = 70.0f;            // degrees per second towards the driver's aim
-    float steerReturnRate = 110.0f;     // degrees per second back to centre when let go
-    float reversingAssistGain = 3.0f;   // steer = -gain x articulation while reversing
-    float reversingAssistMaxAngle = 15.0f;  // degrees of articulation full steer asks for
+    // How long the road wheels take from straight to the full lock of the moment: quick
+    // at walking pace, slower from steerCalmSpeed on, where the lock is small anyway, so
+    // a tap of a key is a gentle correction. Back to straight goes steerReturnFactor
+    // times as fast as away from it.
+    float steerTimeSlow = 0.35f;        // s, at steerQuickSpeed and below
+    float steerTimeFast = 0.9f;         // s, at steerCalmSpeed and above
+    float steerQuickSpeed = 1.5f;       // m/s (walking pace)
+    float steerCalmSpeed = 8.3f;        // m/s (30 km/h)
+    float steerReturnFactor = 1.4f;
+    // Backing a trailer with the assist: the wheel asks for a hitch angle, and the truck
+    // is steered to reach and hold it (feed-forward of the steady arc plus this gain on
+    // the error), never folding the rig further than reversingAssistFoldLimit.
+    float reversingAssistGain = 3.0f;       // extra steer per radian of articulation error
+    float reversingAssistMaxAngle = 45.0f;  // degrees of articulation full steer asks for
+    float reversingAssistFoldLimit = 60.0f; // degrees
 
     // ---- wheels and suspension -----------------------------------------------------
     std::vector<AxleTuning> axles{
@@ -79,6 +92,29 @@ struct VehicleTuning {
     float antiRollStiffness = 8.0f;     // per kg, per axle: resists left/right difference
     float hitchedRearStiffness = 1.5f;  // rear axles' stiffness factor with a trailer
 };
+
+// How the wheel answers at one speed (degrees, degrees per second).
+struct SteeringResponse {
+    float fullLock = 0.0f;    // the most the road wheels turn now
+    float rate = 0.0f;        // turning away from straight
+    float returnRate = 0.0f;  // turning back towards straight (never slower than rate)
+};
+
+// The full lock falls with speed to what gives steerLateralAccel sideways (never below
+// minSteerAngle); the time to reach it grows from steerTimeSlow to steerTimeFast.
+// `speed` in m/s, either direction; `wheelbase` in m.
+inline SteeringResponse SteeringAt(const VehicleTuning& t, float wheelbase, float speed) {
+    constexpr float kRadToDeg = 57.2957795f;
+    const float v = std::abs(speed);
+    const float lateral = v > 0.5f ? std::atan(t.steerLateralAccel * wheelbase / (v * v)) * kRadToDeg : 90.0f;
+    SteeringResponse r;
+    r.fullLock = std::clamp(lateral, t.minSteerAngle, t.maxSteerAngle);
+    const float k = std::clamp((v - t.steerQuickSpeed) / std::max(t.steerCalmSpeed - t.steerQuickSpeed, 0.1f), 0.0f, 1.0f);
+    const float time = t.steerTimeSlow + (t.steerTimeFast - t.steerTimeSlow) * k * k * (3.0f - 2.0f * k);
+    r.rate = r.fullLock / std::max(time, 0.05f);
+    r.returnRate = r.rate * std::max(t.steerReturnFactor, 1.0f);
+    return r;
+}
 
 // The mean position along the truck of the steered axles (`frontZ`) and of the others
 // (`rearZ`). False, leaving both untouched, when the truck lacks either kind.

@@ -89,6 +89,27 @@ CabInside CabInsideOf(const TruckDesign& d) {
     return {{-0.4f, d.cabHeight - 0.75f, cabFront - 1.1f}, cabFront - 0.05f, d.cabHeight - 1.12f};
 }
 
+// Where the cab's back wall stands (z), as TruckBody builds it.
+float CabBackOf(const TruckDesign& d) {
+    const float cabFront = kTruckFrontAxleZ + 1.25f - 0.15f;
+    if (d.conventional) return cabFront - 1.9f - (d.sleeper ? 2.5f : 1.7f);
+    return cabFront - (d.sleeper ? 2.3f : 1.9f);
+}
+
+// The hitch view: behind the cab's back wall and its stacks, high over the chassis,
+// pitched so the fifth wheel sits just above the bottom of a 75° view and the ground
+// ten metres behind it shows too. Its +z is the view's direction.
+void PlaceHitchCamera(GameObject& point, const TruckDesign& d) {
+    const float z = std::min(1.2f, CabBackOf(d) - 0.4f);
+    const float y = std::max(5.5f, d.cabHeight + 2.2f);
+    const glm::vec3 fifth = kTruckFifthWheel;
+    const float toFifth = std::atan2(y - fifth.y, z - fifth.z);  // below the horizontal, looking back
+    const float pitch = toFifth - glm::radians(37.5f - 8.0f);
+    point.localPosition = {0.0f, y, z};
+    point.localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)) *
+                          glm::angleAxis(pitch, glm::vec3(1, 0, 0));
+}
+
 // The dashboard, seen from the hood view: a dark top with two dials, and the wheel rim
 // in front of the driver. Inside the closed cab, so nothing of it shows from outside.
 void Dashboard(MeshBuilder& b, const TruckDesign& d) {
@@ -196,6 +217,17 @@ void TrailerBase(MeshBuilder& b, const glm::vec4& deck, const glm::vec4& rail) {
     }
     b.Box({0, -0.55f, tail + 0.1f}, {2.3f, 0.12f, 0.1f}, Rgb(0xE8E8E8));  // under-run bar
     b.Box({0, -0.27f, 0.0f}, {0.12f, 0.1f, 0.12f}, kChrome);             // kingpin
+    // The hitch end, told apart from the tail at a glance: the kingpin's plate under the
+    // nose in hazard yellow, yellow-and-black chevrons across the nose's face, and a
+    // yellow band along each side rail and over the deck's front edge.
+    const glm::vec4 hazard = Rgb(0xF2C418), black = Rgb(0x18181C);
+    b.Box({0, -0.25f, 0.1f}, {1.6f, 0.04f, 1.3f}, hazard);
+    for (int i = 0; i < 7; ++i) {
+        const float x = -1.25f + (i + 0.5f) * (2.5f / 7.0f);
+        b.Box({x, -0.12f, nose + 0.015f}, {2.5f / 7.0f, 0.26f, 0.03f}, i % 2 == 0 ? hazard : black);
+    }
+    b.Box({0, 0.005f, nose - 0.12f}, {2.5f, 0.02f, 0.24f}, hazard);
+    for (float s : {-1.0f, 1.0f}) b.Box({s * 1.3f, -0.15f, nose - 1.0f}, {0.03f, 0.22f, 2.0f}, hazard);
 }
 
 void OilTank(MeshBuilder& b, const glm::vec4& body, const glm::vec4& bands, bool twin) {
@@ -329,6 +361,7 @@ void BuildTruckModel(GameObject& root, int truckNumber) {
     GameObject& hood = model.CreateChild("HoodCamera");
     hood.localPosition = CabInsideOf(kTrucks[truckNumber - 1]).eye;
     hood.localRotation = glm::angleAxis(glm::radians(9.0f), glm::vec3(1, 0, 0));
+    PlaceHitchCamera(model.CreateChild("HitchCamera"), kTrucks[truckNumber - 1]);
 }
 
 void BuildTrailerModel(GameObject& root, const std::string& templateName) {

@@ -136,17 +136,21 @@ TEST_F(VehicleControlsTest, BothPedalsBrakeAndKeysSteerGradually) {
 // back to straight quicker once let go; the accelerator comes in over about 0.6 s and
 // is off at once.
 TEST_F(VehicleControlsTest, KeysEaseTheSteeringAndThePedalIn) {
+    // The keys ask for the wheel within a fraction of a second, and let go faster still;
+    // how fast the road wheels follow is the truck's own (SteeringAt).
+    const float toLock = 1.0f / controls->steerRate, back = 1.0f / controls->steerReturnRate;
+    ASSERT_LE(toLock, 0.3f);
+    ASSERT_LE(back, toLock);
     input.PressKey(Key::Right);
-    Frames(0.25);
-    EXPECT_NEAR(Out().steer, 0.25f, 0.05f);
-    Frames(0.5);
-    EXPECT_NEAR(Out().steer, 0.75f, 0.05f);
-    Frames(0.3);
+    Frames(0.5 * toLock);
+    EXPECT_NEAR(Out().steer, 0.5f, 0.08f);
+    Frames(0.5 * toLock + 0.05);
     EXPECT_FLOAT_EQ(Out().steer, 1.0f);
     input.ReleaseKey(Key::Right);
-    Frames(0.2);
-    EXPECT_NEAR(Out().steer, 0.5f, 0.05f);
-    Frames(0.3);
+    Frames(0.5 * back);
+    EXPECT_GT(Out().steer, 0.2f);
+    EXPECT_LT(Out().steer, 0.8f);
+    Frames(0.5 * back + 0.05);
     EXPECT_FLOAT_EQ(Out().steer, 0.0f);
 
     input.PressKey(Key::Up);

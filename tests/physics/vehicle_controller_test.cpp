@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/physics_quality/rig_scene.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
 
@@ -60,6 +63,73 @@ TEST_F(Driving, TheAutomaticGearboxGoesForwardBrakesOnADirectionChangeThenRevers
     Drive(12.0f, [&] { c.input.throttle = 0.0f; });
     EXPECT_TRUE(c.IsParked());
     EXPECT_NEAR(c.Speed(), 0.0f, 0.05f);
+}
+
+// Full steer held at a steady speed, then let go: how far the road wheels turn, how
+// fast they get there and how fast they come back. Quick and full at walking pace,
+// gentle from 30 km/h on, never slower back to straight than away from it.
+TEST_F(Driving, SteeringRateAndFullLockFallWithSpeedAndTheWheelReturnsAsFastAsItLeaves) {
+    struct Row {
+        float kmh;
+        float minLock, maxLock;  // degrees
+        float minRate, maxRate;  // degrees per second away from straight
+    };
+    const Row rows[] = {
+        {5.0f, 30.0f, 33.5f, 70.0f, 120.0f},
+        {12.0f, 25.0f, 33.5f, 35.0f, 90.0f},
+        {20.0f, 20.0f, 33.5f, 25.0f, 60.0f},
+        {30.0f, 10.0f, 18.0f, 10.0f, 22.0f},
+        {45.0f, 5.0f, 9.0f, 5.0f, 11.0f},
+        {60.0f, 3.0f, 5.5f, 3.0f, 7.0f},
+    };
+    GameObject& truck = Truck(3);
+    auto& c = Controller(truck);
+    float lastLock = 1e9f, lastRate = 1e9f;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(int(r.kmh)) + " km/h");
+        auto cruise = [&] { c.input.throttle = std::clamp((r.kmh - c.SpeedKmh()) * 0.3f, 0.0f, 1.0f); };
+        // Up to speed along the line x = 0, the wheel held by a line keeper.
+        for (int i = 0; i < int(60.0 / Step()); ++i) {
+            if (i > 10 && std::abs(c.SpeedKmh() - r.kmh) < 0.5f && std::abs(c.SteerAngle()) < 0.002f &&
+                std::abs(truck.Position().x) < 0.5f && std::abs(Yaw(truck)) < 0.01f)
+                break;
+            cruise();
+            c.input.steer = std::clamp(-0.05f * truck.Position().x - 1.0f * std::sin(Yaw(truck)), -0.3f, 0.3f);
+            StepFrames(1);
+        }
+        ASSERT_NEAR(c.SpeedKmh(), r.kmh, 1.0f);
+        // Full steer, then let go; the times between 10 % and 90 % of the lock reached.
+        std::vector<float> angle;
+        for (int i = 0; i < int(3.0 / Step()); ++i) {
+            cruise();
+            c.input.steer = i < int(1.5 / Step()) ? 1.0f : 0.0f;
+            StepFrames(1);
+            angle.push_back(glm::degrees(c.SteerAngle()));
+        }
+        const float lock = *std::max_element(angle.begin(), angle.end());
+        auto firstAt = [&](size_t from, auto&& pred) {
+            for (size_t i = from; i < angle.size(); ++i)
+                if (pred(angle[i])) return float(i);
+            return float(angle.size());
+        };
+        const float up10 = firstAt(0, [&](float a) { return a >= 0.1f * lock; });
+        const float up90 = firstAt(0, [&](float a) { return a >= 0.9f * lock; });
+        const size_t letGo = size_t(1.5 / Step());
+        const float down90 = firstAt(letGo, [&](float a) { return a <= 0.9f * lock; });
+        const float down10 = firstAt(letGo, [&](float a) { return a <= 0.1f * lock; });
+        const float rate = 0.8f * lock / std::max((up90 - up10) * float(Step()), 1e-3f);
+        const float back = 0.8f * lock / std::max((down10 - down90) * float(Step()), 1e-3f);
+        EXPECT_GE(lock, r.minLock);
+        EXPECT_LE(lock, r.maxLock);
+        EXPECT_GE(rate, r.minRate);
+        EXPECT_LE(rate, r.maxRate);
+        EXPECT_GE(back, rate * 0.98f) << "slower back to straight than away from it";
+        EXPECT_LE(lock, lastLock + 0.5f);
+        EXPECT_LE(rate, lastRate * 1.05f);
+        EXPECT_LT(angle.back(), 0.05f);  // straight again
+        lastLock = lock;
+        lastRate = rate;
+    }
 }
 
 TEST_F(Driving, SteeringSoftensWithSpeedAndCentresItselfWhenLetGo) {

@@ -54,28 +54,63 @@ TEST_F(Reversing, TheAssistHoldsAPushedTrailerStraightAfterASteeringPulseWhereIt
     }
 }
 
-TEST_F(Reversing, WithTheAssistTheWheelSteersTheTrailerAndLettingGoStraightensIt) {
-    Ground(2000.0f);
-    GameObject& truck = Spawn("RigAssets/Voltrak2", {0.0f, 0.0f, 0.0f});
-    auto& c = Controller(truck);
-    StepSeconds(0.5);
-    GameObject& trailer = TrailerBehind(truck, "RigAssets/HouseContainerTrailer");
-    StepSeconds(1.0);
-    Hitch(truck, trailer);
-    auto reverse = [&](float steer) {
-        return [&c, steer] {
-            c.input.throttle = c.SpeedKmh() > -4.0f ? -0.4f : 0.0f;
-            c.input.steer = steer;
-        };
+// Backing with the assist, the wheel asks for a hitch angle: full steer is the assist's
+// largest, part steer a share of it, and the truck's steering is worked out to reach and
+// hold it. Right sends the trailer's tail to the truck's right (its nose turns towards -x).
+// Held for 25 s, whatever is asked, the rig never folds past the limit; letting go
+// brings the trailer back straight.
+TEST_F(Reversing, TheAssistHoldsTheHitchAngleTheWheelAsksForAndNeverFoldsTheRig) {
+    struct Case {
+        const char* truck;
+        const char* trailer;
+        float steer;  // the driver's wheel, -1..1
     };
-    RunFor(12.0f, reverse(1.0f));
-    // Steering right sends the trailer's tail to the truck's right (+x): its nose turns
-    // towards -x.
-    EXPECT_LT(glm::degrees(c.Articulation()), -10.0f);
-    EXPECT_GT(glm::degrees(c.Articulation()), -25.0f);
-    EXPECT_GT(TrailerTailX(trailer, truck), 0.0f) << "tail went the other way";
-    RunFor(25.0f, reverse(0.0f));
-    EXPECT_LT(std::abs(glm::degrees(c.Articulation())), 2.0f);
+    const Case cases[] = {
+        {"RigAssets/Voltrak2", "RigAssets/HouseContainerTrailer", 0.0f},
+        {"RigAssets/Voltrak2", "RigAssets/HouseContainerTrailer", 1.0f / 3.0f},
+        {"RigAssets/Voltrak2", "RigAssets/HouseContainerTrailer", -2.0f / 3.0f},
+        {"RigAssets/Voltrak2", "RigAssets/HouseContainerTrailer", 1.0f},
+        {"RigAssets/Voltrak5", "RigAssets/BoxTrailer", -1.0f / 3.0f},
+        {"RigAssets/Voltrak5", "RigAssets/BoxTrailer", 2.0f / 3.0f},
+        {"RigAssets/Voltrak5", "RigAssets/BoxTrailer", -1.0f},
+    };
+    for (const Case& k : cases) {
+        Ground(2000.0f);
+        GameObject& truck = Spawn(k.truck, {0.0f, 0.0f, 0.0f});
+        auto& c = Controller(truck);
+        const float asked = k.steer * c.tuning.reversingAssistMaxAngle;
+        SCOPED_TRACE(std::string(k.truck) + " asked " + std::to_string(asked) + " degrees");
+        StepSeconds(0.5);
+        GameObject& trailer = TrailerBehind(truck, k.trailer);
+        StepSeconds(1.0);
+        Hitch(truck, trailer);
+        StepSeconds(1.0);
+        auto reverse = [&c](float steer) {
+            return [&c, steer] {
+                c.input.throttle = -std::clamp((4.0f - -c.SpeedKmh()) * 0.4f, 0.0f, 1.0f);
+                c.input.steer = steer;
+            };
+        };
+        float worst = 0.0f, worstHeld = 0.0f;
+        float elapsed = 0.0f;
+        RunFor(25.0f, [&] {
+            reverse(k.steer)();
+            const float a = glm::degrees(c.Articulation());
+            worst = std::max(worst, std::abs(a));
+            // The articulation's + is the tail to -x, the wheel's + the tail to +x.
+            if (elapsed > 12.0f) worstHeld = std::max(worstHeld, std::abs(-a - asked));
+            elapsed += float(Step());
+        });
+        EXPECT_LT(worstHeld, 3.0f);
+        EXPECT_LT(worst, c.tuning.reversingAssistFoldLimit);
+        if (std::abs(asked) > 10.0f) {
+            EXPECT_EQ(TrailerTailX(trailer, truck) > 0.0f, asked > 0.0f) << "tail went the other way";
+        }
+        RunFor(25.0f, reverse(0.0f));
+        EXPECT_LT(std::abs(glm::degrees(c.Articulation())), 2.0f);
+        for (auto& r : scene().Roots()) engine.Destroy(*r);
+        StepFrames(1);
+    }
 }
 
 }  // namespace
