@@ -18,6 +18,7 @@
 #include "game/state/game_manager.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controller.h"
+#include "vehiclekit/vehicle_tuning.h"
 
 namespace hh {
 
@@ -67,7 +68,80 @@ glm::vec3 Kingpin(const GameObject& trailer) {
     return pin ? pin->Position() : trailer.Position();
 }
 
+// 2D helpers for the hitch path: + angles turn counter-clockwise seen from above.
+glm::vec2 Rotate(glm::vec2 v, float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+float AngleOf(glm::vec2 v) { return std::atan2(v.y, v.x); }
+float Positive(float a) {  // into [0, 2pi)
+    constexpr float kTwoPi = 6.28318531f;
+    a = std::fmod(a, kTwoPi);
+    return a < 0.0f ? a + kTwoPi : a;
+}
+
 }  // namespace
+
+bool HitchPathCarrot(glm::vec2 rear, glm::vec2 backwards, glm::vec2 goal, glm::vec2 trailerForward, float radius,
+                     float straightIn, float lookAhead, glm::vec2& carrot) {
+    constexpr float kQuarter = 1.57079633f;
+    const float r = std::max(radius, 0.5f);
+    const glm::vec2 startDir = glm::normalize(backwards);
+    const glm::vec2 endDir = -glm::normalize(trailerForward);  // backing onto the kingpin
+    const glm::vec2 entry = goal - endDir * straightIn;         // where the straight run-in starts
+    // Of the four turn-straight-turn paths, the shortest.
+    struct Path {
+        float length = 1e30f;
+        glm::vec2 c1{0.0f}, c2{0.0f}, t1{0.0f}, t2{0.0f};
+        float s1 = 1.0f, s2 = 1.0f, a1 = 0.0f, straight = 0.0f, a2 = 0.0f;
+    } best;
+    for (float s1 : {1.0f, -1.0f})
+        for (float s2 : {1.0f, -1.0f}) {
+            Path p;
+            p.s1 = s1;
+            p.s2 = s2;
+            p.c1 = rear + r * Rotate(startDir, s1 * kQuarter);
+            p.c2 = entry + r * Rotate(endDir, s2 * kQuarter);
+            const glm::vec2 between = p.c2 - p.c1;
+            const float d = glm::length(between);
+            glm::vec2 heading;
+            if (s1 == s2) {
+                if (d < 1e-4f) continue;
+                heading = between / d;
+                p.straight = d;
+            } else {
+                if (d < 2.0f * r) continue;
+                p.straight = std::sqrt(d * d - 4.0f * r * r);
+                heading = Rotate(between / d, std::atan2(2.0f * r * s1, p.straight));
+            }
+            p.t1 = p.c1 + r * Rotate(heading, -s1 * kQuarter);
+            p.t2 = p.c2 + r * Rotate(heading, -s2 * kQuarter);
+            p.a1 = Positive(s1 * (AngleOf(p.t1 - p.c1) - AngleOf(rear - p.c1)));
+            p.a2 = Positive(s2 * (AngleOf(entry - p.c2) - AngleOf(p.t2 - p.c2)));
+            p.length = r * (p.a1 + p.a2) + p.straight;
+            if (p.length < best.length) best = p;
+        }
+    // A path that loops round (more than half a turn in all) would run into the trailer
+    // or away from it: none.
+    if (best.length > 1e29f || best.a1 + best.a2 > 3.3f) return false;
+    float t = lookAhead;
+    if (t <= r * best.a1) {
+        carrot = best.c1 + Rotate(rear - best.c1, best.s1 * t / r);
+        return true;
+    }
+    t -= r * best.a1;
+    if (t <= best.straight) {
+        carrot = best.t1 + (best.t2 - best.t1) * (t / std::max(best.straight, 1e-4f));
+        return true;
+    }
+    t -= best.straight;
+    if (t <= r * best.a2) {
+        carrot = best.c2 + Rotate(best.t2 - best.c2, best.s2 * t / r);
+        return true;
+    }
+    carrot = entry + endDir * (t - r * best.a2);
+    return true;
+}
 
 void DrivingAids::Awake() {
     GameObject& root = gameObject();
@@ -170,16 +244,31 @@ void DrivingAids::LateUpdate() {
             controller->reverseTargetSet = hitchAssist && nearest && a.along < -0.3f && a.angle < assistAngle &&
                                            a.lateral < assistLateral;
             if (controller->reverseTargetSet) {
-                // A carrot on the trailer's centre line a few metres behind the fifth
-                // wheel's foot on it, never past the kingpin: the rear closes onto the
-                // line at a gentle angle and arrives straight.
                 glm::vec3 f = nearest->Forward();
                 f.y = 0.0f;
                 f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, 1.0f);
                 const glm::vec3 kingpin = Kingpin(*nearest);
-                const float ahead = glm::dot(connector->Position() - kingpin, f);  // fifth wheel before the kingpin
-                const float look = std::clamp(0.6f * ahead, 2.0f, 5.0f);
-                controller->reverseTarget = kingpin + f * std::max(ahead - look, 0.0f);
+                // The rear axle's path onto the kingpin: swing across, straighten, and
+                // run in straight for the last few metres, never tighter than the truck
+                // turns comfortably; the wheel aims a little way along it.
+                float frontZ = 0.0f, rearZ = 0.0f;
+                if (!MeanAxlePositions(controller->tuning, frontZ, rearZ)) frontZ = rearZ + 4.0f;
+                const float wheelbase = std::max(frontZ - rearZ, 1.0f);
+                const float radius = wheelbase / std::tan(glm::radians(0.85f * controller->tuning.maxSteerAngle));
+                const float connectorZ = truck->InverseTransformPoint(connector->Position()).z;
+                const glm::vec3 rear = truck->TransformPoint({0.0f, 0.0f, rearZ});
+                const glm::vec3 back = -truck->Forward();
+                const glm::vec3 goal = kingpin + f * (rearZ - connectorZ);
+                glm::vec2 carrot;
+                if (HitchPathCarrot({rear.x, rear.z}, {back.x, back.z}, {goal.x, goal.z}, {f.x, f.z}, radius,
+                                    hitchRunIn, 2.5f, carrot)) {
+                    controller->reverseTarget = {carrot.x, rear.y, carrot.y};
+                } else {
+                    // No smooth way in from here: onto the centre line ahead of the kingpin.
+                    const float ahead = glm::dot(connector->Position() - kingpin, f);
+                    const float look = std::clamp(0.6f * ahead, 2.0f, 5.0f);
+                    controller->reverseTarget = kingpin + f * std::max(ahead - look, 0.0f);
+                }
             }
         }
 

@@ -11,8 +11,10 @@
 //             never fills the screen
 //             and while it shows the truck reverses at a crawl (hitchCrawlSpeed)
 //   assist    backing from roughly in front of that trailer (within assistAngle and
-//             assistLateral) without steering, the truck steers itself onto the
-//             trailer's centre line and the kingpin; any steering by the player wins
+//             assistLateral, from the lane beside it too) without steering, the truck
+//             steers its rear axle along a path of two turns and a straight onto the
+//             trailer's centre line, arriving straight (HitchPathCarrot); any steering
+//             by the player wins
 //   zone      a tall green light column over the delivery zone, seen from across town
 //
 // On a scene object of its own; reads the truck, the mission and the zone through the
@@ -37,6 +39,15 @@ class GameHandler;
 class Material;
 class MeshRenderer;
 
+// The hands-off hitch's path, on the ground plane (x, z): the rear axle, which leads
+// when backing, from where it is (`rear`, `backwards` the way it rolls) to where it
+// sits once hitched (`goal`, the trailer's heading `trailerForward`), arriving straight
+// for the last `straightIn` metres: turn, straight on, turn the other way or on, no
+// tighter than `radius`. Returns the point `lookAhead` metres along it for the wheel to
+// aim at; false when only a loop would get there (the trailer stands the wrong way).
+bool HitchPathCarrot(glm::vec2 rear, glm::vec2 backwards, glm::vec2 goal, glm::vec2 trailerForward, float radius,
+                     float straightIn, float lookAhead, glm::vec2& carrot);
+
 class DrivingAids : public Component {
 public:
     float beaconHeight = 7.0f;    // m of the light column above a kingpin
@@ -47,7 +58,8 @@ public:
     // While the guide shows, the truck backs no faster than this: a hitch at a crawl.
     float hitchCrawlSpeed = 1.5f;    // m/s (about 5 km/h)
     bool hitchAssist = true;
-    float assistAngle = 45.0f;       // degrees between truck and trailer
+    float assistAngle = 50.0f;       // degrees between truck and trailer: 45 and a margin
+    float hitchRunIn = 2.5f;         // m the hands-off hitch arrives straight over
     float assistLateral = 8.0f;      // m across the truck from the connector to the kingpin: a lane
                                      // and a half, for a trailer passed in the lane beyond it
 

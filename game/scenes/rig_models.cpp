@@ -96,15 +96,18 @@ float CabBackOf(const TruckDesign& d) {
     return cabFront - (d.sleeper ? 2.3f : 1.9f);
 }
 
-// The hitch view: behind the cab's back wall and its stacks, high over the chassis,
-// pitched so the fifth wheel sits just above the bottom of a 75° view and the ground
-// ten metres behind it shows too. Its +z is the view's direction.
+// The hitch view: behind the cab's back wall and its stacks, over the chassis, as low
+// as still shows the fifth wheel and the ground 8 m behind it in one 75° view, above
+// the driving read-outs across the picture's bottom fifth. Its +z is the view's way.
 void PlaceHitchCamera(GameObject& point, const TruckDesign& d) {
     const float z = std::min(1.2f, CabBackOf(d) - 0.4f);
-    const float y = std::max(5.5f, d.cabHeight + 2.2f);
     const glm::vec3 fifth = kTruckFifthWheel;
-    const float toFifth = std::atan2(y - fifth.y, z - fifth.z);  // below the horizontal, looking back
-    const float pitch = toFifth - glm::radians(37.5f - 8.0f);
+    // Angles below the horizontal, looking back: the fifth wheel 22° below the view's
+    // axis, the ground 8 m behind it no more than 32° above it.
+    auto below = [&](float y, float back) { return std::atan2(y - fifth.y, z - back); };
+    float y = std::max(5.5f, d.cabHeight + 2.2f);
+    while (y < 9.0f && below(y, fifth.z) - below(y, fifth.z - 8.0f) > glm::radians(54.0f)) y += 0.25f;
+    const float pitch = below(y, fifth.z) - glm::radians(22.0f);
     point.localPosition = {0.0f, y, z};
     point.localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)) *
                           glm::angleAxis(pitch, glm::vec3(1, 0, 0));

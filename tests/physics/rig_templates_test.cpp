@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text_mesh.h"
+#include "vehiclekit/follow_camera.h"
 #include "tests/physics_quality/rig_scene.h"
 
 namespace hh::test {
@@ -47,6 +50,66 @@ TEST_F(RigTemplates, EveryTruckCarriesItsBodyControllerAndAHitchTriggerThatEachC
     EXPECT_EQ(built.size(), 6u);
     Spawn(TruckTemplatePaths()[0], {0.0f, 0.0f, 50.0f});
     EXPECT_EQ(built.size(), 7u);  // a second copy of the same truck gets its own
+}
+
+// Where a ray from `from` to `to` first meets a triangle of `mesh` (placed by `m`), as
+// a fraction of the way; 2 when it meets none.
+float FirstHit(const Mesh& mesh, const glm::mat4& m, glm::vec3 from, glm::vec3 to) {
+    const glm::vec3 d = to - from;
+    float best = 2.0f;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = glm::vec3(m * glm::vec4(mesh.vertices[mesh.indices[i]], 1.0f));
+        const glm::vec3 b = glm::vec3(m * glm::vec4(mesh.vertices[mesh.indices[i + 1]], 1.0f));
+        const glm::vec3 c = glm::vec3(m * glm::vec4(mesh.vertices[mesh.indices[i + 2]], 1.0f));
+        const glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(d, e2);
+        const float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-9f) continue;
+        const glm::vec3 s = from - a;
+        const float u = glm::dot(s, p) / det;
+        const glm::vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(d, q) / det;
+        const float t = glm::dot(e2, q) / det;
+        if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f && t > 1e-4f && t < best) best = t;
+    }
+    return best;
+}
+
+// Every truck's hitch view sees its own fifth wheel and the ground behind it (where a
+// trailer's kingpin comes from, straight behind or off to a side) past its cab, roof,
+// spoiler and stacks, inside the view and above the read-outs along its bottom.
+TEST_F(RigTemplates, EveryTrucksHitchViewSeesItsFifthWheelAndTheGroundBehindPastItsOwnBody) {
+    const float halfFov = glm::radians(FollowCamera{}.hitchViewFieldOfView * 0.5f);
+    for (const std::string& path : TruckTemplatePaths()) {
+        SCOPED_TRACE(path);
+        GameObject& truck = Spawn(path, {0.0f, 0.0f, 0.0f});
+        const GameObject* eye = nullptr;
+        std::vector<MeshRenderer*> meshes;
+        truck.GetComponentsInChildren<MeshRenderer>(meshes);
+        const MeshRenderer* body = nullptr;
+        for (MeshRenderer* r : meshes)
+            if (r->gameObject().name == "Body") body = r;
+        for (GameObject* model = truck.FindChild("Model"); model; model = nullptr) eye = model->FindChild("HitchCamera");
+        ASSERT_NE(eye, nullptr);
+        ASSERT_NE(body, nullptr);
+        const glm::vec3 fifth = truck.FindChild("Connector")->Position() + glm::vec3(0.0f, 0.1f, 0.0f);
+        const glm::vec3 targets[] = {
+            fifth,
+            {0.0f, 0.0f, fifth.z - 4.0f},  {-1.5f, 0.0f, fifth.z - 4.0f}, {1.5f, 0.0f, fifth.z - 4.0f},
+            {0.0f, 0.0f, fifth.z - 8.0f},  {-2.5f, 0.0f, fifth.z - 8.0f}, {2.5f, 0.0f, fifth.z - 8.0f},
+        };
+        const glm::vec3 from = eye->Position();
+        for (const glm::vec3& to : targets) {
+            SCOPED_TRACE(testing::Message() << "to " << to.x << ", " << to.y << ", " << to.z);
+            EXPECT_GT(FirstHit(*body->mesh, body->gameObject().WorldMatrix(), from, to), 0.999f) << "hidden by the body";
+            const glm::vec3 local = glm::inverse(eye->Rotation()) * (to - from);
+            ASSERT_GT(local.z, 0.0f) << "behind the view";
+            const float up = std::atan2(local.y, local.z);
+            EXPECT_LT(up, halfFov * 0.95f) << "above the top of the view";
+            EXPECT_GT(std::tan(up), -0.6f * std::tan(halfFov)) << "down behind the read-outs";
+        }
+        engine.Destroy(truck);
+        StepFrames(1);
+    }
 }
 
 TEST_F(RigTemplates, EveryTrailerHasWhatTheHitchAndTheDeliveryZoneRelyOn) {

@@ -167,6 +167,11 @@ TEST_F(Hitching, BackingHandsOffFromRoughlyInFrontSteersOntoTheKingpin) {
         {"1 m across, turned 10 degrees towards it", {1.0f, 0.0f, 8.0f}, 10.0f, false, true},
         {"passed in the driving lane and stopped 12 m on", {4.5f, 0.0f, 12.0f}, 0.0f, false, true},
         {"the same, 10 m on", {4.5f, 0.0f, 10.0f}, 0.0f, false, true},
+        {"the same on the other side, 12 m on", {-4.5f, 0.0f, 12.0f}, 0.0f, false, true},
+        // Stopped in the lane beside it, turned 45 degrees out, 9.6 m from the kingpin.
+        {"in the lane beside it at 45 degrees", {4.5f, 0.0f, 8.5f}, 45.0f, false, true},
+        {"in the lane on its other side at 45 degrees", {-4.5f, 0.0f, 8.5f}, -45.0f, false, true},
+        {"beside it at 30 degrees, 7 m on", {4.5f, 0.0f, 7.0f}, 30.0f, false, true},
         // Close in and turned across it: the kingpin comes in at an angle the throat takes.
         {"1 m across and 2 m short, turned 20 degrees towards it", {1.0f, 0.0f, 2.0f}, 20.0f, false, true},
         // Past a trailer standing in the driving lane, in the lane beyond it.
