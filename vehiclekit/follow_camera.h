@@ -34,7 +34,7 @@ class FollowCamera : public Component {
 public:
     static constexpr float kTrailerDistance = 13.0f;  // m, third-person with a trailer hitched
     static constexpr float kTrailerHeight = 5.0f;     // m, at least
-    static constexpr float kOverTheLoad = 1.5f;       // m the view stands above a trailer's top
+    static constexpr float kOverTheLoad = 2.5f;       // m the view stands above a trailer's top
 
     Handle<GameObject> target;       // the vehicle followed; see SetTarget
     float defaultDistance = 8.0f;    // m behind the target, third-person, no trailer
@@ -65,12 +65,12 @@ public:
     // and faster it leans the other way, out of the turn and away from the trailer
     // cutting in, so the cab's nose and the road it turns into stay in sight.
     float trailerShare = 0.3f;          // stopped
-    float towLeadShare = -0.25f;        // driving forwards at towLeadSpeed and faster
+    float towLeadShare = -0.6f;         // driving forwards at towLeadSpeed and faster
     float towLeadSpeed = 4.0f;          // m/s
     float trailerReverseShare = 0.7f;   // reversing: watch where the trailer goes
     // The heading the view swings to runs this many seconds of the rig's turning ahead,
     // making up for the glide, so the view does not trail behind in a turn.
-    float turnLead = 0.45f;             // s
+    float turnLead = 0.8f;              // s
     bool avoidObstacles = true;      // third-person: come in front of walls between rig and view
     float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface
     bool hitchView = true;           // reversing without a trailer brings the hitch view

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/physics_quality/rig_scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "vehiclekit/follow_camera.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh::test {
 namespace {
@@ -43,6 +46,98 @@ TEST_F(FollowCameraRigTest, ViewSwingsOutTowardsATrailerAtAnAngle) {
         StepSeconds(3.0);
         EXPECT_NEAR(CameraAcross(), 0.0f, 0.3f) << "back behind the lone truck";
     }
+}
+
+// Is `p` inside a 16:9 view of `fov` degrees (vertical) from `eye`, with a margin?
+bool InView(const GameObject& eye, float fov, glm::vec3 p) {
+    const glm::vec3 local = glm::inverse(eye.Rotation()) * (p - eye.Position());
+    if (local.z <= 0.1f) return false;
+    const float t = std::tan(glm::radians(fov) * 0.5f) * 0.92f;
+    return std::abs(local.y / local.z) < t && std::abs(local.x / local.z) < t * 16.0f / 9.0f;
+}
+
+// Does the segment a-b pass through the box lo..hi (all in one space)?
+bool Crosses(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi) {
+    float t0 = 0.0f, t1 = 1.0f;
+    const glm::vec3 d = b - a;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-6f) {
+            if (a[k] < lo[k] || a[k] > hi[k]) return false;
+            continue;
+        }
+        float u = (lo[k] - a[k]) / d[k], v = (hi[k] - a[k]) / d[k];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Towing a tall load round a 90° junction turn, either way, the third-person view keeps
+// the cab's nose and the road it turns into in sight; from a second into the turn, when
+// the view has swung out of it, the load never stands between the view and the cab's
+// outer front corner.
+TEST_F(FollowCameraRigTest, TowingRoundAJunctionTheViewKeepsTheNoseAndTheRoadAheadInSight) {
+    auto& cam = camera->gameObject().AddComponent<Camera>();
+    cam.fieldOfView = 60.0f;
+    VehicleKitHooks::isTrailerAttached = [] { return true; };
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0 ? "right turn" : "left turn");
+        for (auto& r : scene().Roots())
+            if (r.get() != truck && r->name != "Ground" && r.get() != &camera->gameObject()) engine.Destroy(*r);
+        truck->SetPositionAndRotation({0.0f, 0.6f, 0.0f}, glm::quat(1, 0, 0, 0));
+        StepSeconds(0.5);
+        GameObject& trailer = TrailerBehind(*truck, "RigAssets/HouseContainerTrailer3");
+        StepSeconds(0.5);
+        Hitch(*truck, trailer);
+        camera->AdjustCameraForTrailer();
+        auto& c = Controller(*truck);
+        // The load's box, in the trailer's space.
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        std::vector<MeshRenderer*> meshes;
+        trailer.GetComponentsInChildren<MeshRenderer>(meshes);
+        for (const MeshRenderer* r : meshes) {
+            const glm::mat4 m = glm::inverse(trailer.WorldMatrix()) * r->gameObject().WorldMatrix();
+            for (int k = 0; k < 8; ++k) {
+                const glm::vec3 a = r->mesh->boundsMin(), b = r->mesh->boundsMax();
+                const glm::vec3 p = glm::vec3(m * glm::vec4((k & 1) ? b.x : a.x, (k & 2) ? b.y : a.y, (k & 4) ? b.z : a.z, 1.0f));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+        }
+        lo.y = 0.3f;  // the deck and what stands on it, not the wheels
+        const float startYaw = Yaw(*truck);
+        int frames = 0, noseHidden = 0, noseOut = 0, roadOut = 0;
+        bool turning = false, done = false;
+        RunFor(40.0f, [&] {
+            const float kmh = c.SpeedKmh();
+            const float turned = std::abs(Yaw(*truck) - startYaw);
+            if (!turning && truck->Position().z > 40.0f) turning = true;
+            if (turned > glm::radians(88.0f)) done = true;
+            c.input.throttle = std::clamp((18.0f - kmh) * 0.2f, 0.0f, 1.0f);
+            c.input.steer = turning && !done ? side * 0.75f : 0.0f;
+            if (!turning || done) return;
+            ++frames;
+            const glm::vec3 nose = truck->TransformPoint({-side * 1.1f, 2.6f, 3.2f});  // the outer front corner
+            const glm::vec3 road = truck->TransformPoint({0.0f, 0.0f, 18.0f});
+            const GameObject& eye = camera->gameObject();
+            if (!InView(eye, cam.fieldOfView, nose)) ++noseOut;
+            if (!InView(eye, cam.fieldOfView, road)) ++roadOut;
+            if (Crosses(trailer.InverseTransformPoint(eye.Position()), trailer.InverseTransformPoint(nose), lo, hi))
+            {
+                // The view swings out over the first second of the turn.
+                if (float(frames) * float(Step()) > 1.0f) ++noseHidden;
+            }
+        });
+        ASSERT_TRUE(done) << "never made the turn";
+        ASSERT_GT(frames, 100);
+        EXPECT_EQ(noseOut, 0);
+        EXPECT_EQ(roadOut, 0);
+        EXPECT_EQ(noseHidden, 0) << "the load hid the nose";
+        Detach(trailer);
+    }
+    VehicleKitHooks::isTrailerAttached = nullptr;
 }
 
 }  // namespace

@@ -95,6 +95,35 @@ TEST_F(Hitching, GuideTurnsGreenExactlyInsideTheCatchWindow) {
 
 // Reversing towards a trailer brings the hitch view; driving on gives the usual view
 // back. A hitch shows the banner and the goal arrow turns to the delivery zone.
+// Stopping at a red light: Down brakes the truck to a stop and, held on, keeps it there
+// with the view looking ahead. Let go and pressed again it reverses; the view turns round
+// only once the truck has really been rolling backwards for half a second.
+TEST_F(Hitching, DownHeldAtAStandstillKeepsTheViewForwardUntilTheTruckReallyBacks) {
+    Load();
+    Step(0.5);
+    Hold(VehicleControl::Accelerator, 4.0);
+    ASSERT_GT(Controller().SpeedKmh(), 8.0f);
+    Controls().Press(VehicleControl::Brake);
+    for (int i = 0; i < 100; ++i) {  // 10 s: braking to a stop, then waiting at the light
+        Step(0.1);
+        EXPECT_FALSE(Camera().InHitchView()) << "at " << i * 0.1 << " s";
+        EXPECT_GT(Controller().Speed(), -0.05f) << "rolled back at " << i * 0.1 << " s";
+    }
+    Controls().Release(VehicleControl::Brake);
+    Step(0.3);
+    // A fresh press reverses; the view waits for half a second of rolling back.
+    Controls().Press(VehicleControl::Brake);
+    float backing = 0.0f;
+    for (int i = 0; i < 60 && !Camera().HitchViewWanted(); ++i) {
+        Step(0.05);
+        if (Controller().Speed() < -0.3f) backing += 0.05f;
+    }
+    Controls().Release(VehicleControl::Brake);
+    EXPECT_TRUE(Camera().HitchViewWanted());
+    EXPECT_GE(backing, 0.45f);
+    EXPECT_LT(Controller().Speed(), -0.3f);
+}
+
 TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
     Load();
     GameObject& trailer = Trailer(0);
