@@ -34,7 +34,7 @@ class FollowCamera : public Component {
 public:
     static constexpr float kTrailerDistance = 13.0f;  // m, third-person with a trailer hitched
     static constexpr float kTrailerHeight = 5.0f;     // m, at least
-    static constexpr float kOverTheLoad = 2.5f;       // m the view stands above a trailer's top
+    static constexpr float kOverTheLoad = 1.5f;       // m the view stands above a trailer's top
 
     Handle<GameObject> target;       // the vehicle followed; see SetTarget
     float defaultDistance = 8.0f;    // m behind the target, third-person, no trailer

@@ -10,6 +10,9 @@ public:
     bool useSteeringWheel = false;  // steer with the on-screen wheel
     bool useAccelerometer = false;  // steer by tilting the device (wins over the wheel)
     bool touchControls = true;      // vehicles that accept player control take the on-screen controls
+    // Backing with a trailer, the wheel asks for the hitch angle and the truck steers to
+    // hold it (off: the wheel steers the truck as when driving forwards).
+    bool trailerBackingAssist = true;
 
     // The settings of the running engine.
     static KitSettings& Instance();

@@ -31,7 +31,9 @@ public:
     VehicleTuning tuning;
     DriverInput input;
     bool acceptsPlayerInput = false;  // decided by the game's onEnabled hook
-    bool reversingAssist = true;      // hold a trailer straight while reversing
+    // Backing with a trailer: the wheel asks for the hitch angle (straight when centred)
+    // and the truck steers to reach and hold it, never folding the rig.
+    bool reversingAssist = true;
     // A lower reverse speed for now (m/s; the tuning's own when higher): backing onto a
     // trailer goes at a crawl.
     float reverseSpeedCap = 1e9f;

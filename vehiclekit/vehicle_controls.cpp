@@ -278,7 +278,7 @@ void VehicleControls::Update() {
 
     if (VehicleController* c = Registered(); c && c->acceptsPlayerInput) {
         c->input = output_;
-        c->reversingAssist = reversingAssist;
+        c->reversingAssist = reversingAssist && KitSettings::Instance().trailerBackingAssist;
     }
 }
 

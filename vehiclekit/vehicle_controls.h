@@ -45,7 +45,9 @@ enum class VehicleControl { Accelerator, Brake, Left, Right, HandBrake, Count };
 
 class VehicleControls : public Component {
 public:
-    bool reversingAssist = true;      // passed on to the controller: hold a trailer straight when reversing
+    // Passed on to the controller with KitSettings' trailerBackingAssist: backing a
+    // trailer, the wheel steers where the trailer goes.
+    bool reversingAssist = true;
     bool buildWidgets = true;         // make the on-screen widgets when woken
     // Keys and buttons ask for full lock within a quarter of a second and let go as
     // quickly; how fast the road wheels follow, and how far they go, is the truck's own

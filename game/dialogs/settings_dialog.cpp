@@ -2,15 +2,22 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "vehiclekit/kit_settings.h"
 
 namespace hh {
 
 void SettingsDialog::OnEnable() {
+    ShowBackingAssist();
     if (placed_) return;
     placed_ = true;
     const KitSettings& kit = KitSettings::Instance();
     PlaceHighlighter(kit.useAccelerometer ? kAccelerometerX : kit.useSteeringWheel ? kSteeringX : kButtonsX);
+}
+
+void SettingsDialog::ShowBackingAssist() {
+    if (Text* t = backingAssistLabel.get())
+        t->text = KitSettings::Instance().trailerBackingAssist ? backingAssistOnText : backingAssistOffText;
 }
 
 void SettingsDialog::PlaceHighlighter(float x) {
@@ -42,6 +49,9 @@ void SettingsDialog::Buttons(const std::string& name) {
         PlaceHighlighter(kAccelerometerX);
         kit.useSteeringWheel = false;
         kit.useAccelerometer = true;
+    } else if (name == "BackingAssist") {
+        kit.trailerBackingAssist = !kit.trailerBackingAssist;
+        ShowBackingAssist();
     } else if (name == "Ok") {
         gameObject().SetActive(false);
     }

@@ -7,6 +7,9 @@
 // a restarted or later game keeps it, a new start of the program begins with the kit's
 // default); the on-screen controls follow it from the next frame.
 //
+// "BackingAssist" turns the trailer-backing assist on and off (kept like the steering
+// style); its label says which, with backingAssistOnText or backingAssistOffText.
+//
 // A highlighter sits behind the chosen option, at x = −170, 0 or 180 in its parent
 // panel. The first showing in a scene places it for the style in force; every style
 // button moves it. While the game runs (time scale above 0.5) it slides there over
@@ -21,6 +24,7 @@
 namespace hh {
 
 class RectTransform;
+class Text;
 
 class SettingsDialog : public Component {
 public:
@@ -32,6 +36,9 @@ public:
     Handle<RectTransform> backGroundRectTrans;  // the panel's background
     Handle<RectTransform> highLighter;          // behind the chosen option
     std::vector<Handle<RectTransform>> controllersPosition;  // the option places, if the layout gives them
+    Handle<Text> backingAssistLabel;
+    std::string backingAssistOnText = "Trailer backing assist: on";
+    std::string backingAssistOffText = "Trailer backing assist: off";
 
     // "Steering", "Buttons", "Accelerometer": place the highlighter, then write the
     // steering-wheel flag and the accelerometer flag. "Ok": hide the panel at once.
@@ -42,6 +49,7 @@ public:
 
 private:
     void PlaceHighlighter(float x);
+    void ShowBackingAssist();
 
     bool placed_ = false;  // the first showing placed the highlighter
 };

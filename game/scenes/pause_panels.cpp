@@ -125,12 +125,12 @@ void DrawTiltedPhone(GameObject& art) {
 void BuildSettings(GameObject& canvas, PausePanels& out) {
     GameObject& root = Fill(canvas, "SettingsDialog");
     Paint(root, glm::vec4(0.0f, 0.0f, 0.0f, 0.35f), 0.0f);
-    const glm::vec2 size(660.0f, 440.0f);
+    const glm::vec2 size(660.0f, 520.0f);
     GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), size, glm::vec2(0.0f));
     Paint(background, glm::vec4(glm::vec3(kNavy), 1.0f), 36.0f);  // opaque: the menu beneath does not show through
     Header(background, size.x, MenuText("controls"));
 
-    GameObject& row = Box(background, "Options", glm::vec2(0.5f), glm::vec2(580.0f, 200.0f), glm::vec2(0.0f, 10.0f));
+    GameObject& row = Box(background, "Options", glm::vec2(0.5f), glm::vec2(580.0f, 200.0f), glm::vec2(0.0f, 40.0f));
     // Drawn first: the chosen option's face sits on it, edged in gold, with a tick in
     // its corner (the focus ring is a white outline: the two never look alike).
     GameObject& highlighter = Box(row, "HighLighter", glm::vec2(0.5f), glm::vec2(170.0f, 184.0f), glm::vec2(0.0f));
@@ -160,12 +160,19 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
     GameObject& tick = menu_widgets::ChoiceTick(highlighter);
     tick.GetComponent<RectTransform>()->anchoredPosition = glm::vec2(4.0f);
     tick.SetActive(true);
-    Button& ok = WideButton(background, "Ok", -160.0f, kGreen, "check", MenuText("ok"), 240.0f);
+    // The trailer-backing assist, on or off: the label says which.
+    const std::string assistOn = MenuText("backing_assist_on"), assistOff = MenuText("backing_assist_off");
+    Button& assist = WideButton(background, "BackingAssist", -112.0f, kSlate, "wheel", assistOn, 580.0f);
+    buttons.push_back(&assist);
+    Button& ok = WideButton(background, "Ok", -204.0f, kGreen, "check", MenuText("ok"), 240.0f);
     buttons.push_back(&ok);
 
     SettingsDialog& dialog = root.AddComponent<SettingsDialog>([&](SettingsDialog& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
         d.highLighter = Handle<RectTransform>(highlighter.GetComponent<RectTransform>());
+        d.backingAssistLabel = Handle<Text>(assist.gameObject().FindChild("Label")->GetComponent<Text>());
+        d.backingAssistOnText = assistOn;
+        d.backingAssistOffText = assistOff;
     });
     for (Button* b : buttons) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);

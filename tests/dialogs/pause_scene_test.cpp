@@ -21,6 +21,7 @@
 #include "game/state/game_manager.h"
 #include "game/maps/large_map.h"
 #include "vehiclekit/kit_settings.h"
+#include "engine/ui/text.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_controls.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
@@ -131,6 +132,35 @@ TEST_F(PauseSceneTest, EscapeThenTheSteeringWheelStyleThenADraggedWheelSteersThe
     const float byKey = TurnWhileDriving(3.0);
     input->ReleaseKey(Key::Right);
     EXPECT_GT(byWheel * byKey, 0.0f) << byWheel << " by the wheel, " << byKey << " by the key";
+}
+
+// The trailer-backing assist is switched in the settings panel; its label says which,
+// the truck's controller follows on resuming, and a restarted game keeps the choice.
+TEST_F(PauseSceneTest, TheBackingAssistIsSwitchedInTheSettingsAndKeptAcrossARestart) {
+    auto label = [&] { return engine.Find("BackingAssist")->FindChild("Label")->GetComponent<Text>()->text; };
+    input->TapKey(Key::Escape);
+    Step(0.5);
+    Click("Settings");
+    ASSERT_TRUE(Shown("BackingAssist"));
+    const std::string on = label();
+    Click("BackingAssist");
+    EXPECT_FALSE(KitSettings::Instance().trailerBackingAssist);
+    EXPECT_NE(label(), on);
+    Click("Ok");
+    Click("Resume");
+    Step(0.5);
+    EXPECT_FALSE(Truck().GetComponent<VehicleController>()->reversingAssist);
+
+    engine.LoadScene("GamePlay");
+    Step(1.0);
+    EXPECT_FALSE(Truck().GetComponent<VehicleController>()->reversingAssist);
+    input->TapKey(Key::Escape);
+    Step(0.5);
+    Click("Settings");
+    EXPECT_NE(label(), on) << "shown off after the restart";
+    Click("BackingAssist");
+    EXPECT_TRUE(KitSettings::Instance().trailerBackingAssist);
+    EXPECT_EQ(label(), on);
 }
 
 TEST_F(PauseSceneTest, TheMapKeyWaitsWhileTheHowToPlayOrThePauseMenuIsUp) {
