@@ -81,7 +81,7 @@ bool Crosses(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi) {
 TEST_F(FollowCameraRigTest, TowingRoundAJunctionTheViewKeepsTheNoseAndTheRoadAheadInSight) {
     auto& cam = camera->gameObject().AddComponent<Camera>();
     cam.fieldOfView = 60.0f;
-    VehicleKitHooks::isTrailerAttached = [] { return true; };
+    VehicleKitHooks::Of(engine).isTrailerAttached = [] { return true; };
     for (float side : {1.0f, -1.0f}) {
         SCOPED_TRACE(side > 0 ? "right turn" : "left turn");
         for (auto& r : scene().Roots())
@@ -137,7 +137,7 @@ TEST_F(FollowCameraRigTest, TowingRoundAJunctionTheViewKeepsTheNoseAndTheRoadAhe
         EXPECT_EQ(noseHidden, 0) << "the load hid the nose";
         Detach(trailer);
     }
-    VehicleKitHooks::isTrailerAttached = nullptr;
+    VehicleKitHooks::Of(engine).isTrailerAttached = nullptr;
 }
 
 }  // namespace
