@@ -91,16 +91,22 @@ TEST_F(Reversing, TheAssistHoldsTheHitchAngleTheWheelAsksForAndNeverFoldsTheRig)
                 c.input.steer = steer;
             };
         };
+        // The rig folds at a crawl: the time it takes to come within 3 degrees of the
+        // asked angle, then the worst it strays from 5 s after that on.
         float worst = 0.0f, worstHeld = 0.0f;
-        float elapsed = 0.0f;
+        float elapsed = 0.0f, reached = -1.0f;
         RunFor(25.0f, [&] {
             reverse(k.steer)();
             const float a = glm::degrees(c.Articulation());
             worst = std::max(worst, std::abs(a));
             // The articulation's + is the tail to -x, the wheel's + the tail to +x.
-            if (elapsed > 12.0f) worstHeld = std::max(worstHeld, std::abs(-a - asked));
+            const float error = std::abs(-a - asked);
+            if (reached < 0.0f && error < 3.0f) reached = elapsed;
+            if (reached >= 0.0f && elapsed > reached + 5.0f) worstHeld = std::max(worstHeld, error);
             elapsed += float(Step());
         });
+        EXPECT_GE(reached, 0.0f) << "never reached the asked angle";
+        EXPECT_LT(reached, 12.0f);
         EXPECT_LT(worstHeld, 3.0f);
         EXPECT_LT(worst, c.tuning.reversingAssistFoldLimit);
         if (std::abs(asked) > 10.0f) {
