@@ -52,7 +52,7 @@ public:
     float lineUpDistance = 20.0f;   // m ahead of the hitch where the fifth wheel stops
     float reverseSpeed = 2.2f;      // m/s backing onto the hitch, slowing near it
     float towAverageSpeed = 10.5f;  // m/s expected over a tow, for choosing a trailer
-    float towTimeMargin = 28.0f;    // s kept in hand when choosing a trailer (pulling in, parking, 3 s hold)
+    float towTimeMargin = 36.0f;    // s kept in hand when choosing a trailer (pulling in, parking, 3 s hold, a red light or two)
     int trailerChoice = -1;         // start point 0..2 to take; -1: the best-paying one it can tow in time
     bool obeySignals = true;        // stops at red and amber (towing, only with time in hand)
     float hurryMargin = 60.0f;      // s in hand below which a tow goes on through red, yielding to cars
