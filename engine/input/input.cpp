@@ -1,5 +1,8 @@
 #include "engine/input/input.h"
 
+#include "engine/ui/button.h"
+#include "engine/ui/focus_scope.h"
+
 #include <algorithm>
 
 namespace hh {
@@ -58,10 +61,29 @@ void Input::BeginFrame(Engine& engine) {
     if (dispatchUiFocus) DispatchFocus(engine);
 }
 
+void Input::FocusOpenedPanel(Engine& engine) {
+    std::vector<Handle<FocusScope>>& opened = engine.Session<ui::OpenedScopes>().scopes;
+    if (opened.empty()) return;
+    // A panel that came up while the player is on the keys or the pad (or has touched
+    // nothing yet) rings its first button at once: the first Enter presses it. The newest
+    // panel wins; one already focused keeps its ring.
+    if (!pointerLast_ && !focus_.Focused())
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+            const FocusScope* scope = it->get();
+            hh::Button* first = scope && scope->IsActiveAndEnabled() ? scope->firstFocus.get() : nullptr;
+            if (first && first->gameObject().ActiveInHierarchy() && first->interactable) {
+                focus_.Focus(*first);
+                break;
+            }
+        }
+    opened.clear();
+}
+
 void Input::DispatchFocus(Engine& engine) {
     // The player is on the mouse or a touch screen again: no focus ring.
     for (const Finger& f : fingers_)
         if (f.down) focus_.Clear();
+    FocusOpenedPanel(engine);
     focus_.Refresh(engine);
 
     // A key the navigator used reads as not pressed for the rest of the frame (held

@@ -159,6 +159,7 @@ private:
     Finger* FindFinger(int index);
     void Apply(const Event& e, std::vector<std::pair<bool, Finger>>& fired);
     void Fire(const std::vector<std::pair<bool, Finger>>& fired);
+    void FocusOpenedPanel(Engine& engine);
     void DispatchFocus(Engine& engine);
 
     std::array<Button, static_cast<size_t>(Key::Count)> keys_{};

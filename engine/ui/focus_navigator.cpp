@@ -11,6 +11,12 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
 
+namespace hh {
+
+void FocusScope::OnEnable() { engine().Session<ui::OpenedScopes>().scopes.push_back(Handle<FocusScope>(*this)); }
+
+}  // namespace hh
+
 namespace hh::ui {
 
 struct Candidate {

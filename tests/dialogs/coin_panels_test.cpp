@@ -164,9 +164,7 @@ TEST_F(CoinPanelsTest, UnknownButtonNamesChangeNothing) {
 
 TEST_F(CoinPanelsTest, KeyboardWorksThePanelFromPlusAndEscapeCancels) {
     SetCoins(1000);
-    OpenFuel();
-    Tap(Key::Return);  // shows the focus, on "Plus"
-    EXPECT_EQ(AmountText(), "0");
+    OpenFuel();  // from the keys: the ring stands on "Plus" at once
     Tap(Key::Return);
     Tap(Key::Return);
     EXPECT_EQ(AmountText(), "200");

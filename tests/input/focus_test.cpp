@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -253,4 +255,42 @@ TEST_F(FocusTest, EscapeAndBClosePanelsThatAskForIt) {
 }
 
 }  // namespace
+// A panel with a chosen first button that comes up while the player is on the keys (or
+// has touched nothing yet) rings that button at once, so the first Enter presses it; after
+// the mouse or a finger it shows no ring until a key is pressed.
+TEST_F(FocusTest, APanelOpenedFromTheKeysRingsItsFirstButtonAtOnce) {
+    panel->AddComponent<FocusScope>([&](FocusScope& f) {
+        f.firstFocus = Handle<Button>(panel->FindChild("D")->GetComponent<Button>());
+    });
+    struct Case {
+        const char* lastInput;
+        std::function<void()> use;
+        const char* ringAtOpen;
+        std::vector<std::string> firstEnterPresses;
+    };
+    const Case cases[] = {
+        {"nothing yet", [] {}, "D", {"D"}},
+        {"a key", [&] { Tap(Key::W); }, "D", {"D"}},
+        {"a finger", [&] {
+             input.FingerDown(0, {5, 5});
+             StepFrames(1);
+             input.FingerUp(0, {5, 5});
+             StepFrames(1);
+         }, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastInput);
+        c.use();
+        clicked.clear();
+        panel->SetActive(true);
+        StepFrames(1);
+        EXPECT_EQ(Focused(), c.ringAtOpen);
+        Tap(Key::Return);
+        EXPECT_EQ(clicked, c.firstEnterPresses);
+        panel->SetActive(false);
+        StepFrames(1);
+        input.Focus().Clear();
+    }
+}
+
 }  // namespace hh

@@ -184,7 +184,8 @@ TEST_F(HowToPlayTest, TheControlsShownAreTheDeviceThePlayerLastUsed) {
     };
     const Case cases[] = {
         {"nothing used yet", [] {}, "\u2191\nW", "\u2193\nS", "", true, ""},
-        {"a pad button", [&] { input.PressButton(GamepadButton::South); }, "RT", "LT", "", false, "L"},
+        // A shoulder button: A would press "Got it", which the ring stands on from the start.
+        {"a pad button", [&] { input.PressButton(GamepadButton::LeftShoulder); }, "RT", "LT", "", false, "L"},
         {"a finger", [&] { input.FingerDown(1, {5.0f, 5.0f}); input.FingerUp(1, {5.0f, 5.0f}); }, "", "", "up", false, ""},
         {"a key", [&] { input.TapKey(Key::W); }, "\u2191\nW", "\u2193\nS", "", true, ""},
     };
