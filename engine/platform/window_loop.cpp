@@ -1,7 +1,7 @@
 #include "engine/platform/window_loop.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Texture set-up shared by the renderer's own pictures (the scene's, the interface's,
 // the shadow maps, the glyph atlas). Needs a current GL context.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 namespace hh {
 
@@ -20,9 +20,9 @@ inline GLuint NewClampedTexture(GLint filter) {
 }
 
 // A picture drawn off the window: a texture in the window's own byte order (blue,
-// green, red, alpha: asked for by handing the driver that layout), so putting it onto
-// the window needs no reordering of bytes and a software rasteriser copies and blends
-// it by its fast path; with a depth buffer when asked.
+// green, red, alpha: asked for by handing the driver that layout, gl::kPictureLayout),
+// so putting it onto the window needs no reordering of bytes and a software rasteriser
+// copies and blends it by its fast path; with a depth buffer when asked.
 struct PictureTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
@@ -36,7 +36,7 @@ struct PictureTarget {
         fresh = true;
         color = NewClampedTexture(filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, gl::kPictureLayout, GL_UNSIGNED_BYTE, nullptr);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);

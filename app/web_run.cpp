@@ -1,0 +1,224 @@
+// The game in a browser page: the same window, renderer, input and game as on the
+// desktop, with the frames handed out by the browser (requestAnimationFrame) instead of
+// a loop of the program's own. RunWindowed sets everything up, registers the frame
+// callback and returns; each call of the callback is one pass of the desktop loop:
+// events, one engine step, the picture shown by the browser when the call returns.
+//
+// With --autopilot the page plays the missions itself, one after another, and logs
+// each delivery to the browser's console as the headless runs print it
+// ("delivered mission=0 reward=1000 time=01:42").
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_options.h"
+#include "engine/core/engine.h"
+#include "engine/input/sdl_input.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/app_focus.h"
+#include "engine/render/font_locator.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/graphics_quality.h"
+#include "engine/render/render_window.h"
+#include "engine/store/user_settings.h"
+#include "game/autopilot/autopilot_session.h"
+#include "game/autopilot/autopilot_spectator.h"
+#include "game/gameplay/game_handler.h"
+#include "game/scenes/game_boot.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/world_models.h"
+#include "game/state/game_manager.h"
+#include "game/state/graphics_setting.h"
+
+namespace hh {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Shown(const Handle<GameObject>& go) { return go && go->ActiveInHierarchy(); }
+
+// Logs what the autopilot achieves in the page, one line per mission's end.
+class MissionLog {
+public:
+    void Tick(Engine& engine) {
+        if (engine.ActiveSceneName() != kGamePlaySceneName) {
+            handler_ = {};
+            return;
+        }
+        if (!handler_) handler_ = Handle<GameHandler>(engine.FindObjectOfType<GameHandler>());
+        GameHandler* h = handler_.get();
+        if (!h) return;
+        const GameManager& gm = GameManager::Instance();
+        const bool completed = Shown(h->missionCompleteDialog);
+        if (completed && !wasCompleted_) {
+            AutopilotEvent e;
+            e.kind = AutopilotEvent::Kind::Delivered;
+            e.mission = gm.mission_no;
+            e.reward = gm.mission_reward;
+            e.time = gm.end_mission_time;
+            std::printf("%s\n", e.Line().c_str());
+        }
+        wasCompleted_ = completed;
+        const bool failed = Shown(h->missionFailedDialog);
+        if (failed && !wasFailed_) std::printf("failed mission=%d\n", gm.mission_no);
+        wasFailed_ = failed;
+    }
+
+private:
+    Handle<GameHandler> handler_;
+    bool wasCompleted_ = false, wasFailed_ = false;
+};
+
+// Everything the frames need, alive from RunWindowed until the game ends.
+struct WebGame {
+    AppOptions options;
+    FontFile font;
+    std::unique_ptr<RenderWindow> window;
+    std::unique_ptr<Engine> engine;
+    SdlInput* input = nullptr;
+    GlRenderer* renderer = nullptr;
+    std::optional<AutopilotSpectator> spectator;
+    std::optional<MissionLog> missionLog;
+    Clock::time_point last = Clock::now();
+    Clock::time_point due{};  // when the next frame may be stepped under a frame cap
+    bool firstFrame = true;
+};
+
+WebGame* g_game = nullptr;
+
+void EndGame() {
+    emscripten_cancel_main_loop();
+    delete g_game;  // the store and settings are written and kept by now
+    g_game = nullptr;
+    SDL_Quit();
+    std::printf("hitchhaul: the game has ended; reload the page to play again\n");
+}
+
+void Frame() {
+    WebGame& g = *g_game;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        g.window->HandleEvent(e);
+        g.input->HandleEvent(e);
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) g.renderer->ToggleStats();
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                g.input->SetWindowSize(g.window->Width(), g.window->Height());
+            g.renderer->Invalidate();
+        }
+    }
+    AppFocus::Set(g.window->HasFocus() && !g.window->Minimised());
+    if (g.engine->QuitRequested()) {
+        EndGame();
+        return;
+    }
+    const auto now = Clock::now();
+    // The browser calls at the display's rate; a preset's frame cap (or --max-fps)
+    // leaves calls out, on a steady beat.
+    const int cap = g.options.maxFps > 0 ? g.options.maxFps : GraphicsQuality::Current().frameCap;
+    if (cap > 0) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
+        // A call up to a quarter of a period early counts as on time: the display's
+        // beat and the cap's never line up exactly.
+        if (now + period / 4 < g.due) return;
+        g.due = std::max(g.due + period, now);
+    }
+    // A hidden tab gets no frames; the gap it leaves reaches the game as one short step.
+    const double dt = std::clamp(std::chrono::duration<double>(now - g.last).count(), 0.0, 0.1);
+    g.last = now;
+    g.engine->Step(dt);
+    if (g.spectator) g.spectator->Tick(*g.engine);
+    if (g.missionLog) g.missionLog->Tick(*g.engine);
+    if (g.firstFrame) {
+        g.firstFrame = false;
+        EM_ASM({
+            if (Module["gameStarted"]) Module["gameStarted"]();
+        });
+    }
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+    auto game = std::make_unique<WebGame>();
+    WebGame& g = *game;
+    g.options = options;
+    try {
+        g.font = FontLocator::Find(options.font);
+        const GlyphAtlas probe(g.font, 16);
+    } catch (const FontError& e) {
+        std::fprintf(stderr, "hitchhaul: %s\n", e.what());
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "hitchhaul: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    UserSettings::Open(options.dataDir);
+    // The page's canvas: as large as the page lays it out, following it when the page
+    // is resized or turned.
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    WindowSettings settings;
+    settings.width = cssW > 0 ? int(cssW) : options.width;
+    settings.height = cssH > 0 ? int(cssH) : options.height;
+    settings.resizable = true;
+    try {
+        g.window = std::make_unique<RenderWindow>(settings);
+    } catch (const WindowError& e) {
+        std::fprintf(stderr, "hitchhaul: %s\n", e.what());
+        return 1;
+    }
+    g.engine = std::make_unique<Engine>();
+    Engine& engine = *g.engine;
+    g.input = &engine.AddSystem<SdlInput>();
+    g.input->SetWindowSize(g.window->Width(), g.window->Height());
+    BootOptions boot;
+    boot.dataDir = options.dataDir;
+    boot.headless = false;
+    boot.mute = options.mute;
+    boot.simulateAds = options.simulateAds;
+    BootGame(engine, boot);
+
+    g.renderer = &engine.AddSystem<GlRenderer>(*g.window, g.font);
+    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    graphics_setting::Restore(glRenderer ? glRenderer : "");
+    if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
+    g.renderer->SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
+        auto* rb = go.GetComponent<RigidBody>();
+        if (!rb || rb->isKinematic || !rb->InWorld()) return false;
+        p = rb->InterpolatedPosition();
+        r = rb->InterpolatedRotation();
+        return true;
+    });
+    if (!engine.HasScene(kShowcaseSceneName))
+        engine.RegisterScene(kShowcaseSceneName, [](Scene& s) { BuildShowcaseScene(s); });
+    std::string scene = options.scene;
+    if (!engine.HasScene(scene)) {
+        std::fprintf(stderr, "hitchhaul: no scene \"%s\"; showing \"%s\"\n", scene.c_str(), kShowcaseSceneName);
+        scene = kShowcaseSceneName;
+    }
+    if (options.missionGiven) GameManager::Instance().mission_no = options.mission;
+    if (scene != "MainMenu") GameManager::Instance().isFromMainMenu = false;
+    engine.LoadScene(scene);
+    if (options.autopilot) {
+        g.spectator.emplace();
+        g.missionLog.emplace();
+    }
+    g_game = game.release();
+    // 0: at the browser's own frame rate. The call returns; the page's frames go on.
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
+
+}  // namespace hh
