@@ -55,28 +55,35 @@ public:
             handler_ = {};
             return;
         }
-        if (!handler_) handler_ = Handle<GameHandler>(engine.FindObjectOfType<GameHandler>());
+        if (!handler_) {
+            handler_ = Handle<GameHandler>(engine.FindObjectOfType<GameHandler>());
+            mission_ = GameManager::Instance().mission_no;
+        }
         GameHandler* h = handler_.get();
         if (!h) return;
         const GameManager& gm = GameManager::Instance();
         const bool completed = Shown(h->missionCompleteDialog);
+        const bool failed = Shown(h->missionFailedDialog);
+        // A delivery opens the next mission in the same step that shows the panel:
+        // the mission played is the one of the frame before.
         if (completed && !wasCompleted_) {
             AutopilotEvent e;
             e.kind = AutopilotEvent::Kind::Delivered;
-            e.mission = gm.mission_no;
+            e.mission = mission_;
             e.reward = gm.mission_reward;
             e.time = gm.end_mission_time;
             std::printf("%s\n", e.Line().c_str());
         }
+        if (failed && !wasFailed_) std::printf("failed mission=%d\n", mission_);
         wasCompleted_ = completed;
-        const bool failed = Shown(h->missionFailedDialog);
-        if (failed && !wasFailed_) std::printf("failed mission=%d\n", gm.mission_no);
         wasFailed_ = failed;
+        if (!completed && !failed) mission_ = gm.mission_no;
     }
 
 private:
     Handle<GameHandler> handler_;
     bool wasCompleted_ = false, wasFailed_ = false;
+    int mission_ = 0;
 };
 
 // Everything the frames need, alive from RunWindowed until the game ends.

@@ -1,0 +1,221 @@
+// The browser build from the outside: serves build-web/site on a localhost port, opens
+// it in Debian's chromium (headless, software WebGL) through playwright-core, and checks
+// what a player would see: the menu drawn, a second tab refused, the save kept in the
+// browser's storage, and the autopilot (index.html?autopilot=0) delivering mission 0.
+//
+//   node tests/web/page_test.mjs BUILD_WEB_DIR
+//
+// Exits 77 (skipped) with a message where the web build, playwright-core or chromium
+// is missing; 0 when every check held; 1 otherwise.
+
+import fs from "node:fs";
+import http from "node:http";
+import { createRequire } from "node:module";
+import path from "node:path";
+import zlib from "node:zlib";
+
+const SKIP = 77;
+const buildDir = path.resolve(process.argv[2] || "build-web");
+const site = path.join(buildDir, "site");
+const chromiumPath = process.env.HH_CHROMIUM || "/usr/bin/chromium";
+
+function skip(why) {
+  console.log(`web page test skipped: ${why}`);
+  process.exit(SKIP);
+}
+
+if (!fs.existsSync(path.join(site, "hitchhaul.wasm"))) skip(`no web build in ${site} (run scripts/build-web)`);
+if (!fs.existsSync(chromiumPath)) skip(`no chromium at ${chromiumPath} (scripts/setup --web installs it)`);
+let chromium;
+try {
+  chromium = createRequire(path.join(buildDir, "node") + "/")("playwright-core").chromium;
+} catch {
+  skip(`playwright-core is not installed in ${path.join(buildDir, "node")} (scripts/build-web installs it)`);
+}
+
+// ---- a static server for the site ------------------------------------------------
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+  const file = path.join(site, name === "/" ? "index.html" : path.normalize(name));
+  if (!file.startsWith(site + path.sep)) {
+    res.writeHead(403).end();
+    return;
+  }
+  fs.readFile(file, (err, data) => {
+    if (err) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    res.end(data);
+  });
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const base = `http://127.0.0.1:${server.address().port}/index.html`;
+
+// ---- the picture: how many colours a screenshot holds ----------------------------
+// A small PNG reader for what chromium writes: 8-bit RGB or RGBA, not interlaced.
+function pngPixels(png) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < png.length) {
+    const len = png.readUInt32BE(pos);
+    const type = png.toString("latin1", pos + 4, pos + 8);
+    const body = png.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error("unexpected PNG layout");
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error(`unexpected PNG colour type ${body[9]}`);
+    } else if (type === "IDAT") {
+      idat.push(body);
+    }
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let p;
+      switch (filter) {
+        case 0: p = 0; break;
+        case 1: p = a; break;
+        case 2: p = b; break;
+        case 3: p = (a + b) >> 1; break;
+        case 4: {
+          const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+          p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+          break;
+        }
+        default: throw new Error(`unexpected PNG filter ${filter}`);
+      }
+      out[y * stride + x] = (v + p) & 255;
+    }
+  }
+  return { width, height, channels, data: out };
+}
+
+function colourCount(png) {
+  const { width, height, channels, data } = pngPixels(png);
+  const seen = new Set();
+  for (let i = 0; i < width * height; ++i) {
+    const o = i * channels;
+    seen.add((data[o] << 16) | (data[o + 1] << 8) | data[o + 2]);
+  }
+  return seen.size;
+}
+
+// ---- the checks --------------------------------------------------------------------
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+// Console lines of a page, with a way to wait for one that matches.
+function watch(page, name) {
+  const lines = [];
+  const waiters = [];
+  const add = (text) => {
+    lines.push(text);
+    if (/^(hitchhaul|delivered|failed)|shader|Aborted|error/i.test(text)) console.log(`  [${name}] ${text}`);
+    for (const w of waiters.slice()) {
+      if (w.re.test(text)) {
+        waiters.splice(waiters.indexOf(w), 1);
+        w.resolve(text);
+      }
+    }
+  };
+  page.on("console", (m) => add(m.text()));
+  page.on("pageerror", (e) => add(`page error: ${e.message}`));
+  return {
+    lines,
+    waitFor(re, ms) {
+      const found = lines.find((l) => re.test(l));
+      if (found) return Promise.resolve(found);
+      return new Promise((resolve) => {
+        const w = { re, resolve };
+        waiters.push(w);
+        setTimeout(() => {
+          const i = waiters.indexOf(w);
+          if (i >= 0) {
+            waiters.splice(i, 1);
+            resolve(null);
+          }
+        }, ms);
+      });
+    },
+  };
+}
+
+// Names of the files the page keeps in this browser's IndexedDB for the data folder.
+async function keptFiles(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open("/data");
+    open.onerror = () => resolve([]);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) return resolve([]);
+      const req = db.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+      req.onsuccess = () => resolve(req.result.map(String));
+      req.onerror = () => resolve([]);
+    };
+  }));
+}
+
+const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium refuses root otherwise
+const browser = await chromium.launch({ executablePath: chromiumPath, args });
+try {
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+
+  // The menu, drawn.
+  const first = await context.newPage();
+  const firstLog = watch(first, "menu");
+  const opened = Date.now();
+  await first.goto(base);
+  const started = await firstLog.waitFor(/^hitchhaul: first frame/, 60000);
+  check(started !== null, "the game draws its first frame");
+  if (started) console.log(`  first frame ${Date.now() - opened} ms after the page was asked for`);
+  await first.waitForTimeout(1500);
+  const colours = colourCount(await first.screenshot());
+  check(colours > 200, `the menu is drawn (${colours} colours on screen)`);
+  check(!firstLog.lines.some((l) => /shader .*\(|Aborted|page error/.test(l)), "no shader or page errors");
+
+  // A second tab of the same browser is refused while the first plays.
+  const second = await context.newPage();
+  const secondLog = watch(second, "second tab");
+  await second.goto(base);
+  const refused = await secondLog.waitFor(/already open in another tab/, 15000);
+  check(refused !== null && !secondLog.lines.some((l) => /first frame/.test(l)), "a second tab is refused");
+  await second.close();
+
+  // The first run's progress reached the browser's storage.
+  await first.waitForTimeout(1000);
+  const files = await keptFiles(first);
+  check(files.some((f) => /^\/data\/.+/.test(f)), `the data folder is kept in IndexedDB (${files.join(", ")})`);
+  await first.close();
+
+  // The autopilot plays mission 0 in the page and logs the delivery.
+  const pilot = await context.newPage();
+  const pilotLog = watch(pilot, "autopilot");
+  const t0 = Date.now();
+  await pilot.goto(`${base}?autopilot=0&quality=low`);
+  const line = await pilotLog.waitFor(/^(delivered|failed) mission=/, 420000);
+  check(line !== null && /^delivered mission=0 reward=[1-9][0-9]* time=[0-9]{2}:[0-9]{2}$/.test(line),
+        `the autopilot delivers mission 0 (${line ?? "nothing logged"}, ${Math.round((Date.now() - t0) / 1000)} s)`);
+  await pilot.close();
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures.length ? `${failures.length} web page checks failed` : "all web page checks held");
+process.exit(failures.length ? 1 : 0);
