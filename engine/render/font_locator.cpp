@@ -61,11 +61,13 @@ FontFile FontLocator::Find(const std::string& overridePath) {
         } else {
             throw FontError("font file " + overridePath + " cannot be read: " + std::strerror(errno));
         }
+#if !defined(__EMSCRIPTEN__)
         // fontconfig reads the file as the text drawing will: no face in it, no font.
         int faces = 0;
         FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(overridePath.c_str()), 0, nullptr, &faces);
         if (!face) throw FontError(overridePath + " is not a font: no typeface could be read from it");
         FcPatternDestroy(face);
+#endif
         return FontFile{overridePath, 0};
     }
 #if defined(__EMSCRIPTEN__)
