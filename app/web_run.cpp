@@ -109,6 +109,9 @@ void EndGame() {
     g_game = nullptr;
     SDL_Quit();
     std::printf("hitchhaul: the game has ended; reload the page to play again\n");
+    EM_ASM({
+        if (Module["gameEnded"]) Module["gameEnded"]();
+    });
 }
 
 void Frame() {
