@@ -103,6 +103,20 @@ function pngPixels(png) {
   return { width, height, channels, data: out };
 }
 
+// The share of pixels that differ (by more than a little) between two screenshots.
+function changedShare(pngA, pngB) {
+  const a = pngPixels(pngA), b = pngPixels(pngB);
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  let changed = 0;
+  for (let i = 0; i < a.width * a.height; ++i) {
+    const oa = i * a.channels, ob = i * b.channels;
+    const d = Math.abs(a.data[oa] - b.data[ob]) + Math.abs(a.data[oa + 1] - b.data[ob + 1]) +
+              Math.abs(a.data[oa + 2] - b.data[ob + 2]);
+    if (d > 48) ++changed;
+  }
+  return changed / (a.width * a.height);
+}
+
 function colourCount(png) {
   const { width, height, channels, data } = pngPixels(png);
   const seen = new Set();
@@ -175,7 +189,7 @@ const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autop
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium refuses root otherwise
 const browser = await chromium.launch({ executablePath: chromiumPath, args });
 try {
-  const context = await browser.newContext({ viewport: { width: 960, height: 540 } });
+  const context = await browser.newContext({ viewport: { width: 960, height: 540 }, hasTouch: true });
 
   // The menu, drawn.
   const first = await context.newPage();
@@ -186,9 +200,20 @@ try {
   check(started !== null, "the game draws its first frame");
   if (started) console.log(`  first frame ${Date.now() - opened} ms after the page was asked for`);
   await first.waitForTimeout(1500);
-  const colours = colourCount(await first.screenshot());
+  const menu = await first.screenshot();
+  const colours = colourCount(menu);
   check(colours > 200, `the menu is drawn (${colours} colours on screen)`);
   check(!firstLog.lines.some((l) => /shader .*\(|Aborted|page error/.test(l)), "no shader or page errors");
+
+  // A touch on the big green button in the middle of the menu's lower half opens the
+  // next screen: most of the picture changes (the menu's own motion changes little).
+  const still = changedShare(menu, await first.screenshot());
+  await first.touchscreen.tap(480, 409);
+  await first.waitForTimeout(2000);
+  const touched = changedShare(menu, await first.screenshot());
+  check(touched > 0.2 && touched > 3 * still,
+        `a touch presses the menu's button (${Math.round(touched * 100)}% of the picture changed, ` +
+        `${Math.round(still * 100)}% without it)`);
 
   // A second tab of the same browser is refused while the first plays.
   const second = await context.newPage();
@@ -206,6 +231,7 @@ try {
 
   // The autopilot plays mission 0 in the page and logs the delivery.
   const pilot = await context.newPage();
+  await pilot.setViewportSize({ width: 640, height: 360 });  // less to draw in software
   const pilotLog = watch(pilot, "autopilot");
   const t0 = Date.now();
   await pilot.goto(`${base}?autopilot=0&quality=low`);
