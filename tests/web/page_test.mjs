@@ -170,7 +170,8 @@ function watch(page, name) {
   };
 }
 
-// Names of the files the page keeps in this browser's IndexedDB for the data folder.
+// The files the page keeps in this browser's IndexedDB for the data folder: name and,
+// for a file, its size and first 16 bytes (as text).
 async function keptFiles(page) {
   return page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open("/data");
@@ -178,9 +179,18 @@ async function keptFiles(page) {
     open.onsuccess = () => {
       const db = open.result;
       if (!db.objectStoreNames.contains("FILE_DATA")) return resolve([]);
-      const req = db.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
-      req.onsuccess = () => resolve(req.result.map(String));
-      req.onerror = () => resolve([]);
+      const store = db.transaction("FILE_DATA").objectStore("FILE_DATA");
+      const keys = store.getAllKeys();
+      keys.onerror = () => resolve([]);
+      keys.onsuccess = () => {
+        const values = store.getAll();
+        values.onerror = () => resolve([]);
+        values.onsuccess = () => resolve(keys.result.map((k, i) => {
+          const c = values.result[i] && values.result[i].contents;
+          return { name: String(k), size: c ? c.length : -1,
+                   head: c ? String.fromCharCode(...Array.from(c.slice(0, 16))) : "" };
+        }));
+      };
     };
   }));
 }
@@ -226,7 +236,10 @@ try {
   // The first run's progress reached the browser's storage.
   await first.waitForTimeout(1000);
   const files = await keptFiles(first);
-  check(files.some((f) => /^\/data\/.+/.test(f)), `the data folder is kept in IndexedDB (${files.join(", ")})`);
+  const db = files.find((f) => f.name === "/data/progress.db");
+  check(db !== undefined && db.head === "SQLite format 3\0" && db.size >= 1024 && db.size % 512 === 0,
+        `the save is kept whole in IndexedDB (${files.map((f) => `${f.name} ${f.size} bytes`).join(", ")})`);
+  check(!files.some((f) => /-(journal|wal|shm)$/.test(f.name)), "no journal is left beside the save");
   await first.close();
 
   // The autopilot plays mission 0 in the page and logs the delivery.
