@@ -1,7 +1,8 @@
 // The browser build from the outside: serves build-web/site on a localhost port, opens
 // it in Debian's chromium (headless, software WebGL) through playwright-core, and checks
-// what a player would see: the menu drawn, a second tab refused, the save kept in the
-// browser's storage, and the autopilot (index.html?autopilot=0) delivering mission 0.
+// what a player would see: the menu drawn and answering a touch, a second tab refused,
+// the save kept in the browser's storage and read back when the page is opened again,
+// and the autopilot (index.html?autopilot=0) delivering mission 0.
 //
 //   node tests/web/page_test.mjs BUILD_WEB_DIR
 //
@@ -107,14 +108,30 @@ function pngPixels(png) {
 function changedShare(pngA, pngB) {
   const a = pngPixels(pngA), b = pngPixels(pngB);
   if (a.width !== b.width || a.height !== b.height) return 1;
+  const [x, y, w, h] = [0, 0, a.width, a.height];
   let changed = 0;
-  for (let i = 0; i < a.width * a.height; ++i) {
-    const oa = i * a.channels, ob = i * b.channels;
-    const d = Math.abs(a.data[oa] - b.data[ob]) + Math.abs(a.data[oa + 1] - b.data[ob + 1]) +
-              Math.abs(a.data[oa + 2] - b.data[ob + 2]);
-    if (d > 48) ++changed;
+  for (let row = y; row < y + h; ++row) {
+    for (let col = x; col < x + w; ++col) {
+      const oa = (row * a.width + col) * a.channels, ob = (row * b.width + col) * b.channels;
+      const d = Math.abs(a.data[oa] - b.data[ob]) + Math.abs(a.data[oa + 1] - b.data[ob + 1]) +
+                Math.abs(a.data[oa + 2] - b.data[ob + 2]);
+      if (d > 48) ++changed;
+    }
   }
-  return changed / (a.width * a.height);
+  return changed / (w * h);
+}
+
+// The share of near-white pixels (text) in the rectangle `r` of a screenshot.
+function whiteShare(png, r) {
+  const { width, channels, data } = pngPixels(png);
+  let white = 0;
+  for (let row = r.y; row < r.y + r.h; ++row) {
+    for (let col = r.x; col < r.x + r.w; ++col) {
+      const o = (row * width + col) * channels;
+      if (data[o] > 190 && data[o + 1] > 190 && data[o + 2] > 190) ++white;
+    }
+  }
+  return white / (r.w * r.h);
 }
 
 function colourCount(png) {
@@ -215,12 +232,17 @@ try {
   check(colours > 200, `the menu is drawn (${colours} colours on screen)`);
   check(!firstLog.lines.some((l) => /shader .*\(|Aborted|page error/.test(l)), "no shader or page errors");
 
+  // The language buttons at the top right: the other language is chosen (and saved).
+  await first.touchscreen.tap(776, 37);
+  await first.waitForTimeout(1500);
+  const otherLanguage = await first.screenshot();
+
   // A touch on the big green button in the middle of the menu's lower half opens the
   // next screen: most of the picture changes (the menu's own motion changes little).
-  const still = changedShare(menu, await first.screenshot());
+  const still = changedShare(otherLanguage, await first.screenshot());
   await first.touchscreen.tap(480, 409);
   await first.waitForTimeout(2000);
-  const touched = changedShare(menu, await first.screenshot());
+  const touched = changedShare(otherLanguage, await first.screenshot());
   check(touched > 0.2 && touched > 3 * still,
         `a touch presses the menu's button (${Math.round(touched * 100)}% of the picture changed, ` +
         `${Math.round(still * 100)}% without it)`);
@@ -241,6 +263,22 @@ try {
         `the save is kept whole in IndexedDB (${files.map((f) => `${f.name} ${f.size} bytes`).join(", ")})`);
   check(!files.some((f) => /-(journal|wal|shm)$/.test(f.name)), "no journal is left beside the save");
   await first.close();
+
+  // Opened again, the game reads the save back: the menu's line under the title comes
+  // up in the language chosen before, not the first run's (the two lines differ in
+  // length: the left end of the longer one holds text where the shorter has none).
+  const again = await context.newPage();
+  const againLog = watch(again, "reopened");
+  await again.goto(base);
+  if (await againLog.waitFor(/^hitchhaul: first frame/, 60000)) await again.waitForTimeout(1500);
+  const reopened = await again.screenshot();
+  const taglineStart = { x: 300, y: 144, w: 90, h: 20 };
+  const [firstRun, chosen, back] = [menu, otherLanguage, reopened].map((p) => whiteShare(p, taglineStart));
+  const pc = (v) => `${(v * 100).toFixed(1)}%`;
+  check(Math.abs(chosen - firstRun) > 0.02 && Math.abs(back - chosen) < Math.abs(back - firstRun) / 3,
+        `the reopened game keeps the language chosen (text in the tagline's left end: first run ` +
+        `${pc(firstRun)}, chosen ${pc(chosen)}, reopened ${pc(back)})`);
+  await again.close();
 
   // The autopilot plays mission 0 in the page and logs the delivery.
   const pilot = await context.newPage();
