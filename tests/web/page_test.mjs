@@ -212,7 +212,7 @@ async function keptFiles(page) {
   }));
 }
 
-const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
+const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium refuses root otherwise
 const browser = await chromium.launch({ executablePath: chromiumPath, args });
 try {
@@ -232,10 +232,17 @@ try {
   check(colours > 200, `the menu is drawn (${colours} colours on screen)`);
   check(!firstLog.lines.some((l) => /shader .*\(|Aborted|page error/.test(l)), "no shader or page errors");
 
+  // Sound waits for the player's first touch (browsers allow it no sooner), then plays.
+  const soundState = () => first.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
+                                                  Module.SDL2.audioContext.state : "none"));
+  const before = await soundState();
+
   // The language buttons at the top right: the other language is chosen (and saved).
   await first.touchscreen.tap(776, 37);
   await first.waitForTimeout(1500);
   const otherLanguage = await first.screenshot();
+  const after = await soundState();
+  check(before === "suspended" && after === "running", `sound starts with the first touch (${before}, then ${after})`);
 
   // A touch on the big green button in the middle of the menu's lower half opens the
   // next screen: most of the picture changes (the menu's own motion changes little).
