@@ -1,8 +1,9 @@
-// The game in a browser page: the same window, renderer, input and game as on the
-// desktop, with the frames handed out by the browser (requestAnimationFrame) instead of
-// a loop of the program's own. RunWindowed sets everything up, registers the frame
-// callback and returns; each call of the callback is one pass of the desktop loop:
-// events, one engine step, the picture shown by the browser when the call returns.
+// The game in a browser page: the same window, renderer, input, game and window loop
+// (engine/platform/window_loop.h) as on the desktop, with the frames handed out by the
+// browser (requestAnimationFrame) instead of a loop of the program's own. RunWindowed
+// sets everything up, registers the frame callback and returns; each call of the
+// callback is one step of the window loop, and the browser shows the picture when the
+// call returns.
 //
 // With --autopilot the page plays the missions itself, one after another, and logs
 // each delivery to the browser's console as the headless runs print it
@@ -23,12 +24,10 @@
 #include "engine/core/engine.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/render/app_focus.h"
+#include "engine/platform/window_loop.h"
 #include "engine/render/font_locator.h"
-#include "engine/render/gl_api.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/glyph_atlas.h"
-#include "engine/render/graphics_quality.h"
 #include "engine/render/render_window.h"
 #include "engine/store/user_settings.h"
 #include "game/autopilot/autopilot_session.h"
@@ -90,15 +89,14 @@ private:
 struct WebGame {
     AppOptions options;
     FontFile font;
+    std::optional<SdlSession> sdl;
     std::unique_ptr<RenderWindow> window;
     std::unique_ptr<Engine> engine;
-    SdlInput* input = nullptr;
-    GlRenderer* renderer = nullptr;
+    std::unique_ptr<WindowLoop> loop;
     std::optional<AutopilotSpectator> spectator;
     std::optional<MissionLog> missionLog;
-    Clock::time_point last = Clock::now();
-    Clock::time_point due{};  // when the next frame may be stepped under a frame cap
-    bool firstFrame = true;
+    Clock::time_point nextFrame{};  // a frame cap's: the browser's calls before it are left out
+    bool started = false;
 };
 
 WebGame* g_game = nullptr;
@@ -107,7 +105,6 @@ void EndGame() {
     emscripten_cancel_main_loop();
     delete g_game;  // the store and settings are written and kept by now
     g_game = nullptr;
-    SDL_Quit();
     std::printf("hitchhaul: the game has ended; reload the page to play again\n");
     EM_ASM({
         if (Module["gameEnded"]) Module["gameEnded"]();
@@ -116,45 +113,16 @@ void EndGame() {
 
 void Frame() {
     WebGame& g = *g_game;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        g.window->HandleEvent(e);
-        g.input->HandleEvent(e);
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) g.renderer->ToggleStats();
-        if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                g.input->SetWindowSize(g.window->Width(), g.window->Height());
-            g.renderer->Invalidate();
-        }
-    }
-    AppFocus::Set(g.window->HasFocus() && !g.window->Minimised());
-    if (g.engine->QuitRequested()) {
+    // The browser calls at the display's rate; a preset's frame cap (or --max-fps)
+    // leaves calls out. A call up to 4 ms early counts as on time: the display's beat
+    // and the cap's never line up exactly.
+    const auto now = Clock::now();
+    if (now + std::chrono::milliseconds(4) < g.nextFrame) return;
+    if (!g.loop->Step()) {
         EndGame();
         return;
     }
-    const auto now = Clock::now();
-    // The browser calls at the display's rate; a preset's frame cap (or --max-fps)
-    // leaves calls out, on a steady beat.
-    const int cap = g.options.maxFps > 0 ? g.options.maxFps : GraphicsQuality::Current().frameCap;
-    if (cap > 0) {
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
-        // A call up to a quarter of a period early counts as on time: the display's
-        // beat and the cap's never line up exactly.
-        if (now + period / 4 < g.due) return;
-        g.due = std::max(g.due + period, now);
-    }
-    // A hidden tab gets no frames; the gap it leaves reaches the game as one short step.
-    const double dt = std::clamp(std::chrono::duration<double>(now - g.last).count(), 0.0, 0.1);
-    g.last = now;
-    g.engine->Step(dt);
-    if (g.spectator) g.spectator->Tick(*g.engine);
-    if (g.missionLog) g.missionLog->Tick(*g.engine);
-    if (g.firstFrame) {
-        g.firstFrame = false;
-        EM_ASM({
-            if (Module["gameStarted"]) Module["gameStarted"]();
-        });
-    }
+    g.nextFrame = Clock::now() + g.loop->WaitBeforeNextFrame();
 }
 
 }  // namespace
@@ -170,11 +138,13 @@ int RunWindowed(const AppOptions& options) {
         std::fprintf(stderr, "hitchhaul: %s\n", e.what());
         return 1;
     }
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "hitchhaul: cannot start SDL: %s\n", SDL_GetError());
+    try {
+        g.sdl.emplace();
+    } catch (const WindowError& e) {
+        std::fprintf(stderr, "hitchhaul: %s\n", e.what());
         return 1;
     }
-    UserSettings::Open(options.dataDir);
+    UserSettings::Open(UserSettings::FolderFor(options.dataDir));
     // The page's canvas: as large as the page lays it out, following it when the page
     // is resized or turned.
     double cssW = 0, cssH = 0;
@@ -191,8 +161,8 @@ int RunWindowed(const AppOptions& options) {
     }
     g.engine = std::make_unique<Engine>();
     Engine& engine = *g.engine;
-    g.input = &engine.AddSystem<SdlInput>();
-    g.input->SetWindowSize(g.window->Width(), g.window->Height());
+    SdlInput& input = engine.AddSystem<SdlInput>();
+    input.SetWindowSize(g.window->Width(), g.window->Height());
     BootOptions boot;
     boot.dataDir = options.dataDir;
     boot.headless = false;
@@ -200,11 +170,10 @@ int RunWindowed(const AppOptions& options) {
     boot.simulateAds = options.simulateAds;
     BootGame(engine, boot);
 
-    g.renderer = &engine.AddSystem<GlRenderer>(*g.window, g.font);
-    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    graphics_setting::Restore(glRenderer ? glRenderer : "");
+    GlRenderer& renderer = engine.AddSystem<GlRenderer>(*g.window, g.font);
+    graphics_setting::Restore(GlDriverName());
     if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
-    g.renderer->SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
+    renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
         auto* rb = go.GetComponent<RigidBody>();
         if (!rb || rb->isKinematic || !rb->InWorld()) return false;
         p = rb->InterpolatedPosition();
@@ -221,10 +190,24 @@ int RunWindowed(const AppOptions& options) {
     if (options.missionGiven) GameManager::Instance().mission_no = options.mission;
     if (scene != "MainMenu") GameManager::Instance().isFromMainMenu = false;
     engine.LoadScene(scene);
+
+    WindowLoopSettings loopSettings;
+    loopSettings.maxFps = options.maxFps;
+    g.loop = std::make_unique<WindowLoop>(*g.window, engine, renderer, input, loopSettings);
     if (options.autopilot) {
         g.spectator.emplace();
         g.missionLog.emplace();
     }
+    g.loop->afterStep = [&g](Engine& e) {
+        if (g.spectator) g.spectator->Tick(e);
+        if (g.missionLog) g.missionLog->Tick(e);
+        if (!g.started) {
+            g.started = true;
+            EM_ASM({
+                if (Module["gameStarted"]) Module["gameStarted"]();
+            });
+        }
+    };
     g_game = game.release();
     // 0: at the browser's own frame rate. The call returns; the page's frames go on.
     emscripten_set_main_loop(Frame, 0, false);
