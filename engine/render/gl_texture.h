@@ -20,9 +20,9 @@ inline GLuint NewClampedTexture(GLint filter) {
 }
 
 // A picture drawn off the window: a texture in the window's own byte order (blue,
-// green, red, alpha: asked for by handing the driver that layout, gl::kPictureLayout),
-// so putting it onto the window needs no reordering of bytes and a software rasteriser
-// copies and blends it by its fast path; with a depth buffer when asked.
+// green, red, alpha: asked for by handing the driver that layout), so putting it onto
+// the window needs no reordering of bytes and a software rasteriser copies and blends
+// it by its fast path; with a depth buffer when asked.
 struct PictureTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
