@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/debug_log.h"
+#include "engine/input/page_motion.h"
 
 namespace hh {
 
@@ -224,19 +225,25 @@ void SdlInput::Poll(Engine&) {
         stagedPad_ = PadAxes{};
     }
 
+    float a[3] = {0.0f, 0.0f, 0.0f};
+    SDL_DisplayOrientation orientation = SDL_ORIENTATION_UNKNOWN;
+    bool reading = false;
     if (accelerometer_) {
         if (subsystems_ & SDL_INIT_SENSOR) SDL_SensorUpdate();
-        float a[3] = {0.0f, 0.0f, 0.0f};
-        if (SDL_SensorGetData(accelerometer_, a, 3) == 0) {
-            // Lying flat there is no roll to read; keep the last angle rather than
-            // steering on noise.
-            float degrees = 0.0f;
-            if (TiltFromAccelerometer({a[0], a[1], a[2]}, SDL_GetDisplayOrientation(0), degrees)) {
-                // A light low-pass: raw readings shake with the player's hands.
-                smoothedTilt_ += 0.3f * (degrees - smoothedTilt_);
-            }
-            stagedTilt_ = {true, smoothedTilt_};
+        reading = SDL_SensorGetData(accelerometer_, a, 3) == 0;
+        orientation = SDL_GetDisplayOrientation(0);
+    } else {
+        reading = PageAccelerometer(a, orientation);  // a browser page's, if any
+    }
+    if (reading) {
+        // Lying flat there is no roll to read; keep the last angle rather than
+        // steering on noise.
+        float degrees = 0.0f;
+        if (TiltFromAccelerometer({a[0], a[1], a[2]}, orientation, degrees)) {
+            // A light low-pass: raw readings shake with the player's hands.
+            smoothedTilt_ += 0.3f * (degrees - smoothedTilt_);
         }
+        stagedTilt_ = {true, smoothedTilt_};
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/platform/window_loop.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,8 +80,11 @@ bool WindowLoop::Step() {
     const bool picture = PictureRun();
     if (window_.Minimised() && !picture) {
         // Nothing to show: sleep until something happens, and let no long gap reach
-        // the game clock.
+        // the game clock. (A browser stops a hidden page's frames by itself; a wait
+        // there would hold its only thread.)
+#if !defined(__EMSCRIPTEN__)
         SDL_WaitEventTimeout(nullptr, 250);
+#endif
         last_ = Clock::now();
         idle_ = true;
         return true;

@@ -1,12 +1,16 @@
 #include "engine/render/font_locator.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include "engine/core/asset_dir.h"
 
 namespace hh {
 namespace {
@@ -16,6 +20,7 @@ const char* const kFamilies[] = {
     "WenQuanYi Zen Hei", "Droid Sans Fallback", "AR PL UMing CN", nullptr,
 };
 
+#if !defined(__EMSCRIPTEN__)
 struct PatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
@@ -38,6 +43,7 @@ bool MatchFile(FcConfig* config, FcPattern* pattern, Accept accept, FontFile& ou
     out.faceIndex = index;
     return std::filesystem::exists(out.path);
 }
+#endif
 
 }  // namespace
 
@@ -55,13 +61,24 @@ FontFile FontLocator::Find(const std::string& overridePath) {
         } else {
             throw FontError("font file " + overridePath + " cannot be read: " + std::strerror(errno));
         }
+#if !defined(__EMSCRIPTEN__)
         // fontconfig reads the file as the text drawing will: no face in it, no font.
         int faces = 0;
         FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(overridePath.c_str()), 0, nullptr, &faces);
         if (!face) throw FontError(overridePath + " is not a font: no typeface could be read from it");
         FcPatternDestroy(face);
+#endif
         return FontFile{overridePath, 0};
     }
+#if defined(__EMSCRIPTEN__)
+    // The page brings its font with the game's data (cut down to the characters the
+    // game shows); there is nothing to look up by name in a browser.
+    const std::string bundled = AssetDir() + "/fonts/hitchhaul-ui.ttf";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(bundled, ec))
+        throw FontError("the page's font is missing from its data: " + bundled);
+    return FontFile{bundled, 0};
+#else
     if (!FcInit()) throw FontError("fontconfig could not be initialised; no font to draw text with");
     FcConfig* config = FcConfigGetCurrent();
     FontFile found;
@@ -101,6 +118,7 @@ FontFile FontLocator::Find(const std::string& overridePath) {
     }
     throw FontError(
         "no usable font found: install fonts-wqy-microhei or fonts-noto-cjk, or pass --font FILE");
+#endif
 }
 
 }  // namespace hh

@@ -1,6 +1,6 @@
 #include "engine/render/gl_shader.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include <chrono>
@@ -22,7 +22,9 @@ void AddTime(Clock::time_point since) {
     g_counts.ms += std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-GLuint StartCompile(GLenum type, const char* src) {
+GLuint StartCompile(GLenum type, const char* source) {
+    const std::string text = gl::ShaderForContext(source);
+    const char* src = text.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
@@ -47,12 +49,15 @@ void ClearGlErrors() {
 }  // namespace
 
 void GlShader::PrepareContext(const std::string& cacheDir) {
-    // As many compiler threads as the driver likes.
+#if !defined(__EMSCRIPTEN__)
+    // As many compiler threads as the driver likes (the browser decides for itself).
     if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
     else if (epoxy_has_gl_extension("GL_ARB_parallel_shader_compile")) glMaxShaderCompilerThreadsARB(0xFFFFFFFFu);
+#endif
     g_cache.reset();
     GLint formats = 0;
-    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+    // WebGL keeps no program binaries; desktop GL from 4.1 or with the extension does.
+    if (!gl::kEs && (gl::ContextVersion() >= 41 || gl::HasExtension("GL_ARB_get_program_binary")))
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     ClearGlErrors();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -2,7 +2,7 @@
 // Texture set-up shared by the renderer's own pictures (the scene's, the interface's,
 // the shadow maps, the glyph atlas). Needs a current GL context.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 namespace hh {
 
@@ -36,7 +36,7 @@ struct PictureTarget {
         fresh = true;
         color = NewClampedTexture(filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, gl::kPictureLayout, GL_UNSIGNED_BYTE, nullptr);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);

@@ -5,7 +5,7 @@
 // empty vertex array) and remembers the state the lit draws last set. Needs the
 // window's context current.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

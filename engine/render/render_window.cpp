@@ -1,7 +1,7 @@
 #include "engine/render/render_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +71,11 @@ RenderWindow::RenderWindow(const WindowSettings& settings) {
         throw WindowError("no display: no video driver here can show a window (DISPLAY and WAYLAND_DISPLAY "
                           "are unset or unusable); start the game from a desktop session, or use --headless");
     }
+    // OpenGL 3.3 core; in the browser, OpenGL ES 3.0 (WebGL 2).
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // No depth buffer: the renderer draws the scene off the window with one of its own
     // and puts only the finished picture and the interface here. A window without
@@ -105,11 +107,12 @@ RenderWindow::RenderWindow(const WindowSettings& settings) {
         throw WindowError("cannot create an OpenGL 3.3 core context: " + why);
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (epoxy_gl_version() < 33) {
+    if (gl::ContextVersion() < (gl::kEs ? 30 : 33)) {
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw WindowError("OpenGL 3.3 is not available on this display");
+        throw WindowError(gl::kEs ? "WebGL 2 is not available in this browser"
+                                  : "OpenGL 3.3 is not available on this display");
     }
     if (settings.vsync) {
         // Adaptive vsync first; plain vsync where it is refused.

@@ -1,6 +1,6 @@
 #include "engine/render/ui_painter.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "engine/core/debug_log.h"
+#include "engine/store/data_folder_keeper.h"
 #include "engine/store/file_aside.h"
 
 namespace hh {
@@ -669,6 +670,7 @@ bool ProgressStore::WriteToFile(const IntWrites& ints, const TextWrites& setting
     if (ok) ok = step(commit_);
     // Nothing of a failed batch stays: the file keeps its last committed state.
     if (!ok && !sqlite3_get_autocommit(db_)) RunSql(db_, "ROLLBACK");
+    if (ok) KeepDataFolder();
     return ok;
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/debug_log.h"
+#include "engine/store/data_folder_keeper.h"
 #include "engine/store/file_aside.h"
 #include "engine/store/progress_store.h"
 #include "engine/store/strict_json.h"
@@ -63,6 +64,7 @@ bool WriteAtomically(const fs::path& path, const std::string& text, std::string*
         ::fsync(dir);
         ::close(dir);
     }
+    KeepDataFolder();
     return true;
 }
 
