@@ -3,11 +3,24 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/engine.h"
+
 namespace hh {
 
+namespace {
+
+// The random stream of a play session: seeded afresh for every engine, so a test that
+// seeds its engine gets the same draws whatever ran before it.
+struct RandomStream {
+    std::mt19937 rng{std::random_device{}()};
+};
+
+}  // namespace
+
 std::mt19937& Random::Engine() {
-    static std::mt19937 rng(std::random_device{}());
-    return rng;
+    if (hh::Engine::HasCurrent()) return hh::Engine::Current().Session<RandomStream>().rng;
+    static std::mt19937 outside(std::random_device{}());  // draws made with no engine running
+    return outside;
 }
 
 void Random::Seed(uint32_t seed) { Engine().seed(seed); }

@@ -7,6 +7,7 @@
 
 namespace hh {
 
+// Draws come from the running engine's own stream (one per play session).
 class Random {
 public:
     static void Seed(uint32_t seed);
