@@ -176,6 +176,13 @@ void GameHandler::Update() {
     if (is_time_start) Timer();
 }
 
+void GameHandler::RunCountdownFrom(int32_t minutesLeft, int32_t secondsLeft) {
+    minutes = minutesLeft;
+    seconds = secondsLeft;
+    pick_current_time = true;
+    is_time_start = true;
+}
+
 void GameHandler::CalculatePrefix(int32_t temp_seconds) {
     seconds_prefix = temp_seconds < 10 ? "0" : "";
     minutes_prefix = minutes < 10 ? "0" : "";

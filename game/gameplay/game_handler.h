@@ -43,13 +43,6 @@ public:
     Handle<AudioSource> audioSource;  // plays the pedestrian voices
 
     // ---- countdown --------------------------------------------------------------------
-    bool is_time_start = true;      // a countdown step runs every frame
-    bool pick_current_time = true;  // the next step takes a fresh reference time
-    int32_t current_time = 0;       // whole seconds of game time when `seconds` was valid
-    int32_t minutes = 0;            // whole minutes left
-    int32_t seconds = 0;            // seconds left at current_time
-    std::string minutes_prefix;     // "0" or empty
-    std::string seconds_prefix;     // "0" or empty
     Handle<Text> mission_time_text;  // the countdown display
 
     // ---- scene layout -----------------------------------------------------------------
@@ -74,6 +67,12 @@ public:
     void CalculatePrefix(int32_t temp_seconds);
     // One countdown step.
     void Timer();
+    // Starts the countdown (the hitch does, on coupling a trailer).
+    void StartCountdown() { is_time_start = true; }
+    // Whether a countdown step runs every frame.
+    bool CountdownRunning() const { return is_time_start; }
+    // Sets the time left and runs the countdown from it.
+    void RunCountdownFrom(int32_t minutesLeft, int32_t secondsLeft);
     // Delivery bookkeeping: completed panel, reward, level unlock, next mission.
     void SetNextMission();
     // Fails the mission: time up, water, a truck lost off the map. A panel already shown
@@ -90,6 +89,16 @@ public:
 
 private:
     void ShowDisplay(int32_t shownSeconds);
+
+    // The countdown's state.
+    bool is_time_start = true;      // a countdown step runs every frame
+    bool pick_current_time = true;  // the next step takes a fresh reference time
+    int32_t current_time = 0;       // whole seconds of game time when `seconds` was valid
+    int32_t minutes = 0;            // whole minutes left
+    int32_t seconds = 0;            // seconds left at current_time
+    std::string minutes_prefix;     // "0" or empty
+    std::string seconds_prefix;     // "0" or empty
+
     GameObject* SpawnTruck();
 
     bool blinking_ = false;  // the 00:10 blink has started (it is never undone in the scene)

@@ -146,7 +146,7 @@ bool TrailerConnector::Hitch(GameObject& hitchPoint) {
 
     GameHandler* handler = engine().FindObjectOfType<GameHandler>();
     if (!handler) return false;
-    handler->is_time_start = true;
+    handler->StartCountdown();
 
     const int32_t mission = gm.mission_no;
     if (mission < 0 || static_cast<size_t>(mission) >= handler->missions.size()) return false;

@@ -210,7 +210,7 @@ TEST_F(ResultDialogsTest, RestartReplaysTheCurrentMissionWithoutTheHelp) {
     EXPECT_FALSE(Shown(hud.helpOverlay));
     EXPECT_FALSE(FailedShown());
     EXPECT_EQ(Display(), "02:00");
-    EXPECT_FALSE(Handler().is_time_start);
+    EXPECT_FALSE(Handler().CountdownRunning());
     EXPECT_LT(glm::distance(Truck().Position(), SpawnPlace(1)), 1e-4f);
     EXPECT_EQ(ActiveMission().trailers.size(), 3u);
 }

@@ -32,7 +32,7 @@ TEST_F(CountdownTest, WaitingShowsTheLimitUntilTheFirstHitch) {
         LoadWithLimit(c.minutes, c.seconds);
         StepSeconds(3.0);
         EXPECT_EQ(Display(), c.shown);
-        EXPECT_FALSE(Handler().is_time_start);
+        EXPECT_FALSE(Handler().CountdownRunning());
         EXPECT_FALSE(FailedShown());
     }
 }
@@ -40,7 +40,7 @@ TEST_F(CountdownTest, WaitingShowsTheLimitUntilTheFirstHitch) {
 TEST_F(CountdownTest, ZeroLimitFailsOnTheFirstFrameAfterTheHitch) {
     LoadWithLimit(0, 0);
     HitchTrailer(0);
-    ASSERT_TRUE(Handler().is_time_start);
+    ASSERT_TRUE(Handler().CountdownRunning());
     engine.Step(kFrame);
     EXPECT_TRUE(FailedShown());
     EXPECT_EQ(Display(), "00:00");

@@ -91,7 +91,7 @@ TEST_F(DeliveryTest, DeliveryCreditsUnlocksAndSetsUpTheNextMission) {
     EXPECT_FALSE(Mission(0)->ActiveSelf());
     EXPECT_TRUE(Mission(1)->ActiveSelf());
     EXPECT_EQ(Display(), "02:00");
-    EXPECT_FALSE(Handler().is_time_start);
+    EXPECT_FALSE(Handler().CountdownRunning());
     EXPECT_EQ(Truck().Position(), truckAt);
 
     engine.Step(kFrame);
@@ -132,7 +132,7 @@ TEST_F(DeliveryTest, LastMissionCreditsButGoesNoFurther) {
 
     // The countdown keeps stepping on zero values and, the mission being done, never fails.
     StepSeconds(5.0);
-    EXPECT_TRUE(Handler().is_time_start);
+    EXPECT_TRUE(Handler().CountdownRunning());
     EXPECT_FALSE(FailedShown());
     // And no trailer can be hitched any more.
     EXPECT_EQ(Hitch().trailer.get(), nullptr);

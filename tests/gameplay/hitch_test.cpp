@@ -77,7 +77,7 @@ TEST_F(HitchTest, HitchCouplesTheTrailerAndStartsTheCountdown) {
     EXPECT_TRUE(Game().isTrailerAttach);
     EXPECT_FLOAT_EQ(Camera().distance, FollowCamera::kTrailerDistance);
     EXPECT_FLOAT_EQ(Camera().height, FollowCamera::kTrailerHeight);
-    EXPECT_TRUE(Handler().is_time_start);
+    EXPECT_TRUE(Handler().CountdownRunning());
     EXPECT_TRUE(Mission(0)->Child(1)->ActiveSelf());
 }
 
@@ -108,7 +108,7 @@ TEST_F(HitchTest, OnlyAHitchPointCountsAndNotAfterTheDelivery) {
     EXPECT_FALSE(Game().isTrailerAttach);
     EXPECT_EQ(trailer.Parent(), nullptr);
     EXPECT_EQ(Game().mission_reward, 99);
-    EXPECT_FALSE(Handler().is_time_start);
+    EXPECT_FALSE(Handler().CountdownRunning());
 }
 
 // A label that does not parse stops the hitch at once: the trailer is remembered but
@@ -124,7 +124,7 @@ TEST_F(HitchTest, UnreadableLabelLeavesOnlyTheTrailerSet) {
         EXPECT_TRUE(Label(trailer)->ActiveSelf());
         EXPECT_EQ(trailer.Parent(), nullptr);
         EXPECT_FALSE(Game().isTrailerAttach);
-        EXPECT_FALSE(Handler().is_time_start);
+        EXPECT_FALSE(Handler().CountdownRunning());
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(HitchTest, MissingWheelGroupStopsTheHitchAndKeepsWhatWasDone) {
     EXPECT_EQ(trailer.Parent(), &Truck());
     EXPECT_EQ(trailer.GetComponent<ConfigurableJoint>()->ConnectedBody(), Truck().GetComponent<RigidBody>());
     EXPECT_FALSE(Game().isTrailerAttach);
-    EXPECT_FALSE(Handler().is_time_start);
+    EXPECT_FALSE(Handler().CountdownRunning());
     EXPECT_FALSE(Mission(0)->Child(1)->ActiveSelf());
     EXPECT_FLOAT_EQ(Camera().distance, Camera().defaultDistance);
 }
@@ -191,7 +191,7 @@ TEST_F(HitchTest, DetachUncouplesButKeepsConstraintsMarkerRewardAndCountdown) {
     EXPECT_TRUE(HitchedMarker(trailer)->ActiveSelf());
     EXPECT_TRUE(Mission(0)->Child(1)->ActiveSelf());
     EXPECT_EQ(Game().mission_reward, 750);
-    EXPECT_TRUE(Handler().is_time_start);
+    EXPECT_TRUE(Handler().CountdownRunning());
     EXPECT_EQ(Display(), display);
     EXPECT_FLOAT_EQ(Camera().distance, Camera().defaultDistance);
     EXPECT_FLOAT_EQ(Camera().height, Camera().defaultHeight);

@@ -75,7 +75,7 @@ TEST_F(RealSceneTest, HitchPointInTheConnectorHitchesAndAHeldTrailerDelivers) {
     ASSERT_TRUE(GameManager::Instance().isTrailerAttach) << "the connector did not catch the hitch point";
     EXPECT_EQ(GameManager::Instance().mission_reward, reward);
     EXPECT_EQ(trailer.Parent(), &Truck());
-    EXPECT_TRUE(Handler().is_time_start);
+    EXPECT_TRUE(Handler().CountdownRunning());
 
     // Uncoupled and set down in the middle of the delivery zone, facing along it.
     engine.FindObjectOfType<TrailerConnector>()->DetachTrailer();

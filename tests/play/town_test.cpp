@@ -83,7 +83,7 @@ TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
     EXPECT_TRUE(Hitched());
     EXPECT_LT(glm::distance(trailer.Position(), Connector().Position()), 0.1f);
     EXPECT_GT(glm::dot(trailer.Forward(), Truck().Forward()), 0.99f);
-    EXPECT_TRUE(Handler().is_time_start);
+    EXPECT_TRUE(Handler().CountdownRunning());
     // Set down facing along the route to the delivery zone: the way a rig drives from
     // here, facing so, is the shortest there is from here, with no turn round in it.
     GameObject& zone = *engine.Find(ParkingPoint::kObjectName);
@@ -144,9 +144,7 @@ TEST_F(Town, TheFailedPanelSaysWhyInBothLanguages) {
         std::function<void(Town&)> fail;
     };
     auto timeUp = [](Town& t) {
-        t.Handler().minutes = 0;
-        t.Handler().seconds = 1;
-        t.Handler().is_time_start = true;
+        t.Handler().RunCountdownFrom(0, 1);
         t.Step(2.5);
     };
     auto water = [](Town& t) {
@@ -201,9 +199,7 @@ TEST_F(Town, OutOfTimeThePanelSaysHowFarTheTrailerWasFromTheBay) {
             Step(0.5);
             ASSERT_TRUE(Hitched());
         }
-        Handler().minutes = 0;
-        Handler().seconds = 1;
-        Handler().is_time_start = true;
+        Handler().RunCountdownFrom(0, 1);
         Step(2.5);
         ASSERT_TRUE(Shown(Handler().missionFailedDialog));
         const std::string line = Handler().missionFailedDialog->GetComponent<MissionFailedDialog>()->detailText->text;
