@@ -102,11 +102,12 @@ int RunWindowed(const AppOptions& options) {
         // The remembered graphics preset (or the renderer's default); a --quality on the
         // command line is chosen as from the settings panel, and remembered.
         const std::string driver = GlDriverName();
-        graphics_setting::Restore(driver);
+        graphics_setting::Restore(driver, graphics_setting::UsableCores());
         if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
         if (reportTiming)
-            std::fprintf(stderr, "hitchhaul: graphics quality %s on %s\n", PresetName(graphics_setting::Get()),
-                         driver.empty() ? "?" : driver.c_str());
+            std::fprintf(stderr, "hitchhaul: graphics quality %s%s on %s, frame cap %d\n",
+                         graphics_setting::AutoJudging() ? "auto from " : "", PresetName(graphics_setting::Get()),
+                         driver.empty() ? "?" : driver.c_str(), graphics_setting::FrameCap());
         renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
             auto* rb = go.GetComponent<RigidBody>();
             if (!rb || rb->isKinematic || !rb->InWorld()) return false;

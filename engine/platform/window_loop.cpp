@@ -159,9 +159,9 @@ WindowLoop::Clock::duration WindowLoop::WaitBeforeNextFrame() {
     if (PictureRun() || idle_ || over_) return Clock::duration::zero();
     // Vsync normally holds the rate; where it does not (no vsync, some virtual
     // displays) the cap keeps the game from taking more than it needs: --max-fps, else
-    // the quality preset's. Without either, an idle frame that drew nothing still waits
-    // a 60th of a second.
-    int cap = settings_.maxFps > 0 ? settings_.maxFps : GraphicsQuality::Current().frameCap;
+    // the frame cap setting. Without either, an idle frame that drew nothing still
+    // waits a 60th of a second.
+    int cap = settings_.maxFps > 0 ? settings_.maxFps : GraphicsQuality::FrameCap();
     if (cap <= 0 && !renderer_.FrameDrawn()) cap = 60;
     return pacer_.WaitAfterFrame(Clock::now(), cap);
 }

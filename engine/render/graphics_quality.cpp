@@ -8,16 +8,17 @@ namespace {
 
 QualityPreset g_preset = QualityPreset::High;
 GraphicsQuality g_quality = GraphicsQuality::Of(QualityPreset::High);
+int g_frameCap = GraphicsQuality::kDefaultFrameCap;
 
 }  // namespace
 
 GraphicsQuality GraphicsQuality::Of(QualityPreset preset) {
     switch (preset) {
-        case QualityPreset::Low: return {false, 50, 60};
-        case QualityPreset::Medium: return {true, 75, 30};
+        case QualityPreset::Low: return {false, 50};
+        case QualityPreset::Medium: return {true, 75};
         case QualityPreset::High: break;
     }
-    return {true, 100, 0};
+    return {true, 100};
 }
 
 QualityPreset GraphicsQuality::CurrentPreset() { return g_preset; }
@@ -33,9 +34,13 @@ QualityPreset GraphicsQuality::DefaultFor(std::string_view glRenderer) {
     std::string r(glRenderer);
     for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software", "gdi generic", "swrast"})
-        if (r.find(soft) != std::string::npos) return QualityPreset::Medium;
+        if (r.find(soft) != std::string::npos) return QualityPreset::Low;
     return QualityPreset::High;
 }
+
+int GraphicsQuality::FrameCap() { return g_frameCap; }
+
+void GraphicsQuality::SetFrameCap(int framesPerSecond) { g_frameCap = framesPerSecond > 0 ? framesPerSecond : 0; }
 
 const char* PresetName(QualityPreset preset) {
     switch (preset) {

@@ -1,21 +1,21 @@
 #pragma once
-// The graphics quality presets and the one the renderer draws with. A preset fixes how
-// much of the machine a frame may take: the sun's shadows, the render scale (the 3D view
-// drawn at a fraction of the window's pixels and stretched to fill it; the interface
-// always at full size) and the frame cap.
+// The graphics quality presets and the one the renderer draws with, and the frame cap.
+// A preset fixes how much of the machine a frame may take: the sun's shadows and the
+// render scale (the 3D view drawn at a fraction of the window's pixels and stretched to
+// fill it; the interface always at full size).
 //
-//   preset   shadows   render scale   frame cap
-//   high     on        100 %          off (vsync holds the rate)
-//   medium   on         75 %          30 a second
-//   low      off        50 %          60 a second
+//   preset   shadows   render scale   a frame's cost on a software rasteriser
+//   high     on        100 %          about 2.9 times low's
+//   medium   on         75 %          about 2.1 times low's
+//   low      off        50 %          0.6-0.75 cores at 60 a second on two cores
 //
-// "low" is the fluid one, for the weakest machines: what it leaves out buys close to 60
-// frames a second on a software rasteriser with two cores. "medium" keeps the shadows
-// and holds a steady 30 there (uncapped it would wander between about 28 and 40 with
-// the view) without taking the machine's every cycle.
+// The frame cap is a setting of its own (30, 60 or off; 60 unless chosen), the same for
+// every preset: where vsync does not hold the rate, the frame loop sleeps off the rest
+// of each frame.
 //
 // The renderer reads the current quality every frame, so a change applies at once.
-// Remembering the player's choice is the game's business (game/state/graphics_setting.h).
+// Remembering the player's choice, and choosing one for them, is the game's business
+// (game/state/graphics_setting.h).
 
 #include <optional>
 #include <string_view>
@@ -27,7 +27,6 @@ enum class QualityPreset { Low, Medium, High };
 struct GraphicsQuality {
     bool shadows = true;
     int renderScalePercent = 100;  // 50..100
-    int frameCap = 0;              // frames a second; 0: no cap of its own
 
     static GraphicsQuality Of(QualityPreset preset);
 
@@ -37,9 +36,17 @@ struct GraphicsQuality {
     static void SetCurrent(QualityPreset preset);
 
     // The preset a renderer string calls for: a software rasteriser ("llvmpipe",
-    // "softpipe", "SwiftShader", Microsoft's "GDI Generic") gets Medium, hardware High.
+    // "softpipe", "SwiftShader", Microsoft's "GDI Generic") gets Low, hardware High.
     static QualityPreset DefaultFor(std::string_view glRenderer);
+
+    // Frames a second the loop holds at most where vsync does not; 0: no cap.
+    static constexpr int kDefaultFrameCap = 60;
+    static int FrameCap();
+    static void SetFrameCap(int framesPerSecond);  // below 0 reads as 0
 };
+
+// The player's frame cap choices, in the order the settings panels offer them.
+inline constexpr int kFrameCapChoices[] = {30, 60, 0};
 
 // "low", "medium", "high" (the command line's and the settings file's spelling).
 const char* PresetName(QualityPreset preset);

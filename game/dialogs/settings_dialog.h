@@ -1,7 +1,8 @@
 #pragma once
 // The control settings panel, opened over the pause menu: how the truck is steered,
 // with the on-screen wheel ("Steering"), the on-screen left/right buttons ("Buttons")
-// or by tilting the device ("Accelerometer"), and "Ok" to close it.
+// or by tilting the device ("Accelerometer"), and "Ok" to close it. The graphics preset
+// and frame cap rows below them are the menu's own (game/menu/graphics_switch.h).
 //
 // The choice goes straight into the vehicle kit settings (process-wide, never saved:
 // a restarted or later game keeps it, a new start of the program begins with the kit's

@@ -19,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text_mesh.h"
 #include "game/dialogs/time_game.h"
+#include "game/gameplay/auto_quality_watch.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/mission_handler.h"
 #include "game/gameplay/parking_point.h"
@@ -427,6 +428,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     BuildDrivingAids(scene);
     BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject()).dismissedByMap.push_back(hud.objectiveBanner);
     PlaceTimeGame(scene);
+    scene.CreateObject("AutoQualityWatch").AddComponent<AutoQualityWatch>();
 }
 
 void RegisterGamePlayScene(Engine& engine) {

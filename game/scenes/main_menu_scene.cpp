@@ -347,43 +347,29 @@ void BuildLoadingScreen(GameObject& canvas, MainMenu& menu) {
 // erase notice, which opens the confirmation.
 NoticeWidget& BuildSettings(GameObject& canvas, MainMenu& menu) {
     GameObject& settings = Veil(canvas, "SettingsPanel", {0.04f, 0.07f, 0.15f, 0.55f});
-    GameObject& sbox = Panel(settings, "BackGround", {0.5f, 0.5f}, {820, 660}, {0, 0}, kPanelColor, 26.0f);
-    Label(sbox, "Heading", {0.5f, 1.0f}, {600, 70}, {0, -50}, "", 44.0f, "settings").bold = true;
+    GameObject& sbox = Panel(settings, "BackGround", {0.5f, 0.5f}, {860, 700}, {0, 0}, kPanelColor, 26.0f);
+    Label(sbox, "Heading", {0.5f, 1.0f}, {600, 70}, {0, -48}, "", 44.0f, "settings").bold = true;
     auto rowLabel = [&](const std::string& name, float y, const std::string& key) {
         Text& t = Label(sbox, name, {0.0f, 1.0f}, {300, 56}, {190, y}, "", 32.0f, key);
         t.align = TextAlign::Left;
         return &t;
     };
-    rowLabel("LanguageLabel", -130, "language");
-    LanguageButtons(sbox, "Language", {1.0f, 1.0f}, {-200, -130});
-    rowLabel("SoundLabel", -205, "sound");
-    GameObject& sound = ButtonBox(sbox, "Sound", {1.0f, 1.0f}, {300, 60}, {-200, -205}, kBlue, "sound_on", {});
+    rowLabel("LanguageLabel", -120, "language");
+    LanguageButtons(sbox, "Language", {1.0f, 1.0f}, {-200, -120});
+    rowLabel("SoundLabel", -190, "sound");
+    GameObject& sound = ButtonBox(sbox, "Sound", {1.0f, 1.0f}, {300, 60}, {-200, -190}, kBlue, "sound_on", {});
     GameObject& soundIcon = Panel(sound, "Icon", {0.0f, 0.5f}, {44, 44}, {34, 0}, glm::vec4(0.0f), 0.0f);
     soundIcon.GetComponent<Image>()->raycastTarget = false;
     sound.FindChild("Label")->GetComponent<RectTransform>()->anchoredPosition.x = 20.0f;
-    rowLabel("GraphicsLabel", -280, "graphics");
-    GameObject& graphicsRow = Box(sbox, "Graphics", {1.0f, 1.0f}, {300, 60}, {-200, -280});
-    GraphicsSwitch& graphics = graphicsRow.AddComponent<GraphicsSwitch>();
-    struct Preset {
-        const char* name;
-        const char* key;
-        QualityPreset preset;
-    };
-    const Preset presets[] = {{"GraphicsLow", "graphics_low", QualityPreset::Low},
-                              {"GraphicsMedium", "graphics_medium", QualityPreset::Medium},
-                              {"GraphicsHigh", "graphics_high", QualityPreset::High}};
-    for (int i = 0; i < 3; ++i) {
-        const QualityPreset preset = presets[i].preset;
-        GameObject& b = ButtonBox(graphicsRow, presets[i].name, {0.5f, 0.5f}, {96, 56}, {-100.0f + 100.0f * i, 0.0f},
-                                  kGrey, presets[i].key, [preset] { GraphicsSwitch::Choose(preset); });
-        b.FindChild("Label")->GetComponent<Text>()->fontSize = 24.0f;
-        ChoiceTick(b);
-        graphics.faces[i] = Handle<Image>(b.GetComponent<Image>());
-    }
-    Panel(sbox, "Rule", {0.5f, 1.0f}, {740, 3}, {0, -330}, {1.0f, 1.0f, 1.0f, 0.15f}, 0.0f);
+    rowLabel("GraphicsLabel", -260, "graphics");
+    GameObject& graphicsRow = Box(sbox, "Graphics", {1.0f, 1.0f}, {440, 60}, {-270, -260});
+    rowLabel("FrameCapLabel", -330, "frame_cap");
+    GameObject& capRow = Box(sbox, "FrameCap", {1.0f, 1.0f}, {300, 60}, {-200, -330});
+    GraphicsSwitch::Build(graphicsRow, capRow, 22.0f);
+    Panel(sbox, "Rule", {0.5f, 1.0f}, {740, 3}, {0, -378}, {1.0f, 1.0f, 1.0f, 0.15f}, 0.0f);
     GameObject* emailBody = nullptr;
     NoticeWidget& email = Notice(sbox, "ServiceEmail", NoticeWidget::Kind::ServiceEmail, {0.5f, 1.0f}, {740, 56},
-                                 {0, -375}, emailBody);
+                                 {0, -418}, emailBody);
     Text& emailLabel = Label(*emailBody, "Label", {0.0f, 0.5f}, {300, 50}, {150, 0}, "", 28.0f, "customer_service");
     emailLabel.align = TextAlign::Left;
     Text& address = Label(*emailBody, "Address", {1.0f, 0.5f}, {420, 50}, {-210, 0}, "", 28.0f);
@@ -391,13 +377,13 @@ NoticeWidget& BuildSettings(GameObject& canvas, MainMenu& menu) {
     address.color = kGold;
     email.addressText = Handle<Text>(address);
     NoticeWidget& privacy = NoticeButton(sbox, "PrivacyPolicy", NoticeWidget::Kind::PrivacyPolicy, {0.5f, 1.0f},
-                                         {230, 60}, {-250, -455}, kGrey, "privacy_policy");
+                                         {230, 60}, {-250, -492}, kGrey, "privacy_policy");
     NoticeWidget& moreGames = NoticeButton(sbox, "MoreGames", NoticeWidget::Kind::MoreGames, {0.5f, 1.0f}, {230, 60},
-                                           {0, -455}, kGrey, "more_games");
+                                           {0, -492}, kGrey, "more_games");
     NoticeWidget& erase = NoticeButton(sbox, "EraseProgress", NoticeWidget::Kind::AccountDeletion, {0.5f, 1.0f},
-                                       {230, 60}, {250, -455}, kRed, "erase_progress");
+                                       {230, 60}, {250, -492}, kRed, "erase_progress");
     erase.body->FindChild("EraseProgress")->FindChild("Label")->GetComponent<Text>()->fontSize = 22.0f;
-    GameObject& close = ButtonBox(sbox, "Close", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGreen, "close", {});
+    GameObject& close = ButtonBox(sbox, "Close", {0.5f, 0.0f}, {220, 64}, {0, 54}, kGreen, "close", {});
     Focusable(settings, &close, {});  // its back: "Close", below
     MenuSettings& menuSettings = settings.AddComponent<MenuSettings>([&](MenuSettings& m) {
         m.mainScreen = menu.menu_buttons;

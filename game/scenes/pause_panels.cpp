@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/dialogs/game_paused_dialog.h"
 #include "game/dialogs/settings_dialog.h"
+#include "game/menu/graphics_switch.h"
 #include "game/widgets/localized_label.h"
 #include "game/widgets/menu_widgets.h"
 
@@ -125,12 +126,12 @@ void DrawTiltedPhone(GameObject& art) {
 void BuildSettings(GameObject& canvas, PausePanels& out) {
     GameObject& root = Fill(canvas, "SettingsDialog");
     Paint(root, glm::vec4(0.0f, 0.0f, 0.0f, 0.35f), 0.0f);
-    const glm::vec2 size(660.0f, 520.0f);
+    const glm::vec2 size(700.0f, 680.0f);
     GameObject& background = Box(root, "BackGround", glm::vec2(0.5f), size, glm::vec2(0.0f));
     Paint(background, glm::vec4(glm::vec3(kNavy), 1.0f), 36.0f);  // opaque: the menu beneath does not show through
     Header(background, size.x, MenuText("controls"));
 
-    GameObject& row = Box(background, "Options", glm::vec2(0.5f), glm::vec2(580.0f, 200.0f), glm::vec2(0.0f, 40.0f));
+    GameObject& row = Box(background, "Options", glm::vec2(0.5f), glm::vec2(580.0f, 200.0f), glm::vec2(0.0f, 136.0f));
     // Drawn first: the chosen option's face sits on it, edged in gold, with a tick in
     // its corner (the focus ring is a white outline: the two never look alike).
     GameObject& highlighter = Box(row, "HighLighter", glm::vec2(0.5f), glm::vec2(170.0f, 184.0f), glm::vec2(0.0f));
@@ -162,9 +163,23 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
     tick.SetActive(true);
     // The trailer-backing assist, on or off: the label says which.
     const std::string assistOn = MenuText("backing_assist_on"), assistOff = MenuText("backing_assist_off");
-    Button& assist = WideButton(background, "BackingAssist", -112.0f, kSlate, "wheel", assistOn, 580.0f);
+    Button& assist = WideButton(background, "BackingAssist", -12.0f, kSlate, "wheel", assistOn, 580.0f);
     buttons.push_back(&assist);
-    Button& ok = WideButton(background, "Ok", -204.0f, kGreen, "check", MenuText("ok"), 240.0f);
+    // The graphics preset and the frame cap, as in the main menu's settings.
+    const struct {
+        const char* name;
+        const char* key;
+        float y;
+    } graphicsRows[] = {{"GraphicsLabel", "graphics", -92.0f}, {"FrameCapLabel", "frame_cap", -160.0f}};
+    for (const auto& r : graphicsRows) {
+        Text& t = Write(Box(background, r.name, glm::vec2(0.5f), glm::vec2(170.0f, 56.0f), glm::vec2(-250.0f, r.y)),
+                        MenuText(r.key), 28.0f, 170.0f, kWhite);
+        t.align = TextAlign::Left;
+    }
+    GameObject& graphicsRow = Box(background, "Graphics", glm::vec2(0.5f), glm::vec2(440.0f, 60.0f), glm::vec2(90.0f, -92.0f));
+    GameObject& capRow = Box(background, "FrameCap", glm::vec2(0.5f), glm::vec2(300.0f, 60.0f), glm::vec2(20.0f, -160.0f));
+    GraphicsSwitch::Build(graphicsRow, capRow, 22.0f);
+    Button& ok = WideButton(background, "Ok", -252.0f, kGreen, "check", MenuText("ok"), 240.0f);
     buttons.push_back(&ok);
 
     SettingsDialog& dialog = root.AddComponent<SettingsDialog>([&](SettingsDialog& d) {

@@ -170,23 +170,36 @@ TEST_F(Settings, SoundTakesEffectAtOnceThroughTheAudioKey) {
     AudioListener::SetVolume(1.0f);
 }
 
-TEST_F(Settings, TheGraphicsPresetAppliesAtOnceAndIsRemembered) {
+TEST_F(Settings, TheGraphicsPresetAndFrameCapApplyAtOnceAndAreRemembered) {
     UserSettings::OpenInMemory();
-    GraphicsQuality::SetCurrent(QualityPreset::High);
+    graphics_setting::Restore("llvmpipe (LLVM 15.0.6, 256 bits)", 2);
     ReturningPlayer();
     OpenMenu();
     OpenSettings();
     auto lit = [&](const char* name) { return Obj(name)->GetComponent<Image>()->color == menu_widgets::kGold; };
-    EXPECT_TRUE(lit("GraphicsHigh"));
+    auto words = [&](const char* name) { return Obj(name)->FindChild("Label")->GetComponent<Text>()->text; };
+    EXPECT_TRUE(lit("GraphicsAuto"));
+    EXPECT_TRUE(lit("FrameCap60"));
+    EXPECT_EQ(words("GraphicsAuto"), MenuText("graphics_auto_low")) << "Auto says what it draws with";
+    graphics_setting::StepAuto(QualityPreset::Medium);  // Auto's judge moved
+    Frames(1);
+    EXPECT_EQ(words("GraphicsAuto"), MenuText("graphics_auto_medium"));
+
     ASSERT_TRUE(Press("GraphicsLow"));
+    ASSERT_TRUE(Press("FrameCapOff"));
     Frames(1);
     EXPECT_EQ(GraphicsQuality::CurrentPreset(), QualityPreset::Low);
     EXPECT_FALSE(GraphicsQuality::Current().shadows);
+    EXPECT_EQ(GraphicsQuality::FrameCap(), 0);
     EXPECT_EQ(UserSettings::Current().GetString(graphics_setting::kKey), "low");
+    EXPECT_EQ(UserSettings::Current().GetInt(graphics_setting::kFrameCapKey), 0);
     EXPECT_TRUE(lit("GraphicsLow"));
-    EXPECT_FALSE(lit("GraphicsHigh"));
-    GraphicsQuality::SetCurrent(QualityPreset::High);
+    EXPECT_FALSE(lit("GraphicsAuto"));
+    EXPECT_TRUE(lit("FrameCapOff"));
+    EXPECT_FALSE(lit("FrameCap60"));
     UserSettings::OpenInMemory();
+    graphics_setting::Restore("", 1);
+    GraphicsQuality::SetCurrent(QualityPreset::High);
 }
 
 // Each widget asks the host every time it is shown: "-1" hides it, an address is
