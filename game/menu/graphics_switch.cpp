@@ -26,10 +26,10 @@ GraphicsSwitch& GraphicsSwitch::Build(GameObject& presetRow, GameObject& capRow,
         float width, x;
     };
     // Auto's button is the wide one: it also says what it draws with.
-    const Face presets[] = {{"GraphicsAuto", Choice::Auto, 176.0f, -150.0f},
-                            {"GraphicsLow", Choice::Low, 84.0f, -10.0f},
-                            {"GraphicsMedium", Choice::Medium, 84.0f, 82.0f},
-                            {"GraphicsHigh", Choice::High, 84.0f, 174.0f}};
+    const Face presets[] = {{"GraphicsAuto", Choice::Auto, 170.0f, -159.0f},
+                            {"GraphicsLow", Choice::Low, 90.0f, -21.0f},
+                            {"GraphicsMedium", Choice::Medium, 90.0f, 77.0f},
+                            {"GraphicsHigh", Choice::High, 90.0f, 175.0f}};
     for (int i = 0; i < 4; ++i) {
         const Choice choice = presets[i].choice;
         GameObject& b = ButtonBox(presetRow, presets[i].name, {0.5f, 0.5f}, {presets[i].width, 56}, {presets[i].x, 0.0f},
@@ -69,8 +69,10 @@ void GraphicsSwitch::Restyle() {
     for (int i = 0; i < static_cast<int>(capFaces.size()); ++i)
         menu_widgets::LightChoice(capFaces[i].get(), kFrameCapChoices[i] == shownCap_);
     if (LocalizedLabel* label = autoLabel.get()) {
-        // Auto says what it draws with: "Auto (Low)".
-        label->key = std::string("graphics_auto_") + PresetName(graphics_setting::Get());
+        // Auto chosen says what it draws with: "Auto (Low)".
+        label->key = graphics_setting::GetChoice() == graphics_setting::Choice::Auto
+                         ? std::string("graphics_auto_") + PresetName(graphics_setting::Get())
+                         : std::string("graphics_auto");
         label->Refresh();
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The graphics controls of a settings panel: the preset (Auto, Low, Medium, High) and
 // the frame cap (30, 60, Off), the current choice of each lit. A press applies at once
-// and is remembered in the user settings file (graphics_setting). Auto's button says
-// what it draws with now, "Auto (Low)". Its buttons are named "GraphicsAuto",
+// and is remembered in the user settings file (graphics_setting). Auto's button, while
+// Auto is the choice, says what it draws with now: "Auto (Low)". Its buttons are named "GraphicsAuto",
 // "GraphicsLow", "GraphicsMedium", "GraphicsHigh", "FrameCap30", "FrameCap60" and
 // "FrameCapOff".
 

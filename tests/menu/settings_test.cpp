@@ -197,6 +197,7 @@ TEST_F(Settings, TheGraphicsPresetAndFrameCapApplyAtOnceAndAreRemembered) {
     EXPECT_FALSE(lit("GraphicsAuto"));
     EXPECT_TRUE(lit("FrameCapOff"));
     EXPECT_FALSE(lit("FrameCap60"));
+    EXPECT_EQ(words("GraphicsAuto"), MenuText("graphics_auto")) << "not chosen: Auto alone";
     UserSettings::OpenInMemory();
     graphics_setting::Restore("", 1);
     GraphicsQuality::SetCurrent(QualityPreset::High);
