@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -57,6 +58,11 @@ struct GlRenderer::Impl {
     uint64_t lastSignature = 0;
     uint64_t lastWorld = 0;
     double lastDrawnGameTime = -1.0;
+    bool sceneHeld = false;  // the scene's picture shows the world as lastWorld says
+    // Since when the interface has kept changing (a panel's animation), and when the
+    // last frame was drawn: the pace of a panel's animation over a crawling clock.
+    std::optional<std::chrono::steady_clock::time_point> interfaceMovingSince;
+    std::chrono::steady_clock::time_point lastDrawnAt{};
     bool invalid = true;
     bool drawNext = false;       // drawn even if unchanged, not afresh
     bool targetRefused = false;  // the driver would not make the scene's target
@@ -71,12 +77,19 @@ struct GlRenderer::Impl {
     ~Impl() { scene.Free(); }
 
     // Draws the main camera's view into the scene's picture at the render scale and
-    // puts it onto the window (stretched when smaller).
-    void DrawWorld(Camera& cam, int w, int h, RenderStats& st) {
+    // puts it onto the window (stretched when smaller). `still`: the world looks as
+    // the picture already shows it, which is then only put onto the window again.
+    void DrawWorld(Camera& cam, int w, int h, RenderStats& st, bool still) {
         const int scale = std::clamp(GraphicsQuality::Current().renderScalePercent, 25, 100);
         const int sw = std::max(1, w * scale / 100), sh = std::max(1, h * scale / 100);
         bool fresh = false;
-        if (!scene.Fit(sw, sh, GL_LINEAR, true, fresh)) {  // read smoothed when stretched
+        const bool ok = scene.Fit(sw, sh, GL_LINEAR, true, fresh);
+        if (ok && still && sceneHeld && !fresh) {
+            PresentScene(w, h);
+            return;
+        }
+        sceneHeld = false;
+        if (!ok) {  // read smoothed when stretched
             // Without a target of its own the scene has no depth buffer to draw with:
             // the window has none. Said once; the interface still shows.
             if (!targetRefused) std::fprintf(stderr, "the driver refuses an off-screen picture for the scene\n");
@@ -87,6 +100,7 @@ struct GlRenderer::Impl {
         const CameraView view = ScenePass::ViewOf(cam, poseSource, sw, sh);
         scenePass.Draw(cam, view, collection, batches.Generation(), scene.fbo, sw, sh, st);
         labels.Draw(collection.labels, view, sh);
+        sceneHeld = true;
         PresentScene(w, h);
     }
 
@@ -187,18 +201,36 @@ void GlRenderer::Render(Engine& engine) {
     // still menu then costs next to nothing. The overlay changes every frame anyway.
     const uint64_t signature = InterfaceSignature(order, w, h);
     const bool forced = im.invalid || im.drawNext || showStats_ || !im.screenshotPath.empty();
-    // Under a pause the game clock crawls (a time scale of 0.0001): whatever moves on
-    // it changes by a hair each frame, and drawing the world again for that would
-    // cost a whole frame to show no visible change. So while the clock runs at under
-    // a hundredth of its speed, the world is looked at again only once 2 ms of game
-    // time (20 s of real time at the pause's scale) have passed since the picture on
-    // screen; at any other speed, every frame. The interface is drawn whenever it
-    // changes.
-    constexpr double kCrawlingScale = 0.01, kCrawlGameSeconds = 0.002;
+    // Under a pause the game clock crawls (a time scale of 0.0001; the fuel panel's
+    // 0.01): whatever moves on it changes by a hair each frame, and drawing the world
+    // again for that would cost a whole frame to show no visible change. So while the
+    // clock runs at a hundredth of its speed or less, the world is looked at again only
+    // once 10 ms of game time (100 s of real time at the pause's scale, 1 s at the fuel
+    // panel's) have passed since it was last looked at; at any other speed, every
+    // frame. A world that looks as it did is not drawn again: its picture is put onto
+    // the window once more under the changed interface.
+    //
+    // A panel's animation over a crawling clock is drawn at every frame for its first
+    // second (a panel opening, a press), then at most 10 times a second: a panel left
+    // open then costs a laptop's battery next to nothing.
+    constexpr double kCrawlingScale = 0.01, kCrawlGameSeconds = 0.01;
+    constexpr double kFullRateSeconds = 1.0, kStillInterfaceFps = 10.0;
     const bool interfaceShown = !forced && signature == im.lastSignature;
-    if (interfaceShown && engine.clock.timeScale < kCrawlingScale &&
-        engine.clock.time - im.lastDrawnGameTime < kCrawlGameSeconds) {
+    const bool crawlHeld = engine.clock.timeScale <= kCrawlingScale &&
+                           engine.clock.time - im.lastDrawnGameTime < kCrawlGameSeconds && !forced;
+    if (interfaceShown) im.interfaceMovingSince.reset();
+    if (interfaceShown && crawlHeld) {
         drawn_ = false;  // the figures of the picture on screen stay as they were
+        return;
+    }
+    auto interfaceOnlyDue = [&] {
+        if (!im.interfaceMovingSince) im.interfaceMovingSince = t0;
+        if (std::chrono::duration<double>(t0 - *im.interfaceMovingSince).count() < kFullRateSeconds) return true;
+        return std::chrono::duration<double>(t0 - im.lastDrawnAt).count() >= 1.0 / kStillInterfaceFps;
+    };
+    // Over a crawling clock, a changing interface is drawn at the pace above.
+    if (!interfaceShown && !forced && engine.clock.timeScale <= kCrawlingScale && !interfaceOnlyDue()) {
+        drawn_ = false;  // drawn a moment later, as it then is
         return;
     }
     if (im.frames == 0) {
@@ -209,22 +241,25 @@ void GlRenderer::Render(Engine& engine) {
         im.programs.StartLit(shadow | kVarTex);
     }
     im.collection.Collect(engine, im.poseSource);
-    const std::vector<Camera*>& cams = im.collection.cameras;
+    const std::vector<Camera*>& seen = im.collection.cameras;
     const uint64_t world =
-        WorldSignature(cams.empty() ? nullptr : cams.front(), im.collection, im.batches.Generation());
+        WorldSignature(seen.empty() ? nullptr : seen.front(), im.collection, im.batches.Generation());
+    im.lastDrawnGameTime = engine.clock.time;  // looked at now
     if (interfaceShown && world == im.lastWorld) {
         drawn_ = false;
         return;
     }
-    im.lastSignature = signature;
+    const bool worldStill = world == im.lastWorld && !forced;
     im.lastWorld = world;
-    im.lastDrawnGameTime = engine.clock.time;
+    im.lastDrawnAt = t0;
+    const std::vector<Camera*>& cams = im.collection.cameras;
+    im.lastSignature = signature;
     const bool redrawAll = im.invalid;
     im.invalid = im.drawNext = false;
     drawn_ = true;
 
     if (cams.empty()) Impl::ClearWindow(w, h);
-    else im.DrawWorld(*cams.front(), w, h, st);
+    else im.DrawWorld(*cams.front(), w, h, st, worldStill && !redrawAll);
     st.interfacePixels = im.interface.Draw(order, w, h, redrawAll);
     st.drawCalls += static_cast<int>(im.painter.DrawCalls());
     im.painter.ResetCounters();

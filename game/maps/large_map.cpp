@@ -401,12 +401,17 @@ void LargeMap::LateUpdate() {
     const GameObject* truck = Truck();
     marker->SetActive(truck != nullptr);
     if (!truck) return;
+    // It moves by whole steps of a tenth of a map unit and half a degree, so a truck
+    // that stands (its body settling by hairs on its springs) leaves the map's picture
+    // as it is and costs no drawing.
     const glm::vec3 p = truck->Position();
-    Place(*marker, ToBoard(glm::vec2(p.x, p.z)));
+    Place(*marker, glm::round(ToBoard(glm::vec2(p.x, p.z)) * 10.0f) / 10.0f);
     const glm::vec3 f = truck->Forward();
     // The arrow points up (north) unturned; north is +z on the ground and +y here.
+    constexpr float kTurnStep = 0.5f * 3.14159265f / 180.0f;
     if (glm::length(glm::vec2(f.x, f.z)) > 1e-3f)
-        marker->localRotation = glm::angleAxis(std::atan2(f.z, f.x) - 1.5707963f, kScreenAxis);
+        marker->localRotation =
+            glm::angleAxis(std::round((std::atan2(f.z, f.x) - 1.5707963f) / kTurnStep) * kTurnStep, kScreenAxis);
 }
 
 // ---- the builder --------------------------------------------------------------------
