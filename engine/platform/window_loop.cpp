@@ -159,10 +159,11 @@ WindowLoop::Clock::duration WindowLoop::WaitBeforeNextFrame() {
     if (PictureRun() || idle_ || over_) return Clock::duration::zero();
     // Vsync normally holds the rate; where it does not (no vsync, some virtual
     // displays) the cap keeps the game from taking more than it needs: --max-fps, else
-    // the frame cap setting. Without either, an idle frame that drew nothing still
-    // waits a 60th of a second.
+    // the frame cap setting. A frame that drew nothing (a still menu, a paused game)
+    // waits a 30th of a second at least: the next press still shows within two frames
+    // of 60, and an idle screen costs half the wake-ups.
     int cap = settings_.maxFps > 0 ? settings_.maxFps : GraphicsQuality::FrameCap();
-    if (cap <= 0 && !renderer_.FrameDrawn()) cap = 60;
+    if (!renderer_.FrameDrawn()) cap = cap > 0 ? std::min(cap, 30) : 30;
     return pacer_.WaitAfterFrame(Clock::now(), cap);
 }
 
