@@ -64,7 +64,7 @@ const Option kOptions[] = {
          o.sizeGiven = true;
          return std::string_view();
      }},
-    {"--max-fps", Value::Int, "N", "frame cap where vsync does not hold, 1 to 1000 (default: the graphics preset's)",
+    {"--max-fps", Value::Int, "N", "frame cap where vsync does not hold, 1 to 1000 (default: the frame cap setting, 60)",
      [](AppOptions& o, std::string_view, int n) { o.maxFps = n; return std::string_view(); }, 1, 1000},
     {"--quality", Value::Text, "PRESET", "graphics preset: low, medium or high (default: the one last chosen)",
      [](AppOptions& o, std::string_view v, int) {
