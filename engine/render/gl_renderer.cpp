@@ -27,7 +27,10 @@
 #include "engine/render/shadow_pass.h"
 #include "engine/render/static_batches.h"
 #include "engine/render/ui_painter.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui.h"
 
 namespace hh {
@@ -182,6 +185,20 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
 
 // ==== frame ===========================================================================
 
+namespace {
+
+bool CoversWindow(const ui::DrawItem& item, glm::vec2 canvasSize) {
+    const auto* img = item.object->GetComponent<Image>();
+    if (!img || !img->IsActiveAndEnabled() || img->color.a < 1.0f || img->cornerRadius > 0.0f) return false;
+    if (CanvasGroup::GroupAlpha(*item.object) < 1.0f) return false;
+    const glm::quat r = item.object->Rotation();
+    if (std::abs(r.w) < 0.99999f) return false;
+    return item.rect.min.x <= 0.0f && item.rect.min.y <= 0.0f && item.rect.max.x >= canvasSize.x &&
+           item.rect.max.y >= canvasSize.y;
+}
+
+}  // namespace
+
 void GlRenderer::Render(Engine& engine) {
     Impl& im = *impl_;
     const auto t0 = std::chrono::steady_clock::now();
@@ -195,7 +212,15 @@ void GlRenderer::Render(Engine& engine) {
 
     const glm::vec2 points(im.window.Width(), im.window.Height());
     Canvas::ScreenPixels() = points;
-    const std::vector<ui::DrawItem> order = ui::DrawOrder(engine, points);
+    std::vector<ui::DrawItem> order = ui::DrawOrder(engine, points);
+    // Whatever lies wholly under an opaque plain rectangle over the whole window (the
+    // town map over the driving screen) shows nowhere: it is neither looked at nor
+    // painted, so its changes cost nothing.
+    for (size_t i = order.size(); i-- > 1;)
+        if (CoversWindow(order[i], order[i].canvas->CanvasSize(points))) {
+            order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
 
     // A frame that would look exactly like the one on screen is not drawn again: a
     // still menu then costs next to nothing. The overlay changes every frame anyway.
