@@ -22,6 +22,7 @@
 #include "engine/store/progress_store.h"
 #include "engine/store/user_settings.h"
 #include "game/autopilot/autopilot_spectator.h"
+#include "game/menu/title_card.h"
 #include "game/scenes/game_boot.h"
 #include "game/scenes/window_memory.h"
 #include "game/scenes/world_models.h"
@@ -127,6 +128,8 @@ int RunWindowed(const AppOptions& options) {
         if (options.missionGiven) GameManager::Instance().mission_no = options.mission;
         // Straight into a game, not through the menu: no how-to-play overlay.
         if (scene != "MainMenu") GameManager::Instance().isFromMainMenu = false;
+        // A cold start's first frame: the title card, while the showroom's programs build.
+        if (scene == "MainMenu") TitleCard::ShowBeforeTheFirstMenu();
         engine.LoadScene(scene);
         stage("scene built");
 

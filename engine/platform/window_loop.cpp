@@ -141,6 +141,12 @@ void WindowLoop::ReportFrame() {
         std::fprintf(stderr, "hitchhaul: %d programs compiled, %d from the cache, %.1f ms building them\n",
                      built.compiled, built.fromCache, built.ms);
     }
+    // The next few frames drawn in the first seconds: when a screen that opens in
+    // steps (a title card, then what it covered) has settled.
+    if (renderer_.FrameDrawn() && framesDrawn_ >= 2 && framesDrawn_ <= 4) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - settings_.processStart).count();
+        if (ms < 3000.0) std::fprintf(stderr, "hitchhaul: frame %d drawn %.1f ms after start\n", framesDrawn_, ms);
+    }
 }
 
 void WindowLoop::TakePictureResult(bool& over) {

@@ -214,11 +214,14 @@ void GlRenderer::Render(Engine& engine) {
     Canvas::ScreenPixels() = points;
     std::vector<ui::DrawItem> order = ui::DrawOrder(engine, points);
     // Whatever lies wholly under an opaque plain rectangle over the whole window (the
-    // town map over the driving screen) shows nowhere: it is neither looked at nor
-    // painted, so its changes cost nothing.
-    for (size_t i = order.size(); i-- > 1;)
+    // town map over the driving screen, a loading screen, a title card over the 3D
+    // world) shows nowhere: it is neither looked at nor painted, so its changes cost
+    // nothing, and a frame showing only such a card builds none of the world's programs.
+    bool covered = false;
+    for (size_t i = order.size(); i-- > 0;)
         if (CoversWindow(order[i], order[i].canvas->CanvasSize(points))) {
             order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i));
+            covered = true;
             break;
         }
 
@@ -265,10 +268,14 @@ void GlRenderer::Render(Engine& engine) {
         im.programs.StartLit(shadow);
         im.programs.StartLit(shadow | kVarTex);
     }
-    im.collection.Collect(engine, im.poseSource);
-    const std::vector<Camera*>& seen = im.collection.cameras;
-    const uint64_t world =
-        WorldSignature(seen.empty() ? nullptr : seen.front(), im.collection, im.batches.Generation());
+    uint64_t world = 0;  // a covered world: nothing of it shows
+    if (covered) {
+        im.sceneHeld = false;
+    } else {
+        im.collection.Collect(engine, im.poseSource);
+        const std::vector<Camera*>& seen = im.collection.cameras;
+        world = WorldSignature(seen.empty() ? nullptr : seen.front(), im.collection, im.batches.Generation());
+    }
     im.lastDrawnGameTime = engine.clock.time;  // looked at now
     if (interfaceShown && world == im.lastWorld) {
         drawn_ = false;
@@ -283,7 +290,7 @@ void GlRenderer::Render(Engine& engine) {
     im.invalid = im.drawNext = false;
     drawn_ = true;
 
-    if (cams.empty()) Impl::ClearWindow(w, h);
+    if (cams.empty() || covered) Impl::ClearWindow(w, h);
     else im.DrawWorld(*cams.front(), w, h, st, worldStill && !redrawAll);
     st.interfacePixels = im.interface.Draw(order, w, h, redrawAll);
     st.drawCalls += static_cast<int>(im.painter.DrawCalls());

@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
 #include "game/dialogs/time_game.h"
+#include "game/menu/title_card.h"
 #include "game/menu/camera_orbit.h"
 #include "game/menu/erase_progress_dialog.h"
 #include "game/menu/exit_dialog.h"
@@ -544,6 +545,7 @@ void BuildMainMenuScene(Scene& s) {
     menu.black_image = Handle<GameObject>(black);
     BuildLanguageNotice(canvas, menu);
     BuildExitDialog(canvas, menu);
+    TitleCard::AddTo(canvas);
 
     menu.vehicleSpwanPosition = Handle<GameObject>(display);
     menu.rewardedAdDialog = offer.root;
