@@ -64,8 +64,9 @@ struct GlRenderer::Impl {
     bool sceneHeld = false;  // the scene's picture shows the world as lastWorld says
     // Since when the interface has kept changing (a panel's animation), and when the
     // last frame was drawn: the pace of a panel's animation over a crawling clock.
-    std::optional<std::chrono::steady_clock::time_point> interfaceMovingSince;
-    std::chrono::steady_clock::time_point lastDrawnAt{};
+    // Real seconds on the engine's clock.
+    std::optional<double> interfaceMovingSince;
+    double lastDrawnAt = -1.0;
     bool invalid = true;
     bool drawNext = false;       // drawn even if unchanged, not afresh
     bool targetRefused = false;  // the driver would not make the scene's target
@@ -251,10 +252,12 @@ void GlRenderer::Render(Engine& engine) {
         drawn_ = false;  // the figures of the picture on screen stay as they were
         return;
     }
+    const double now = engine.clock.realtime;
     auto interfaceOnlyDue = [&] {
-        if (!im.interfaceMovingSince) im.interfaceMovingSince = t0;
-        if (std::chrono::duration<double>(t0 - *im.interfaceMovingSince).count() < kFullRateSeconds) return true;
-        return std::chrono::duration<double>(t0 - im.lastDrawnAt).count() >= 1.0 / kStillInterfaceFps;
+        if (!im.interfaceMovingSince) im.interfaceMovingSince = now;
+        if (now - *im.interfaceMovingSince < kFullRateSeconds) return true;
+        // Half a 60th of slack: the frame that falls on the tenth of a second is drawn.
+        return now - im.lastDrawnAt >= 1.0 / kStillInterfaceFps - 0.5 / 60.0;
     };
     // Over a crawling clock, a changing interface is drawn at the pace above.
     if (!interfaceShown && !forced && engine.clock.timeScale <= kCrawlingScale && !interfaceOnlyDue()) {
@@ -283,7 +286,7 @@ void GlRenderer::Render(Engine& engine) {
     }
     const bool worldStill = world == im.lastWorld && !forced;
     im.lastWorld = world;
-    im.lastDrawnAt = t0;
+    im.lastDrawnAt = now;
     const std::vector<Camera*>& cams = im.collection.cameras;
     im.lastSignature = signature;
     const bool redrawAll = im.invalid;
