@@ -362,6 +362,50 @@ TEST_F(PictureTest, UnchangedFramesAreSkippedAndEveryVisibleChangeRedraws) {
     EXPECT_LT(stats.x0, 20);
 }
 
+// A changing interface over a world that looks as it did keeps the world's picture
+// (no scene draws); an opaque rectangle over the whole window hides the world, which
+// is then not drawn at all; uncovered, the world shows as it now is, exactly as a frame
+// drawn afresh shows it.
+TEST_F(PictureTest, AStillWorldKeepsItsPictureAndACoveredOneIsNotDrawn) {
+    Show(StillScene);
+    Engine& e = *engine_;
+    Frame("picture_keep_world.png");
+    const int drawsWithWorld = renderer_->Stats().drawCalls;
+    PngImage before;
+    renderer_->ReadPixels(before.width, before.height, before.rgba);
+
+    e.Find("Panel")->GetComponent<Text>()->text = "02:59";
+    const PngImage textChanged = Frame("picture_keep_world_text.png", 1);
+    EXPECT_TRUE(renderer_->FrameDrawn());
+    EXPECT_LT(renderer_->Stats().drawCalls, drawsWithWorld) << "the world was drawn again";
+    const Box changed = Difference(before, textChanged);
+    ASSERT_FALSE(changed.Empty());
+    EXPECT_LT((changed.x1 - changed.x0) * (changed.y1 - changed.y0), before.width * before.height / 4)
+        << "only the panel's text changed";
+
+    GameObject& cover = e.Find("Panel")->Parent()->CreateChild("Cover");
+    cover.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.0f);
+        r.anchorMax = glm::vec2(1.0f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    cover.AddComponent<Image>([](Image& i) { i.color = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f); });
+    const PngImage covered = Frame("picture_covered.png", 1);
+    EXPECT_EQ(renderer_->Stats().triangles, 0) << "a covered world is drawn";
+    const uint8_t* middle = covered.At(covered.width / 2, covered.height / 2);
+    EXPECT_NEAR(middle[2], 153, 3) << "the cover shows";
+
+    // The world changes under the cover, then shows again.
+    e.Find("Box")->localPosition.x += 0.5f;
+    e.Step(1.0 / 60.0);
+    cover.SetActive(false);
+    const PngImage uncovered = Frame("picture_uncovered.png", 1);
+    renderer_->Invalidate();
+    const PngImage afresh = Frame("picture_uncovered_afresh.png", 1);
+    EXPECT_TRUE(Difference(uncovered, afresh).Empty()) << "the world shown again is not the world as it is";
+    EXPECT_FALSE(Difference(before, uncovered).Empty()) << "the box moved";
+}
+
 // The still meshes' shadows are drawn once for a place and kept while the camera moves
 // a little; what moves casts its shadow over them afresh every frame. A frame drawn
 // that way looks as one drawn from scratch by a new renderer.
