@@ -14,6 +14,7 @@ struct State {
     Choice choice = Choice::Auto;
     std::string autoFor;  // the renderer and core count Auto judges for
     bool settled = false;
+    bool restored = false;  // a windowed game restored the choices: Auto may judge
     int cores = 1;
 };
 
@@ -62,6 +63,7 @@ void Restore(std::string_view glRenderer, int cores) {
     State& s = S();
     UserSettings& u = UserSettings::Current();
     s.cores = std::max(1, cores);
+    s.restored = true;
     s.autoFor = std::string(glRenderer) + " / " + std::to_string(s.cores) + " cores";
     s.choice = Choice::Auto;
     if (const auto saved = u.GetString(kKey))
@@ -89,7 +91,7 @@ void Choose(Choice choice) {
 
 void Set(QualityPreset preset) { Choose(static_cast<Choice>(static_cast<int>(preset) + 1)); }
 
-bool AutoJudging() { return S().choice == Choice::Auto && !S().settled; }
+bool AutoJudging() { return S().restored && S().choice == Choice::Auto && !S().settled; }
 
 int Cores() { return S().cores; }
 

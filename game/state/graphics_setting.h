@@ -39,6 +39,7 @@ void Choose(Choice choice);
 void Set(QualityPreset preset);  // Choose of that preset
 
 // While the choice is Auto and it has not settled for this renderer: the judge may move.
+// Never before Restore (a run without a window, most tests).
 bool AutoJudging();
 int Cores();  // the cores Restore was given
 // The judge's moves: a step applies the preset for now, settling also remembers it.

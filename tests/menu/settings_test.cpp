@@ -198,9 +198,8 @@ TEST_F(Settings, TheGraphicsPresetAndFrameCapApplyAtOnceAndAreRemembered) {
     EXPECT_TRUE(lit("FrameCapOff"));
     EXPECT_FALSE(lit("FrameCap60"));
     EXPECT_EQ(words("GraphicsAuto"), MenuText("graphics_auto")) << "not chosen: Auto alone";
+    graphics_setting::Choose(graphics_setting::Choice::High);  // as a run without a window has it
     UserSettings::OpenInMemory();
-    graphics_setting::Restore("", 1);
-    GraphicsQuality::SetCurrent(QualityPreset::High);
 }
 
 // Each widget asks the host every time it is shown: "-1" hides it, an address is

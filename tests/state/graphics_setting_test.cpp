@@ -27,9 +27,9 @@ protected:
         ProgressStore::OpenInMemory();
     }
     void TearDown() override {
+        // High, as a run without a window has it, and no judging after this test.
+        graphics_setting::Choose(graphics_setting::Choice::High);
         UserSettings::OpenInMemory();
-        graphics_setting::Restore("", 1);
-        GraphicsQuality::SetCurrent(QualityPreset::High);
     }
     UserSettings& settings() { return UserSettings::Current(); }
 };
