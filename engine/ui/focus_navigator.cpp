@@ -22,6 +22,7 @@ namespace hh::ui {
 struct Candidate {
     Button* button;
     glm::vec2 centre;  // canvas units
+    glm::vec2 half;    // half its size, canvas units
 };
 
 struct TopPanel {
@@ -46,7 +47,7 @@ TopPanel FindTopPanel(Engine& engine) {
         Button* b = item.object->GetComponent<Button>();
         if (!b || !b->IsActiveAndEnabled() || !b->interactable) continue;
         const glm::vec2 c = item.rect.Center();
-        if (HitTest(items, c) == b) reachable.push_back({b, c});
+        if (HitTest(items, c) == b) reachable.push_back({b, c, 0.5f * item.rect.Size()});
     }
     TopPanel top;
     if (reachable.empty()) return top;
@@ -157,8 +158,19 @@ bool FocusNavigator::Move(Engine& engine, FocusMove move) {
     }
     const glm::vec2 d = Direction(move);
     const glm::vec2 side(d.y, -d.x);
-    // The nearest button ahead, sideways offsets counting double; with none ahead, the
-    // farthest one behind (wrapping round), the best lined up first.
+    // First the nearest button ahead that shares the focused one's row (or column: their
+    // spans across the move overlap), so a row of small buttons spread wide is never
+    // jumped over for a button lined up further on. With none lined up, the nearest
+    // ahead with sideways offsets counting double; with none ahead at all, the farthest
+    // one behind (wrapping round), the best lined up first.
+    const glm::vec2 sideAxis = glm::abs(side);
+    auto linedUp = [&](const Candidate& c) {
+        const float gap = std::abs(glm::dot(c.centre - from->centre, side));
+        return gap < glm::dot(c.half, sideAxis) + glm::dot(from->half, sideAxis);
+    };
+    bool anyLinedUp = false;
+    for (const Candidate& c : panel.buttons)
+        if (c.button != from->button && glm::dot(c.centre - from->centre, d) > 1.0f && linedUp(c)) anyLinedUp = true;
     const Candidate* ahead = nullptr;
     const Candidate* wrap = nullptr;
     float bestAhead = std::numeric_limits<float>::max();
@@ -169,7 +181,8 @@ bool FocusNavigator::Move(Engine& engine, FocusMove move) {
         const float along = glm::dot(v, d);
         const float across = std::abs(glm::dot(v, side));
         if (along > 1.0f) {
-            const float score = along + 2.0f * across;
+            if (anyLinedUp && !linedUp(c)) continue;
+            const float score = anyLinedUp ? along + 0.01f * across : along + 2.0f * across;
             if (score < bestAhead) bestAhead = score, ahead = &c;
         } else if (along < -1.0f) {
             const float score = along + 2.0f * across;  // most negative along wins

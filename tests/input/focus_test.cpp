@@ -293,4 +293,34 @@ TEST_F(FocusTest, APanelOpenedFromTheKeysRingsItsFirstButtonAtOnce) {
     }
 }
 
+// A row of small buttons spread wide under a wide one is the next stop going down, even
+// where a button further down stands better lined up (the settings panels' graphics row
+// between the backing-assist button and the frame-rate row); and a button of the same
+// row is the next stop sideways, before a nearer one of another row.
+TEST_F(FocusTest, TheNextRowIsNeverJumpedOver) {
+    GameObject& rows = canvas->CreateChild("Rows");
+    Stretch(rows);
+    rows.AddComponent<Image>([](Image& i) { i.color = glm::vec4(0, 0, 0, 0.5f); });
+    auto sized = [&](const std::string& name, glm::vec2 centre, glm::vec2 size) {
+        Button& b = MakeButton(rows, name, centre);
+        b.gameObject().GetComponent<RectTransform>()->sizeDelta = size;
+        return &b;
+    };
+    Button* wide = sized("Wide", {640, 500}, {580, 80});
+    sized("RowLeft", {470, 420}, {90, 56});
+    sized("RowRight", {810, 420}, {90, 56});
+    sized("Below", {650, 350}, {96, 56});
+    Button* plus = sized("Plus", {860, 250}, {96, 96});
+    sized("Minus", {420, 250}, {96, 96});
+    sized("Middle", {640, 100}, {250, 84});
+    StepFrames(1);
+
+    input.Focus().Focus(*wide);
+    Tap(Key::Down);
+    EXPECT_TRUE(Focused() == "RowLeft" || Focused() == "RowRight") << Focused();
+    input.Focus().Focus(*plus);
+    Tap(Key::Left);
+    EXPECT_EQ(Focused(), "Minus");
+}
+
 }  // namespace hh
