@@ -18,6 +18,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text_mesh.h"
+#include "game/dialogs/fuel_gauge.h"
 #include "game/dialogs/time_game.h"
 #include "game/gameplay/auto_quality_watch.h"
 #include "game/gameplay/game_handler.h"
@@ -426,7 +427,10 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     ConnectGameplayHud(hud, handler);
     RadarMinimap& radar = BuildRadarMinimap(scene);
     BuildDrivingAids(scene);
-    BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject()).dismissedByMap.push_back(hud.objectiveBanner);
+    LargeMap& largeMap = BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject());
+    largeMap.dismissedByMap.push_back(hud.objectiveBanner);
+    // The fuel gauge stands over the board's top-left corner, where a delivery zone can be.
+    if (FuelGauge* gauge = hud.fuelGauge.get()) largeMap.mapParts.emplace_back(gauge->gameObject());
     PlaceTimeGame(scene);
     scene.CreateObject("AutoQualityWatch").AddComponent<AutoQualityWatch>();
 }

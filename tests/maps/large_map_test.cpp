@@ -238,6 +238,9 @@ TEST(LargeMapGameplayTest, OpensAndClosesOverTheDriving) {
         // The objective banner over the top of the screen, where the map has its title.
         GameObject* banner = engine.Find("ObjectiveDialog");
         ASSERT_TRUE(banner);
+        // The fuel gauge beside the fuel button, over the board's top-left corner.
+        GameObject* gauge = engine.Find("FuelGauge");
+        ASSERT_TRUE(gauge);
         GameObject* root = engine.Find(LargeMap::kObjectName);
         ASSERT_TRUE(root);
         LargeMap* map = root->GetComponent<LargeMap>();
@@ -250,12 +253,14 @@ TEST(LargeMapGameplayTest, OpensAndClosesOverTheDriving) {
         EXPECT_EQ(map->CurrentGoal(), LargeMap::Goal::Trailer);
         ASSERT_TRUE(map->Route());
         EXPECT_FALSE(banner->ActiveInHierarchy()) << "the banner covers the map's title";
+        EXPECT_FALSE(gauge->ActiveInHierarchy()) << "the gauge covers the board's corner";
         root->FindChild("Close")->GetComponent<Button>()->Click();
         engine.Step(1.0 / 60.0);
         EXPECT_FALSE(banner->ActiveInHierarchy()) << "dismissed banners stay dismissed";
         EXPECT_TRUE(cam->enabled());
         EXPECT_EQ(FindMainCamera(engine), cam);
         EXPECT_TRUE(engine.Find(RadarMinimap::kObjectName));
+        EXPECT_TRUE(gauge->ActiveInHierarchy());
     }
 }
 
