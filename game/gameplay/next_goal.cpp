@@ -62,6 +62,12 @@ bool LinedUpToBackOnto(const GoalPlace& trailer, glm::vec2 from, std::optional<g
     return facing && ahead > -1.0f && ahead < kAheadMax && aside < kAsideMax;
 }
 
+bool ShownStraight(const GoalPlace& goal, glm::vec2 from, std::optional<glm::vec2> heading, bool towing) {
+    constexpr float kInSight = 40.0f;  // m by air: about two rigs' lengths
+    if (glm::distance(from, Ground(goal.position)) <= kInSight) return true;
+    return !towing && LinedUpToBackOnto(goal, from, heading);
+}
+
 std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& handler, const glm::vec3& from,
                                      std::optional<glm::vec2> heading, const RoadRouter& router) {
     std::optional<GoalWay> best;
@@ -70,8 +76,7 @@ std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& 
         GoalWay way{g, {}, glm::distance(Ground(g.position), Ground(from))};
         // A goal no road leads to counts for ten times its distance by air, as on the map.
         float cost = way.length * 10.0f;
-        const bool backing = !GameManager::Instance().isTrailerAttach && LinedUpToBackOnto(g, Ground(from), heading);
-        if (backing) {
+        if (ShownStraight(g, Ground(from), heading, GameManager::Instance().isTrailerAttach)) {
             way.route = {Ground(from), Ground(g.position)};
             cost = way.length;
         } else if (router) {

@@ -36,6 +36,12 @@ using RoadRouter = std::function<std::vector<glm::vec2>(glm::vec2 from, std::opt
 // line, facing its way. Then the way there is straight back, not round a block.
 bool LinedUpToBackOnto(const GoalPlace& trailer, glm::vec2 from, std::optional<glm::vec2> heading);
 
+// Whether the way to `goal` is shown straight rather than by road: a goal a few
+// lengths of a rig away is in sight, and a route that must arrive facing its way would
+// send the player round a block for it (hundreds of metres for a bay 20 m off); and a
+// trailer the truck is lined up to back onto (`towing` false).
+bool ShownStraight(const GoalPlace& goal, glm::vec2 from, std::optional<glm::vec2> heading, bool towing);
+
 struct GoalWay {
     GoalPlace goal;
     std::vector<glm::vec2> route;  // empty: no road route (or no router); go straight

@@ -44,7 +44,9 @@ void TruckRecovery::Update() {
 
     const auto* controller = truck->GetComponent<VehicleController>();
     const auto* body = truck->GetComponent<RigidBody>();
-    const bool pedal = controller && (std::abs(controller->input.throttle) > 0.05f || controller->input.brake > 0.05f);
+    // Only asking to go counts: a player holding the brake at a red light is waiting,
+    // not stuck.
+    const bool pedal = controller && std::abs(controller->input.throttle) > 0.05f;
     const float speed = body && body->InWorld() ? glm::length(body->Velocity()) : 0.0f;
     if (pedal && speed < stuckSpeed)
         stuckFor_ += dt;

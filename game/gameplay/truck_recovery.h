@@ -1,8 +1,9 @@
 #pragma once
 // Gets a player out of trouble without ending the mission: a truck that lies on its side
 // or roof, or has sunk below the ground, for flippedTime seconds, or that has stood
-// stuck for stuckTime seconds while the player presses a pedal, is offered "Reset
-// truck" (the HUD's button, the R key, the pad's Y). The reset puts the truck on the
+// stuck for stuckTime seconds while the player asks it to go (the brake alone is
+// waiting, not being stuck), is offered "Reset truck" (the HUD's button, the R key, the
+// pad's Y). The reset puts the truck on the
 // nearest road lane, facing the way the road route to the next goal leaves it (the
 // delivery zone when towing, the nearest waiting trailer by road before), with a
 // hitched trailer straightened out behind it; the countdown runs on.
@@ -28,7 +29,7 @@ class GameHandler;
 class TruckRecovery : public Component {
 public:
     float flippedTime = 3.0f;   // s on its side, upside down or below the ground
-    float stuckTime = 8.0f;     // s without moving while a pedal is pressed
+    float stuckTime = 8.0f;     // s without moving while the player asks to go (either way)
     float stuckSpeed = 0.3f;    // m/s under which the truck counts as not moving
     float lostBelow = -15.0f;   // m: a truck lower than this has left the town
     // Where the nearest road lane is from a point: its centre on the ground and the way

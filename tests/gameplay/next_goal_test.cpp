@@ -34,6 +34,31 @@ TEST(NextGoalTest, ATruckJustAheadOfATrailerOnItsLineBacksOntoIt) {
     }
 }
 
+// A goal in sight is shown straight, whichever way the truck faces: the bay 20 m off
+// or the trailer just passed is not sent round a block; one further off goes by road
+// unless the truck is lined up to back onto it.
+TEST(NextGoalTest, AGoalInSightIsShownStraight) {
+    const GoalPlace goal{glm::vec3(0.0f), glm::vec2(0.0f, 1.0f)};
+    const glm::vec2 north(0.0f, 1.0f), south(0.0f, -1.0f);
+    struct Case {
+        const char* where;
+        glm::vec2 at, heading;
+        bool towing, straight;
+    };
+    const Case cases[] = {
+        {"the bay 20 m off, facing away", {0.0f, -20.0f}, south, true, true},
+        {"a trailer 30 m behind the truck", {0.0f, -30.0f}, south, false, true},
+        {"the bay a block away", {0.0f, -120.0f}, north, true, false},
+        {"a trailer a block away", {60.0f, 60.0f}, south, false, false},
+        {"lined up to back onto a trailer 44 m ahead of it", {0.0f, 44.0f}, north, false, true},
+        {"the same place towing, with the bay there", {0.0f, 44.0f}, north, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(ShownStraight(goal, c.at, c.heading, c.towing), c.straight);
+    }
+}
+
 TEST(NextGoalTest, PointAheadWalksOnAlongTheRouteFromItsNearestPoint) {
     const std::vector<glm::vec2> route{{0.0f, 0.0f}, {0.0f, 100.0f}, {50.0f, 100.0f}};
     struct Case {

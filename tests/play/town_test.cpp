@@ -53,6 +53,20 @@ TEST_F(Town, NoEdgeLetsTheTruckOutAndPressingOnAgainstOneOffersAReset) {
     }
 }
 
+// Waiting at a red light with the brake held is not being stuck: no reset is offered
+// however long it lasts.
+TEST_F(Town, HoldingTheBrakeAtAStandstillOffersNoReset) {
+    Load();
+    Controls().Press(VehicleControl::Accelerator);
+    Step(3.0);
+    Controls().Release(VehicleControl::Accelerator);
+    Controls().Press(VehicleControl::Brake);  // braked to a stop and held there
+    Step(20.0);
+    EXPECT_LT(glm::length(Truck().GetComponent<RigidBody>()->Velocity()), 0.3f);
+    EXPECT_FALSE(Recovery().ResetOffered());
+    Controls().Release(VehicleControl::Brake);
+}
+
 // On its roof for three seconds, the truck is offered a reset; the reset stands it on
 // the nearest lane facing along it, with the countdown still running.
 TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
