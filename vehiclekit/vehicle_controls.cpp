@@ -278,6 +278,7 @@ void VehicleControls::Update() {
 
     if (VehicleController* c = Registered(); c && c->acceptsPlayerInput) {
         c->input = output_;
+        if (VehicleKitHooks::Of(engine()).controlsHeld) c->input = DriverInput{.brake = 1.0f};
         c->reversingAssist = reversingAssist && KitSettings::Instance().trailerBackingAssist;
     }
 }

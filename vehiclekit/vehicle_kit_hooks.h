@@ -19,6 +19,10 @@ struct VehicleKitHooks {
     std::function<bool()> isTrailerAttached;
     // The detach control of the on-screen controls (and its key and gamepad button).
     std::function<void()> onDetach;
+    // Set while a panel the player must answer stands over the driving (a delivery's
+    // result): the truck brakes and takes no pedals, so keys held on into the panel do
+    // not drive it on into a wall behind it.
+    bool controlsHeld = false;
 
     // The hooks of `engine`.
     static VehicleKitHooks& Of(Engine& engine);

@@ -9,6 +9,7 @@
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
 #include "game/state/game_manager.h"
+#include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
 
@@ -17,8 +18,11 @@ void MissionCompletedDialog::OnEnable() {
     const GameManager& gm = GameManager::Instance();
     if (Text* earned = youEarnedText.get()) earned->text = std::to_string(gm.mission_reward) + "$";
     if (Text* time = timeText.get()) time->text = gm.end_mission_time;
+    VehicleKitHooks::Of(engine()).controlsHeld = true;
     Fade(1.0f);
 }
+
+void MissionCompletedDialog::OnDisable() { VehicleKitHooks::Of(engine()).controlsHeld = false; }
 
 void MissionCompletedDialog::Buttons(const std::string& name) {
     if (name == "GoToMenu") {

@@ -30,7 +30,9 @@ public:
     void Buttons(const std::string& name);
     void DisableDialog();
 
+    // Shown, the truck behind the panel brakes and takes no pedals until it hides.
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Fade(float to);

@@ -67,6 +67,22 @@ TEST_F(Town, HoldingTheBrakeAtAStandstillOffersNoReset) {
     Controls().Release(VehicleControl::Brake);
 }
 
+// The accelerator held on into the completed panel does not drive the truck on behind
+// it; once the panel is gone the pedals drive again.
+TEST_F(Town, TheCompletedPanelHoldsTheTruckUntilItCloses) {
+    Load();
+    Step(1.0);
+    auto speed = [&] { return glm::length(Truck().GetComponent<RigidBody>()->Velocity()); };
+    Handler().missionCompleteDialog->SetActive(true);
+    Controls().Press(VehicleControl::Accelerator);
+    Step(3.0);
+    EXPECT_LT(speed(), 0.3f);
+    Handler().missionCompleteDialog->SetActive(false);
+    Step(3.0);
+    EXPECT_GT(speed(), 2.0f);
+    Controls().Release(VehicleControl::Accelerator);
+}
+
 // On its roof for three seconds, the truck is offered a reset; the reset stands it on
 // the nearest lane facing along it, with the countdown still running.
 TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
