@@ -158,6 +158,29 @@ async function shownOnce(page, ok, ms) {
 }
 const onScreen = (name) => (s) => s.screen === name;
 
+// A gamepad of the standard layout, made known to the page through the Gamepad API
+// before the game starts; window.testPad.press(button, down) moves its buttons (0 is A,
+// 1 is B).
+function plugGamepad(page) {
+  return page.addInitScript(() => {
+    const pad = { id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+                  timestamp: 1, axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.testPad = {
+      press(button, down) {
+        pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        pad.timestamp += 1;  // a reading is new only with a new time stamp
+      },
+    };
+  });
+}
+async function padButton(page, button) {
+  await page.evaluate((b) => window.testPad.press(b, true), button);
+  await page.waitForTimeout(150);
+  await page.evaluate((b) => window.testPad.press(b, false), button);
+}
+
 // ---- the checks --------------------------------------------------------------------
 const failures = [];
 function check(ok, what) {
@@ -294,6 +317,7 @@ try {
   // length: the left end of the longer one holds text where the shorter has none).
   const again = await context.newPage();
   const againLog = watch(again, "reopened");
+  await plugGamepad(again);
   await again.goto(base);
   if (await againLog.waitFor(/^hitchhaul: first frame/, 60000)) await again.waitForTimeout(1500);
   const reopened = await again.screenshot();
@@ -308,6 +332,13 @@ try {
   const enteredTo = await shownOnce(again, onScreen("garage"), 3000);
   check(enteredTo && enteredTo.screen === "garage" && enteredTo.balance === startBalance,
         `Enter opens the garage, the balance as before (${JSON.stringify(enteredTo)})`);
+  // The gamepad's B goes back to the main screen, its A presses Play again.
+  await padButton(again, 1);
+  const padBack = await shownOnce(again, onScreen("menu"), 3000);
+  await padButton(again, 0);
+  const padOn = await shownOnce(again, onScreen("garage"), 3000);
+  check(padBack?.screen === "menu" && padOn?.screen === "garage",
+        `a gamepad's B and A move between the main screen and the garage (${padBack?.screen}, then ${padOn?.screen})`);
   await again.close();
 
   // The autopilot plays mission 0 in the page and logs the delivery.
