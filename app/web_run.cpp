@@ -230,7 +230,7 @@ int RunWindowed(const AppOptions& options) {
     BootGame(engine, boot);
 
     GlRenderer& renderer = engine.AddSystem<GlRenderer>(*g.window, g.font);
-    graphics_setting::Restore(GlDriverName());
+    graphics_setting::Restore(GlDriverName(), graphics_setting::UsableCores());
     if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
     renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
         auto* rb = go.GetComponent<RigidBody>();
