@@ -8,6 +8,10 @@
 // With --autopilot the page plays the missions itself, one after another, and logs
 // each delivery to the browser's console as the headless runs print it
 // ("delivered mission=0 reward=1000 time=01:42").
+//
+// The page can see what the player sees (Module.shown: the screen, the balance the
+// garage shows, the speed the driving read-out shows), and with ?timing the window
+// loop's frame figures come to the console every five seconds.
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -29,10 +33,13 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/render_window.h"
+#include "engine/ui/text.h"
 #include "engine/store/user_settings.h"
 #include "game/autopilot/autopilot_session.h"
 #include "game/autopilot/autopilot_spectator.h"
+#include "game/gameplay/driving_hud.h"
 #include "game/gameplay/game_handler.h"
+#include "game/menu/main_menu.h"
 #include "game/scenes/game_boot.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/world_models.h"
@@ -85,6 +92,57 @@ private:
     int mission_ = 0;
 };
 
+// What the player sees, for the page (Module.shown), written when it changes: the
+// screen ("menu", "garage", "levels", "driving" or "other"), the balance the garage's
+// read-out holds and the speed the driving read-out holds (-1 where none is shown).
+class PageView {
+public:
+    void Tick(Engine& engine) {
+        int screen = 4, balance = -1, speed = -1;
+        if (engine.ActiveSceneName() == kGamePlaySceneName) {
+            if (!hud_) hud_ = Handle<DrivingHud>(engine.FindObjectOfType<DrivingHud>());
+            screen = 3;
+            if (const DrivingHud* h = hud_.get()) speed = Number(h->SpeedShown());
+        } else {
+            hud_ = {};
+            if (!menu_) menu_ = Handle<MainMenu>(engine.FindObjectOfType<MainMenu>());
+            if (const MainMenu* m = menu_.get()) {
+                screen = Shown(m->level_selection) ? 2 : Shown(m->bus_selection) ? 1 : 0;
+                if (const Text* t = m->earning_text.get()) balance = Number(t->text);
+            }
+        }
+        if (screen == screen_ && balance == balance_ && speed == speed_) return;
+        screen_ = screen;
+        balance_ = balance;
+        speed_ = speed;
+        // (the page's script names its arguments $0, $1, ...; a comma of its own would
+        // split the macro's arguments)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+        EM_ASM({
+            const shown = {};
+            shown.screen = "menu garage levels driving other".split(" ")[$0];
+            shown.balance = $1;
+            shown.speed = $2;
+            Module["shown"] = shown;
+        }, screen, balance, speed);
+#pragma clang diagnostic pop
+    }
+
+private:
+    static int Number(const std::string& text) {
+        if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            }))
+            return -1;
+        return std::stoi(text);
+    }
+
+    Handle<DrivingHud> hud_;
+    Handle<MainMenu> menu_;
+    int screen_ = -2, balance_ = -2, speed_ = -2;
+};
+
 // Everything the frames need, alive from RunWindowed until the game ends.
 struct WebGame {
     AppOptions options;
@@ -95,6 +153,7 @@ struct WebGame {
     std::unique_ptr<WindowLoop> loop;
     std::optional<AutopilotSpectator> spectator;
     std::optional<MissionLog> missionLog;
+    PageView view;
     Clock::time_point nextFrame{};  // a frame cap's: the browser's calls before it are left out
     bool started = false;
 };
@@ -171,7 +230,7 @@ int RunWindowed(const AppOptions& options) {
     BootGame(engine, boot);
 
     GlRenderer& renderer = engine.AddSystem<GlRenderer>(*g.window, g.font);
-    graphics_setting::Restore(GlDriverName());
+    graphics_setting::Restore(GlDriverName(), graphics_setting::UsableCores());
     if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
     renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
         auto* rb = go.GetComponent<RigidBody>();
@@ -193,6 +252,7 @@ int RunWindowed(const AppOptions& options) {
 
     WindowLoopSettings loopSettings;
     loopSettings.maxFps = options.maxFps;
+    loopSettings.reportTiming = EM_ASM_INT({ return Module["reportTiming"] ? 1 : 0; }) != 0;
     g.loop = std::make_unique<WindowLoop>(*g.window, engine, renderer, input, loopSettings);
     if (options.autopilot) {
         g.spectator.emplace();
@@ -201,6 +261,7 @@ int RunWindowed(const AppOptions& options) {
     g.loop->afterStep = [&g](Engine& e) {
         if (g.spectator) g.spectator->Tick(e);
         if (g.missionLog) g.missionLog->Tick(e);
+        g.view.Tick(e);
         if (!g.started) {
             g.started = true;
             EM_ASM({

@@ -1,6 +1,9 @@
 #include "game/state/graphics_setting.h"
 
 #include <sched.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -53,10 +56,15 @@ void StartAuto() {
 }  // namespace
 
 int UsableCores() {
+#if defined(__EMSCRIPTEN__)
+    // A browser page has no affinity to ask; the browser says how many cores it has.
+    return std::max(1, EM_ASM_INT({ return navigator.hardwareConcurrency || 1; }));
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
     return 1;
+#endif
 }
 
 void Restore(std::string_view glRenderer, int cores) {

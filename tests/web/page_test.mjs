@@ -1,8 +1,10 @@
 // The browser build from the outside: serves build-web/site on a localhost port, opens
 // it in Debian's chromium (headless, software WebGL) through playwright-core, and checks
-// what a player would see: the menu drawn and answering a touch, a second tab refused,
-// the save kept in the browser's storage and read back when the page is opened again,
-// and the autopilot (index.html?autopilot=0) delivering mission 0.
+// what a player would see: the menu drawn, a touch and Enter each opening the garage, a
+// second tab refused, the save kept in the browser's storage and read back when the
+// page is opened again, the autopilot (index.html?autopilot=0) delivering mission 0 and
+// its reward in the garage's balance after a reload, and a finger on the on-screen
+// accelerator driving the truck.
 //
 //   node tests/web/page_test.mjs BUILD_WEB_DIR
 //
@@ -144,6 +146,41 @@ function colourCount(png) {
   return seen.size;
 }
 
+// What the page shows the player (Module.shown: the screen, the garage's balance, the
+// speed read-out), once `ok(shown)` holds or `ms` have passed.
+async function shownOnce(page, ok, ms) {
+  const read = () => page.evaluate(() => (window.Module && Module.shown) || null);
+  for (const end = Date.now() + ms; Date.now() < end; await page.waitForTimeout(100)) {
+    const s = await read();
+    if (s && ok(s)) return s;
+  }
+  return read();
+}
+const onScreen = (name) => (s) => s.screen === name;
+
+// A gamepad of the standard layout, made known to the page through the Gamepad API
+// before the game starts; window.testPad.press(button, down) moves its buttons (0 is A,
+// 1 is B).
+function plugGamepad(page) {
+  return page.addInitScript(() => {
+    const pad = { id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+                  timestamp: 1, axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.testPad = {
+      press(button, down) {
+        pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        pad.timestamp += 1;  // a reading is new only with a new time stamp
+      },
+    };
+  });
+}
+async function padButton(page, button) {
+  await page.evaluate((b) => window.testPad.press(b, true), button);
+  await page.waitForTimeout(150);
+  await page.evaluate((b) => window.testPad.press(b, false), button);
+}
+
 // ---- the checks --------------------------------------------------------------------
 const failures = [];
 function check(ok, what) {
@@ -253,6 +290,10 @@ try {
   check(touched > 0.2 && touched > 3 * still,
         `a touch presses the menu's button (${Math.round(touched * 100)}% of the picture changed, ` +
         `${Math.round(still * 100)}% without it)`);
+  const tappedTo = await shownOnce(first, onScreen("garage"), 3000);
+  const startBalance = tappedTo ? tappedTo.balance : -1;
+  check(tappedTo && tappedTo.screen === "garage" && startBalance >= 1000,
+        `the touch opens the garage (${JSON.stringify(tappedTo)})`);
 
   // A second tab of the same browser is refused while the first plays.
   const second = await context.newPage();
@@ -276,6 +317,7 @@ try {
   // length: the left end of the longer one holds text where the shorter has none).
   const again = await context.newPage();
   const againLog = watch(again, "reopened");
+  await plugGamepad(again);
   await again.goto(base);
   if (await againLog.waitFor(/^hitchhaul: first frame/, 60000)) await again.waitForTimeout(1500);
   const reopened = await again.screenshot();
@@ -285,6 +327,18 @@ try {
   check(Math.abs(chosen - firstRun) > 0.02 && Math.abs(back - chosen) < Math.abs(back - firstRun) / 3,
         `the reopened game keeps the language chosen (text in the tagline's left end: first run ` +
         `${pc(firstRun)}, chosen ${pc(chosen)}, reopened ${pc(back)})`);
+  // With nothing touched yet, the first Enter presses Play.
+  await again.keyboard.press("Enter");
+  const enteredTo = await shownOnce(again, onScreen("garage"), 3000);
+  check(enteredTo && enteredTo.screen === "garage" && enteredTo.balance === startBalance,
+        `Enter opens the garage, the balance as before (${JSON.stringify(enteredTo)})`);
+  // The gamepad's B goes back to the main screen, its A presses Play again.
+  await padButton(again, 1);
+  const padBack = await shownOnce(again, onScreen("menu"), 3000);
+  await padButton(again, 0);
+  const padOn = await shownOnce(again, onScreen("garage"), 3000);
+  check(padBack?.screen === "menu" && padOn?.screen === "garage",
+        `a gamepad's B and A move between the main screen and the garage (${padBack?.screen}, then ${padOn?.screen})`);
   await again.close();
 
   // The autopilot plays mission 0 in the page and logs the delivery.
@@ -296,7 +350,39 @@ try {
   const line = await pilotLog.waitFor(/^(delivered|failed) mission=/, 420000);
   check(line !== null && /^delivered mission=0 reward=[1-9][0-9]* time=[0-9]{2}:[0-9]{2}$/.test(line),
         `the autopilot delivers mission 0 (${line ?? "nothing logged"}, ${Math.round((Date.now() - t0) / 1000)} s)`);
+  const reward = line ? Number(/reward=([0-9]+)/.exec(line)?.[1] ?? 0) : 0;
+  await pilot.waitForTimeout(2000);  // the save's copy to IndexedDB
   await pilot.close();
+
+  // Reloaded, the garage shows the balance with the reward in it, read from the save.
+  const last = await context.newPage();
+  const lastLog = watch(last, "after the delivery");
+  await last.goto(base);
+  if (await lastLog.waitFor(/^hitchhaul: first frame/, 60000)) await last.waitForTimeout(1000);
+  await last.keyboard.press("Enter");
+  const paid = await shownOnce(last, (s) => s.screen === "garage" && s.balance > startBalance, 3000);
+  check(reward > 0 && paid && paid.screen === "garage" && paid.balance === startBalance + reward,
+        `after a reload the garage shows the reward (${startBalance} + ${reward}: ${JSON.stringify(paid)})`);
+
+  // On a phone-sized screen a level's first touch brings up the on-screen controls; a
+  // finger held on the accelerator (bottom right) drives the truck away.
+  const phone = { width: 844, height: 390 };
+  await last.setViewportSize(phone);
+  await last.goto(`${base}?mission=0&quality=low&timing`);
+  const driving = await shownOnce(last, onScreen("driving"), 60000);
+  await last.waitForTimeout(1000);
+  await last.touchscreen.tap(phone.width / 2, phone.height / 4);
+  await last.waitForTimeout(1000);
+  const standing = await shownOnce(last, () => true, 0);
+  const finger = await context.newCDPSession(last);
+  await finger.send("Input.dispatchTouchEvent",
+                    { type: "touchStart", touchPoints: [{ x: phone.width - 54, y: phone.height - 70 }] });
+  const moving = await shownOnce(last, (s) => s.speed >= 15, 6000);
+  await finger.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  check(driving && driving.screen === "driving" && standing.speed === 0 && moving.speed >= 15,
+        `a finger on the accelerator drives the truck (speed read-out ${standing.speed}, then ` +
+        `${moving.speed} km/h)`);
+  await last.close();
 } finally {
   await browser.close();
   server.close();
