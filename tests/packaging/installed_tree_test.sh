@@ -76,12 +76,21 @@ man_opts=$(zcat "$p/share/man/man6/hitchhaul.6.gz" | grep -A1 '^\.TP' | grep -E 
 if [ -z "${DISPLAY:-}" ]; then
   echo "SKIPPED: the window class check needs a display"
 elif have xdotool; then
-  "$game" --mute --data-dir "$scratch/window" >/dev/null 2>&1 &
+  # On a machine busy with other suites the window may take a while, and a search can
+  # come back empty while the game is still starting: look again until the game is gone
+  # or two minutes have passed, and say what the game printed if it never showed one.
+  "$game" --mute --data-dir "$scratch/window" >"$scratch/window.log" 2>&1 &
   window_pid=$!
-  found=$(timeout 120 xdotool search --sync --class "^$id\$" 2>/dev/null | head -1) || true
+  found=""
+  for _ in $(seq 1 240); do
+    found=$(xdotool search --class "^$id\$" 2>/dev/null | head -1) || true
+    [ -n "$found" ] && break
+    kill -0 "$window_pid" 2>/dev/null || break
+    sleep 0.5
+  done
   kill "$window_pid" 2>/dev/null || true
   wait "$window_pid" 2>/dev/null || true
-  [ -n "$found" ] || fail "no window of class $id appeared"
+  [ -n "$found" ] || fail "no window of class $id appeared: $(tail -5 "$scratch/window.log")"
 fi
 
 # A normal run prints its results and nothing for developers; --verbose adds their lines.
