@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/game_window.h"
 #include "engine/core/engine.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/rigid_body.h"
@@ -230,24 +231,7 @@ int RunWindowed(const AppOptions& options) {
     BootGame(engine, boot);
 
     GlRenderer& renderer = engine.AddSystem<GlRenderer>(*g.window, g.font);
-    graphics_setting::Restore(GlDriverName(), graphics_setting::UsableCores());
-    if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
-    renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
-        auto* rb = go.GetComponent<RigidBody>();
-        if (!rb || rb->isKinematic || !rb->InWorld()) return false;
-        p = rb->InterpolatedPosition();
-        r = rb->InterpolatedRotation();
-        return true;
-    });
-    if (!engine.HasScene(kShowcaseSceneName))
-        engine.RegisterScene(kShowcaseSceneName, [](Scene& s) { BuildShowcaseScene(s); });
-    std::string scene = options.scene;
-    if (!engine.HasScene(scene)) {
-        std::fprintf(stderr, "hitchhaul: no scene \"%s\"; showing \"%s\"\n", scene.c_str(), kShowcaseSceneName);
-        scene = kShowcaseSceneName;
-    }
-    if (options.missionGiven) GameManager::Instance().mission_no = options.mission;
-    if (scene != "MainMenu") GameManager::Instance().isFromMainMenu = false;
+    const std::string scene = PrepareWindowedGame(engine, renderer, options, GlDriverName());
     engine.LoadScene(scene);
 
     WindowLoopSettings loopSettings;

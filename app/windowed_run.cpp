@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/game_window.h"
 #include "engine/core/engine.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/rigid_body.h"
@@ -100,34 +101,12 @@ int RunWindowed(const AppOptions& options) {
 
         GlRenderer& renderer = engine.AddSystem<GlRenderer>(window, font);
         stage("renderer ready");
-        // The remembered graphics preset (or the renderer's default); a --quality on the
-        // command line is chosen as from the settings panel, and remembered.
         const std::string driver = GlDriverName();
-        graphics_setting::Restore(driver, graphics_setting::UsableCores());
-        if (const auto q = ParsePreset(options.quality)) graphics_setting::Set(*q);
+        const std::string scene = PrepareWindowedGame(engine, renderer, options, driver);
         if (reportTiming)
             std::fprintf(stderr, "hitchhaul: graphics quality %s%s on %s, frame cap %d\n",
                          graphics_setting::AutoJudging() ? "auto from " : "", PresetName(graphics_setting::Get()),
                          driver.empty() ? "?" : driver.c_str(), graphics_setting::FrameCap());
-        renderer.SetPoseSource([](const GameObject& go, glm::vec3& p, glm::quat& r) {
-            auto* rb = go.GetComponent<RigidBody>();
-            if (!rb || rb->isKinematic || !rb->InWorld()) return false;
-            p = rb->InterpolatedPosition();
-            r = rb->InterpolatedRotation();
-            return true;
-        });
-        if (!engine.HasScene(kShowcaseSceneName))
-            engine.RegisterScene(kShowcaseSceneName, [](Scene& s) { BuildShowcaseScene(s); });
-
-        std::string scene = options.scene;
-        if (!engine.HasScene(scene)) {
-            std::fprintf(stderr, "hitchhaul: no scene \"%s\"; showing \"%s\"\n", scene.c_str(),
-                         kShowcaseSceneName);
-            scene = kShowcaseSceneName;
-        }
-        if (options.missionGiven) GameManager::Instance().mission_no = options.mission;
-        // Straight into a game, not through the menu: no how-to-play overlay.
-        if (scene != "MainMenu") GameManager::Instance().isFromMainMenu = false;
         // A cold start's first frame: the title card, while the showroom's programs build.
         if (scene == "MainMenu") TitleCard::ShowBeforeTheFirstMenu();
         engine.LoadScene(scene);
