@@ -45,6 +45,9 @@ public:
 
 private:
     friend class TrafficSpawner;
+    friend class TrafficPool;
+    friend class JunctionArbiter;
+    friend class CarFollower;
     int slot_ = -1;
     int segment_ = -1;
     float along_ = 0.0f;

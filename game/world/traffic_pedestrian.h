@@ -23,6 +23,8 @@ public:
 
 private:
     friend class TrafficSpawner;
+    friend class TrafficPool;
+    friend class PedestrianWalker;
     int slot_ = -1;
     State state_ = State::Walking;
     int walkway_ = -1;

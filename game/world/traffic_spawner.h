@@ -21,7 +21,10 @@
 // The truck's own driver (the autopilot) asks it for what is on the road
 // (Blocked) and for its turn at a junction (RequestJunction).
 //
-// Sections (.cpp): set-up · the truck · junctions · cars · people · spawning · queries
+// The parts: TrafficPool (the slots, reused), TrafficSight (what the traffic sees of
+// the rig and of each other), JunctionArbiter (who goes at a junction), CarFollower
+// (step 2), PedestrianWalker (step 3); the spawner itself does step 4 and answers the
+// queries.
 
 #include <glm/glm.hpp>
 
@@ -31,15 +34,17 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "game/world/car_follower.h"
+#include "game/world/junction_arbiter.h"
+#include "game/world/pedestrian_walker.h"
+#include "game/world/traffic_pool.h"
+#include "game/world/traffic_sight.h"
 
 namespace hh {
 
 class TrafficCar;
 class TrafficPedestrian;
 class TrafficSignal;
-class Animator;
-class BoxCollider;
 
 class TrafficSpawner : public Component {
 public:
@@ -89,89 +94,21 @@ public:
     bool RequestJunction(int node, int fromNode = -1);
 
 private:
-    struct CarSlot {
-        Handle<TrafficCar> car;
-        int kind = 0;
-        bool alive = false;
-    };
-    struct PersonSlot {
-        Handle<TrafficPedestrian> person;
-        Handle<Animator> anim;
-        int kind = 0;
-        bool alive = false;
-    };
-    struct Box {  // an upright box seen from above
-        glm::vec2 centre{0.0f}, axisX{1.0f, 0.0f}, axisZ{0.0f, 1.0f};
-        glm::vec2 half{0.0f};
-        bool Contains(const glm::vec2& p, float margin) const;
-    };
-    struct JunctionState {
-        std::vector<int> cars;  // slots of the cars let in
-        bool truckInside = false;
-        uint64_t truckAskedFrame = 0;
-        Handle<TrafficSignal> signal;
-    };
-
-    // set-up and the truck
-    void FindSignals();
-    void WatchTruck();
-    Box CarBox(const TrafficCar& car) const;
-    // junctions
-    bool TruckHolds(int node) const;
-    // `yieldable`, when given, takes the conflicting cars let in that can still stop
-    // comfortably: they do not count against entering (the caller sends them back).
-    bool MayEnter(const TrafficCar& car, int turn, float toLine, std::vector<TrafficCar*>* yieldable = nullptr) const;
-    bool CanStillStop(const TrafficCar& car) const;
-    void Admit(TrafficCar& car, int turn);
-    void Release(TrafficCar& car);
-    bool CrossingInUse(int crossing) const;
-    // cars
-    void DriveCars(float dt);
-    void DriveCar(TrafficCar& car, float dt);
-    glm::vec2 PointAhead(const TrafficCar& car, float ahead, glm::vec2* dir = nullptr) const;
-    float GapToCarAhead(const TrafficCar& car, float lookAhead, float& leaderSpeed,
-                        const TrafficCar** leader = nullptr) const;
-    float GapToObstacle(const TrafficCar& car, float lookAhead, bool* truck = nullptr) const;
-    void PlaceCar(TrafficCar& car);
-    // Passing a rig that holds the car up: whether the other side of the road is free for
-    // it, and whether the rig is behind it so it may move back.
-    // `longHeld`: held up so long that it passes a towing rig too.
-    bool MayPass(const TrafficCar& car, bool longHeld) const;
-    // Pressed from the front: back along the lane, as far as the car behind allows.
-    void BackOff(TrafficCar& car, float dt);
-    bool PastTheRig(const TrafficCar& car) const;
-    // Turning round in the road: whether the half circle onto the other lane is free of
-    // the rig, people and cars coming; one frame of the turn.
-    bool MayTurnRound(const TrafficCar& car) const;
-    void TurnRound(TrafficCar& car, float dt);
-    void PickNextTurn(TrafficCar& car);
-    // people
-    void WalkPeople(float dt);
-    void WalkPerson(PersonSlot& slot, float dt);
-    void ArriveAtEnd(TrafficPedestrian& p);
-    void StartStretch(TrafficPedestrian& p, const glm::vec2& from, const glm::vec2& to);
-    bool MayCross(int crossing) const;
-    // spawning
     void Spawn();
     void RemoveFarTraffic();
-    void TakeAwayCar(CarSlot& slot);
-    void TakeAwayPerson(PersonSlot& slot);
+    void TakeAwayCar(TrafficPool::CarSlot& slot);
     bool TrySpawnCar(bool nearAllowed);
     bool TrySpawnPerson(bool nearAllowed);
     glm::vec2 Centre() const;
 
-    std::vector<CarSlot> cars_;
-    std::vector<PersonSlot> people_;
-    std::vector<JunctionState> junctions_;
-    std::vector<int> crossingUse_;  // people on each crossing
-    std::vector<Box> truckBoxes_;
-    std::vector<Box> passingBoxes_;  // cars passing the rig, as of the last drive: the oncoming stop for them
-    std::vector<glm::vec2> roadPeople_;  // people on a crossing, as of the last walk
-    std::vector<Handle<BoxCollider>> truckParts_;  // the solid boxes of the truck and the trailers
-    float truckSearchIn_ = 0.0f;
-    bool rigTowing_ = false;  // a trailer is hitched to the truck
+    // The parts hold references to one another: declared in the order they are built.
+    TrafficPool pool_;
+    TrafficSight sight_;
+    JunctionArbiter junctions_{pool_};
+    std::mt19937 rng_;  // one stream for every random choice, so a seed replays the town
+    CarFollower follower_{pool_, junctions_, sight_, rng_};
+    PedestrianWalker walker_{pool_, junctions_, sight_, rng_};
     float sinceStart_ = 0.0f;
-    std::mt19937 rng_;
     bool started_ = false;
 };
 
