@@ -11,6 +11,8 @@
 
 namespace hh::test {
 
+inline constexpr double kFrame = 1.0 / 60.0;  // s: the frame the fixtures step by default
+
 class SceneWithClock : public ::testing::Test {
 protected:
     SceneWithClock() { DebugLog::SetEcho(false); }
@@ -19,11 +21,11 @@ protected:
     std::vector<std::string> log;
     Engine engine;
     Scene& scene() { return engine.ActiveScene(); }
-    void StepFrames(int n, double dt = 1.0 / 60.0) {
+    void StepFrames(int n, double dt = kFrame) {
         for (int i = 0; i < n; ++i) engine.Step(dt);
     }
     // Steps until `seconds` of real time have passed at 60 frames per second.
-    void StepSeconds(double seconds, double dt = 1.0 / 60.0) {
+    void StepSeconds(double seconds, double dt = kFrame) {
         StepFrames(static_cast<int>(seconds / dt + 0.5), dt);
     }
 };

@@ -20,6 +20,7 @@
 #include "game/scenes/game_boot.h"
 #include "game/state/game_manager.h"
 #include "game/maps/large_map.h"
+#include "tests/core/engine_fixture.h"
 #include "vehiclekit/kit_settings.h"
 #include "engine/ui/text.h"
 #include "vehiclekit/vehicle_controller.h"
@@ -29,12 +30,9 @@
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class PauseSceneTest : public ::testing::Test {
+class PauseSceneTest : public test::SceneWithClock {
 protected:
     void SetUp() override {
-        DebugLog::SetEcho(false);
         ProgressStore::OpenInMemory();
         GameManager::Instance().isFromMainMenu = false;
         BootOptions boot;
@@ -43,13 +41,10 @@ protected:
         input = dynamic_cast<HeadlessInput*>(engine.GetSystem<Input>());
         ASSERT_NE(input, nullptr);
         engine.LoadScene("GamePlay");
-        Step(1.0);  // on its wheels
+        StepSeconds(1.0);  // on its wheels
     }
     void TearDown() override {
         AppFocus::Set(true);
-    }
-    void Step(double seconds) {
-        for (int i = 0; i < int(seconds / kFrame + 0.5); ++i) engine.Step(kFrame);
     }
     // Screen point (headless screens are 1280×720, y up) of the centre of a shown widget.
     glm::vec2 At(const std::string& name) {
@@ -62,7 +57,7 @@ protected:
         const glm::vec2 p = At(name);
         input->FingerDown(0, p);
         input->FingerUp(0, p);
-        engine.Step(kFrame);
+        StepFrames(1);
     }
     bool Shown(const char* name) { return engine.Find(name) != nullptr; }
     GameObject& Truck() { return *engine.FindObjectOfType<GameHandler>()->selectedTruck; }
@@ -75,7 +70,7 @@ protected:
     float TurnWhileDriving(double seconds) {
         const float before = Heading();
         input->PressKey(Key::Up);
-        Step(seconds);
+        StepSeconds(seconds);
         input->ReleaseKey(Key::Up);
         float turn = Heading() - before;
         if (turn > 180.0f) turn -= 360.0f;
@@ -83,13 +78,12 @@ protected:
         return turn;
     }
 
-    Engine engine;
     HeadlessInput* input = nullptr;
 };
 
 TEST_F(PauseSceneTest, EscapeThenTheSteeringWheelStyleThenADraggedWheelSteersTheTruck) {
     input->TapKey(Key::Escape);
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(Shown("GamePausedDialog"));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0001);
     EXPECT_TRUE(Shown("Left")) << "the kit starts with the steering buttons";
@@ -102,7 +96,7 @@ TEST_F(PauseSceneTest, EscapeThenTheSteeringWheelStyleThenADraggedWheelSteersThe
     EXPECT_FALSE(Shown("SettingsDialog"));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0001) << "still paused under the menu";
     Click("Resume");
-    Step(0.5);
+    StepSeconds(0.5);
     EXPECT_FALSE(Shown("GamePausedDialog"));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
     EXPECT_FALSE(Shown("Left"));
@@ -111,11 +105,11 @@ TEST_F(PauseSceneTest, EscapeThenTheSteeringWheelStyleThenADraggedWheelSteersThe
     // A finger takes the wheel at its top and turns it a quarter clockwise, then holds.
     const glm::vec2 hub = At("SteeringWheel");
     input->FingerDown(1, hub + glm::vec2(0.0f, 110.0f));
-    engine.Step(kFrame);
+    StepFrames(1);
     for (int step = 1; step <= 9; ++step) {
         const float a = glm::radians(90.0f - 10.0f * step);
         input->MoveFinger(1, hub + 110.0f * glm::vec2(std::cos(a), std::sin(a)));
-        engine.Step(kFrame);
+        StepFrames(1);
     }
     VehicleController* truck = Truck().GetComponent<VehicleController>();
     ASSERT_NE(truck, nullptr);
@@ -126,7 +120,7 @@ TEST_F(PauseSceneTest, EscapeThenTheSteeringWheelStyleThenADraggedWheelSteersThe
 
     // The same way as the right arrow key turns it.
     engine.LoadScene("GamePlay");
-    Step(1.0);
+    StepSeconds(1.0);
     KitSettings::Instance().useSteeringWheel = false;
     input->PressKey(Key::Right);
     const float byKey = TurnWhileDriving(3.0);
@@ -166,27 +160,27 @@ TEST_F(PauseSceneTest, TheBackingAssistIsSwitchedInTheSettingsAndKeptAcrossARest
 TEST_F(PauseSceneTest, TheMapKeyWaitsWhileTheHowToPlayOrThePauseMenuIsUp) {
     GameManager::Instance().isFromMainMenu = true;  // entered from the menu: the how-to-play shows
     engine.LoadScene("GamePlay");
-    Step(0.5);
+    StepSeconds(0.5);
     LargeMap* map = engine.FindObjectOfType<LargeMap>();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(Shown("HelpDialog"));
     auto tapM = [&] {
         input->TapKey(Key::M);
-        engine.Step(kFrame);
+        StepFrames(1);
     };
     tapM();
     EXPECT_FALSE(map->IsShown()) << "the map opened beneath the how-to-play";
     EXPECT_TRUE(Shown("HelpDialog"));
 
     ASSERT_TRUE(ui::PressButton(engine, "GotIt"));
-    engine.Step(kFrame);
+    StepFrames(1);
     tapM();
     EXPECT_TRUE(map->IsShown()) << "with the how-to-play closed, M opens the map";
     tapM();
     EXPECT_FALSE(map->IsShown());
 
     input->TapKey(Key::Escape);
-    Step(0.2);
+    StepSeconds(0.2);
     ASSERT_TRUE(Shown("GamePausedDialog"));
     tapM();
     EXPECT_FALSE(map->IsShown()) << "the map opened beneath the pause menu";
@@ -194,8 +188,8 @@ TEST_F(PauseSceneTest, TheMapKeyWaitsWhileTheHowToPlayOrThePauseMenuIsUp) {
     // Escape resumes; the menu shrinks away for a quarter of a second, and M pressed
     // meanwhile is the map's, not lost on the menu going away.
     input->TapKey(Key::Escape);
-    engine.Step(kFrame);
-    Step(0.1);
+    StepFrames(1);
+    StepSeconds(0.1);
     ASSERT_TRUE(Shown("GamePausedDialog")) << "still shrinking";
     tapM();
     EXPECT_TRUE(map->IsShown()) << "M right after Escape";
@@ -211,7 +205,7 @@ TEST_F(PauseSceneTest, FuelOpensByKeyAndFromThePauseMenuAndTheGaugeShowsWhatWasB
     EXPECT_EQ(amount(), "0/100");
     auto tap = [&](Key k) {
         input->TapKey(k);
-        engine.Step(kFrame);
+        StepFrames(1);
     };
 
     tap(Key::F);
@@ -225,26 +219,26 @@ TEST_F(PauseSceneTest, FuelOpensByKeyAndFromThePauseMenuAndTheGaugeShowsWhatWasB
     EXPECT_EQ(amount(), "0/100");
 
     tap(Key::Escape);
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(Shown("GamePausedDialog"));
     ASSERT_TRUE(ui::PressButton(engine, "BuyFuel"));
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_FALSE(Shown("GamePausedDialog"));
     ASSERT_TRUE(Shown("FuelDialog"));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(ui::PressButton(engine, "Plus"));
     ASSERT_TRUE(ui::PressButton(engine, "Fill"));
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_FALSE(Shown("FuelDialog"));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);  // not left paused behind the fuel panel
     EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 4700);
     EXPECT_EQ(amount(), "15/100");
     EXPECT_FLOAT_EQ(gauge->Shown(), 0.15f);
-    Step(1.0);
+    StepSeconds(1.0);
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
 
     // The pause menu opens again as it always does, from its closed size.
     tap(Key::Escape);
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(Shown("GamePausedDialog"));
     EXPECT_NEAR(engine.Find("GamePausedDialog")->FindChild("BackGround")->localScale.x, 1.0f, 1e-3f);
 }

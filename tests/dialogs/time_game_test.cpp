@@ -10,11 +10,12 @@
 #include "engine/host/desktop_host.h"
 #include "engine/host/recording_host.h"
 #include "game/dialogs/time_game.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
 
-class TimeGameTest : public ::testing::Test {
+class TimeGameTest : public test::SceneWithClock {
 protected:
     static constexpr float kTarget = 60.0f;
     static constexpr double kFrame = 0.25;
@@ -25,11 +26,11 @@ protected:
     }
     void Load(const char* name) {
         engine.LoadScene(name);
-        engine.Step(kFrame);
+        StepFrames(1, kFrame);
     }
     void Run(double gameSeconds) {
         const double until = engine.clock.time + gameSeconds - 1e-9;
-        while (engine.clock.time < until) engine.Step(kFrame);
+        while (engine.clock.time < until) StepFrames(1, kFrame);
     }
     int Timers() {
         int n = 0;
@@ -39,7 +40,6 @@ protected:
     }
     int TimeCalls() const { return int(std::count(host.calls.begin(), host.calls.end(), "Time")); }
 
-    Engine engine;
     RecordingHost& host;
 };
 
@@ -66,21 +66,21 @@ TEST_F(TimeGameTest, OneTimerSurvivesSceneLoadsAndAsksEveryTargetTime) {
 TEST_F(TimeGameTest, APausedGameAllButStopsTheRequests) {
     Load("GamePlay");
     engine.clock.timeScale = 0.001;  // the failed panel's standstill
-    for (int i = 0; i < 600; ++i) engine.Step(1.0);  // ten minutes of real time
+    StepFrames(600, 1.0);  // ten minutes of real time
     EXPECT_EQ(TimeCalls(), 0);
     engine.clock.timeScale = 1.0;
     Run(kTarget);
     EXPECT_EQ(TimeCalls(), 1);
 }
 
-TEST(TimeGameDesktopTest, TheDesktopHostLogsEachRequest) {
-    DebugLog::SetEcho(false);
+using TimeGameDesktopTest = test::SceneWithClock;
+
+TEST_F(TimeGameDesktopTest, TheDesktopHostLogsEachRequest) {
     DebugLog::Clear();
-    Engine engine;
     engine.AddSystem<DesktopHost>();
     engine.RegisterScene("MainMenu", [](Scene& s) { PlaceTimeGame(s, 30.0f); });
     engine.LoadScene("MainMenu");
-    for (int i = 0; i < 125; ++i) engine.Step(0.25);
+    StepFrames(125, 0.25);
     const auto& lines = DebugLog::Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "host: Time"), 1);
 }

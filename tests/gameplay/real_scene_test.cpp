@@ -20,17 +20,15 @@
 #include "game/scenes/rig_templates.h"
 #include "game/state/game_manager.h"
 #include "game/state/progress_keys.h"
+#include "tests/core/engine_fixture.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class RealSceneTest : public ::testing::Test {
+class RealSceneTest : public test::SceneWithClock {
 protected:
     void SetUp() override {
-        DebugLog::SetEcho(false);
         ProgressStore::OpenInMemory();
         ProgressStore::Instance().SetInt(progress_keys::kPlayerEarning, 1000);
         GameManager::Instance().isFromMainMenu = false;
@@ -38,12 +36,7 @@ protected:
         boot.openStore = false;
         BootGame(engine, boot);
         engine.LoadScene("GamePlay");
-        Step(1.0);  // everything settles on its wheels and legs
-    }
-    void TearDown() override {
-    }
-    void Step(double seconds) {
-        for (int i = 0; i < int(seconds / kFrame + 0.5); ++i) engine.Step(kFrame);
+        StepSeconds(1.0);  // everything settles on its wheels and legs
     }
     GameHandler& Handler() { return *engine.Find("GameHandler")->GetComponent<GameHandler>(); }
     GameObject& Truck() { return *Handler().selectedTruck; }
@@ -59,19 +52,17 @@ protected:
         Truck().GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
     }
     bool Shown(const Handle<GameObject>& go) { return go && go->ActiveInHierarchy(); }
-
-    Engine engine;
 };
 
 TEST_F(RealSceneTest, HitchPointInTheConnectorHitchesAndAHeldTrailerDelivers) {
     GameObject& trailer = Trailer(0);
     const int32_t reward = Handler().missionHandler->trailerRewards[0];
     BackTruckUnder(trailer, 5.0f);  // clear of it first
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_FALSE(GameManager::Instance().isTrailerAttach);
 
     BackTruckUnder(trailer, 0.0f);
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(GameManager::Instance().isTrailerAttach) << "the connector did not catch the hitch point";
     EXPECT_EQ(GameManager::Instance().mission_reward, reward);
     EXPECT_EQ(trailer.Parent(), &Truck());
@@ -84,9 +75,9 @@ TEST_F(RealSceneTest, HitchPointInTheConnectorHitchesAndAHeldTrailerDelivers) {
     trailer.SetPositionAndRotation(zone.Position() + along * glm::vec3(0.0f, kTrailerHitchHeight + 0.1f,
                                                                        0.5f * kTrailerLength),
                                    along);
-    Step(2.5);
+    StepSeconds(2.5);
     EXPECT_EQ(GameManager::Instance().mission_no, 0) << "delivered before 3 s";
-    Step(1.0);
+    StepSeconds(1.0);
     EXPECT_EQ(GameManager::Instance().mission_no, 1);
     EXPECT_TRUE(Shown(Handler().missionCompleteDialog));
     EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 1000 + reward);
@@ -167,7 +158,7 @@ TEST_F(RealSceneTest, ATrailerStandingOnThePaintStartsTheCountOneBesideItDoesNot
 TEST_F(RealSceneTest, DrivingIntoTheLakeFailsTheMission) {
     GameObject& water = *engine.Find("Water");
     Truck().SetPosition(water.Position() + glm::vec3(0.0f, 0.5f, 0.0f));
-    Step(0.5);
+    StepSeconds(0.5);
     EXPECT_TRUE(Shown(Handler().missionFailedDialog));
 }
 
@@ -183,12 +174,12 @@ TEST_F(RealSceneTest, PedestrianHitOnceIsGoneForGood) {
     const glm::vec3 at = walker->Position();
     // The cab (about 2.2 m ahead of the truck's origin) comes down on the walker.
     Truck().SetPositionAndRotation(at - walker->Forward() * 2.2f + glm::vec3(0.0f, 0.3f, 0.0f), walker->Rotation());
-    Step(0.5);
+    StepSeconds(0.5);
     EXPECT_EQ(walker->Position(), glm::vec3(50000.0f));
     ASSERT_EQ(audio->Plays().size(), 1u);
     EXPECT_TRUE(DebugLog::Contains("Male"));
 
-    Step(2.0);
+    StepSeconds(2.0);
     EXPECT_EQ(walker->Position(), glm::vec3(50000.0f));
     EXPECT_EQ(audio->Plays().size(), 1u);
 }

@@ -12,18 +12,16 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class InputTest : public ::testing::Test {
+class InputTest : public test::SceneWithClock {
 protected:
     InputTest() : input(engine.AddSystem<HeadlessInput>()) {}
-    void Frame() { engine.Step(kFrame); }
+    void Frame() { StepFrames(1); }
 
-    Engine engine;
     HeadlessInput& input;
 };
 
@@ -220,8 +218,9 @@ TEST_F(PointerTest, ScreenPositionsScaleToTheCanvas) {
 }
 
 // The SDL back end, fed synthetic events (no window needed).
-TEST(SdlInputTest, MapsKeysMouseAndTouchToTheGameView) {
-    Engine engine;
+using SdlInputTest = test::SceneWithClock;
+
+TEST_F(SdlInputTest, MapsKeysMouseAndTouchToTheGameView) {
     SdlInput& input = engine.AddSystem<SdlInput>();
     input.SetWindowSize(800, 600);
     auto send = [&](SDL_Event e) { input.HandleEvent(e); };
@@ -250,7 +249,7 @@ TEST(SdlInputTest, MapsKeysMouseAndTouchToTheGameView) {
     touch.tfinger.x = 0.5f;
     touch.tfinger.y = 0.25f;
     send(touch);
-    engine.Step(kFrame);
+    StepFrames(1);
 
     EXPECT_TRUE(input.GetKeyDown(Key::W));
     EXPECT_TRUE(input.GetKeyDown(Key::Other));
@@ -264,13 +263,13 @@ TEST(SdlInputTest, MapsKeysMouseAndTouchToTheGameView) {
     touch.type = SDL_FINGERMOTION;
     touch.tfinger.x = 0.75f;
     send(touch);
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_FALSE(input.GetKeyDown(Key::W));
     EXPECT_TRUE(input.GetKey(Key::W));
     EXPECT_EQ(input.GetFinger(1)->delta, glm::vec2(200, 0));
 }
 
-TEST(SdlInputTest, KeyTable) {
+TEST_F(SdlInputTest, KeyTable) {
     const std::pair<SDL_Keycode, Key> table[] = {
         {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down},
         {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_a, Key::A}, {SDLK_s, Key::S},
@@ -280,7 +279,7 @@ TEST(SdlInputTest, KeyTable) {
     for (auto [code, key] : table) EXPECT_EQ(SdlInput::MapKey(code), key) << SDL_GetKeyName(code);
 }
 
-TEST(SdlInputTest, TiltFromTheAccelerometerForEachWayTheScreenIsTurned) {
+TEST_F(SdlInputTest, TiltFromTheAccelerometerForEachWayTheScreenIsTurned) {
     constexpr float g = 9.81f;
     // Device readings (natural orientation axes) for a phone turned clockwise by
     // `roll` degrees from held level in each display orientation.

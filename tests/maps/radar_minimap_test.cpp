@@ -19,11 +19,11 @@
 #include "engine/ui/rect_transform.h"
 #include "game/autopilot/autopilot_session.h"
 #include "game/world/city_map.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 const glm::vec2 kCanvas{1280.0f, 720.0f};
 
 glm::quat Heading(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
@@ -54,10 +54,9 @@ struct Piece {
     }
 };
 
-class RadarMinimapTest : public ::testing::Test {
+class RadarMinimapTest : public test::SceneWithClock {
 protected:
     RadarMinimapTest() {
-        DebugLog::SetEcho(false);
         engine.RegisterScene("GamePlay", [this](Scene& s) {
             radar = Handle<RadarMinimap>(BuildRadarMinimap(s));
             GameObject& zoneObject = s.CreateObject("ParkingPoint");
@@ -82,10 +81,6 @@ protected:
         root.CreateChild("HitchPoint").tag = "TrailerConnector";
         return root;
     }
-    void StepFrames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
-
     GameObject& Map() const { return *radar->gameObject().FindChild("Map"); }
     float Half() const { return 0.5f * radar->mapSize; }
     float UnitsPerMetre() const { return Half() / radar->radarDistance; }
@@ -111,7 +106,6 @@ protected:
     GameObject& ZoneMarker() const { return *Map().FindChild("DeliveryZone"); }
     GameObject& TruckMarker() const { return *Map().FindChild("Truck"); }
 
-    Engine engine;
     Handle<RadarMinimap> radar;
     Handle<GameObject> zone;
     Handle<GameObject> truck;
@@ -315,7 +309,7 @@ TEST_F(RadarMinimapTest, FollowsATruckThatArrivesLateAndTrailersThatChange) {
 
     // A trailer that simply appears shows within the periodic look.
     AddTrailer({40.0f, 0.0f, 0.0f});
-    StepFrames(int(radar->rescanInterval / kFrame) + 2);
+    StepFrames(int(radar->rescanInterval / test::kFrame) + 2);
     EXPECT_EQ(Shown("Trailers").size(), 2u);
 }
 
@@ -325,7 +319,7 @@ TEST(RadarInGamePlayScene, ShowsTheTruckTheTrailersAndTheZone) {
     DebugLog::SetEcho(false);
     AutopilotSession session{""};
     session.LoadMission(0);
-    for (int i = 0; i < 10; ++i) session.GetEngine().Step(kFrame);
+    for (int i = 0; i < 10; ++i) session.GetEngine().Step(test::kFrame);
     GameObject* radarObject = session.GetEngine().Find(RadarMinimap::kObjectName);
     ASSERT_NE(radarObject, nullptr);
     GameObject& map = *radarObject->FindChild("Map");

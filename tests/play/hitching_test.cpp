@@ -39,15 +39,15 @@ TEST_F(Hitching, CatchesWithinPointEightMetresAndThirtyFiveDegreesAndRefusesBeyo
         Load();
         GameObject& trailer = Trailer(0);
         PlaceBefore(trailer, {0.0f, 0.0f, 6.0f}, c.yaw);  // clear of it first
-        Step(0.3);
+        StepSeconds(0.3);
         ASSERT_FALSE(Hitched());
         PlaceBefore(trailer, c.offset, c.yaw);
-        Step(0.5);
+        StepSeconds(0.5);
         EXPECT_EQ(Hitched(), c.hitches);
         if (!c.hitches && c.yaw > kHitchCatchAngle) {
             // Straightened up over the kingpin, still inside the trigger: it couples.
             PlaceBefore(trailer, c.offset, 0.0f);
-            Step(0.5);
+            StepSeconds(0.5);
             EXPECT_TRUE(Hitched()) << "the waiting kingpin did not hitch once lined up";
         }
     }
@@ -81,12 +81,12 @@ TEST_F(Hitching, GuideTurnsGreenExactlyInsideTheCatchWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlaceBefore(trailer, c.offset, c.yaw);
-        Step(2.0 * kFrame);
+        StepSeconds(2.0 * kFrame);
         EXPECT_EQ(Aids().GuideShown(), c.shown);
         EXPECT_EQ(Aids().GuideGreen(), c.green);
     }
     PlaceBefore(trailer, {0.0f, 0.0f, 0.3f});
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(Hitched());
     EXPECT_EQ(Aids().BeaconsShown(), 0);
     EXPECT_FALSE(Aids().GuideShown());
@@ -128,7 +128,7 @@ TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
     Load();
     GameObject& trailer = Trailer(0);
     PlaceBefore(trailer, {0.0f, 0.0f, 10.0f});
-    Step(0.5);
+    StepSeconds(0.5);
     EXPECT_FALSE(Camera().InHitchView());
     Hold(VehicleControl::Brake, 2.5);  // from a standstill the brake pedal reverses
     EXPECT_LT(Controller().Speed(), -0.5f);
@@ -148,11 +148,11 @@ TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
 
     EXPECT_FALSE(Hud().BannerShown());
     PlaceBefore(trailer, {0.0f, 0.0f, 0.3f});
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(Hitched());
     EXPECT_TRUE(Hud().BannerShown());
     EXPECT_TRUE(Hud().GoalArrowShown());
-    Step(3.0);
+    StepSeconds(3.0);
     EXPECT_FALSE(Hud().BannerShown());
 }
 
@@ -161,7 +161,7 @@ TEST_F(Hitching, GoalArrowPointsToTheSideTheTrailerIsShownOnInEitherView) {
     GameObject& trailer = Trailer(0);
     Aids().hitchAssist = false;  // the truck backs straight: the kingpin stays to one side
     PlaceBefore(trailer, {7.0f, 0.0f, 9.0f});  // behind the truck, well to one side
-    Step(0.5);
+    StepSeconds(0.5);
     // + when the kingpin is on the truck's right.
     auto side = [&] {
         const glm::vec3 f = Truck().Forward();
@@ -173,7 +173,7 @@ TEST_F(Hitching, GoalArrowPointsToTheSideTheTrailerIsShownOnInEitherView) {
     EXPECT_GT(Hud().GoalArrowAngle() * side(), 0.0f);
     // The hitch view is mirrored, so the kingpin is drawn on the same side as the arrow.
     Hold(VehicleControl::Brake, 1.5);
-    Step(1.0);
+    StepSeconds(1.0);
     ASSERT_TRUE(Camera().InHitchView());
     ASSERT_GT(std::abs(side()), 1.0f);
     EXPECT_GT(Hud().GoalArrowAngle() * side(), 0.0f);
@@ -213,10 +213,10 @@ TEST_F(Hitching, BackingHandsOffFromRoughlyInFrontSteersOntoTheKingpin) {
         Load();
         GameObject& trailer = Trailer(0);
         PlaceBefore(trailer, c.offset, c.yaw);
-        Step(0.5);
+        StepSeconds(0.5);
         Controls().Press(VehicleControl::Brake);  // from a standstill: reverse
         if (c.steerLeft) Controls().Press(VehicleControl::Left);
-        for (int i = 0; i < 120 && !Hitched(); ++i) Step(0.1);
+        for (int i = 0; i < 120 && !Hitched(); ++i) StepSeconds(0.1);
         Controls().Release(VehicleControl::Brake);
         Controls().Release(VehicleControl::Left);
         EXPECT_EQ(Hitched(), c.hitches);

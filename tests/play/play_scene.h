@@ -25,6 +25,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/game_texts.h"
 #include "game/state/progress_keys.h"
+#include "tests/core/engine_fixture.h"
 #include "vehiclekit/follow_camera.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_controls.h"
@@ -32,12 +33,13 @@
 
 namespace hh::test {
 
-class PlayScene : public ::testing::Test {
+class PlayScene : public SceneWithClock {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
+    // Public: the tests' tables of cases drive the scene through a `PlayScene&`.
+    using SceneWithClock::engine;
+    using SceneWithClock::StepSeconds;
 
     void SetUp() override {
-        DebugLog::SetEcho(false);
         ProgressStore::OpenInMemory();
         GameManager::Instance().isFromMainMenu = false;
         BootOptions boot;
@@ -52,10 +54,7 @@ public:
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
         Localization::Instance().SetCurrent(language);
         engine.LoadScene("GamePlay");
-        Step(1.0);
-    }
-    void Step(double seconds) {
-        for (int i = 0; i < int(seconds / kFrame + 0.5); ++i) engine.Step(kFrame);
+        StepSeconds(1.0);
     }
 
     GameHandler& Handler() { return *engine.Find("GameHandler")->GetComponent<GameHandler>(); }
@@ -94,11 +93,9 @@ public:
     // Holds `control` down (as a finger or key would) for `seconds`.
     void Hold(VehicleControl control, double seconds) {
         Controls().Press(control);
-        Step(seconds);
+        StepSeconds(seconds);
         Controls().Release(control);
     }
-
-    Engine engine;
 };
 
 }  // namespace hh::test

@@ -41,13 +41,13 @@ TEST_F(Town, NoEdgeLetsTheTruckOutAndPressingOnAgainstOneOffersAReset) {
         Load();
         PlaceTruck(c.start, c.yaw);
         Controls().Press(VehicleControl::Accelerator);
-        Step(16.0);
+        StepSeconds(16.0);
         const glm::vec3 p = Truck().Position();
         EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), kTownEdge - 1.0f);
         EXPECT_GT(p.y, -0.5f);
         EXPECT_GT(Truck().Up().y, 0.9f) << "climbed or tipped over the wall";
         EXPECT_FALSE(Shown(Handler().missionFailedDialog));
-        Step(10.0);
+        StepSeconds(10.0);
         EXPECT_TRUE(Recovery().ResetOffered()) << "stuck against the wall with the pedal down";
         Controls().Release(VehicleControl::Accelerator);
     }
@@ -89,20 +89,20 @@ TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
     Load();
     GameObject& trailer = Trailer(0);
     PlaceBefore(trailer, {0.0f, 0.0f, 0.3f});
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(Hitched());
     const glm::vec3 where(130.0f, 0.0f, 75.0f);  // inside a block, off the roads
     Truck().SetPositionAndRotation(where + glm::vec3(0.0f, 1.5f, 0.0f),
                                    glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
-    Step(2.5);
+    StepSeconds(2.5);
     EXPECT_FALSE(Recovery().ResetOffered());
     EXPECT_FALSE(Hud().ResetShown());
-    Step(1.0);
+    StepSeconds(1.0);
     EXPECT_TRUE(Recovery().ResetOffered());
     EXPECT_TRUE(Hud().ResetShown());
 
     Recovery().ResetTruck();
-    Step(2.0);
+    StepSeconds(2.0);
     glm::vec3 lane, along;
     NearestRoadLane(Truck().Position(), Truck().Forward(), lane, along);
     EXPECT_LT(glm::distance(glm::vec2(Truck().Position().x, Truck().Position().z), glm::vec2(lane.x, lane.z)), 0.5f);
@@ -175,15 +175,15 @@ TEST_F(Town, TheFailedPanelSaysWhyInBothLanguages) {
     };
     auto timeUp = [](Town& t) {
         t.Handler().RunCountdownFrom(0, 1);
-        t.Step(2.5);
+        t.StepSeconds(2.5);
     };
     auto water = [](Town& t) {
         t.Truck().SetPosition(t.engine.Find("Water")->Position() + glm::vec3(0.0f, 0.5f, 0.0f));
-        t.Step(0.5);
+        t.StepSeconds(0.5);
     };
     auto fallen = [](Town& t) {
         t.Truck().SetPosition(glm::vec3(0.0f, -40.0f, 0.0f));
-        t.Step(0.2);
+        t.StepSeconds(0.2);
     };
     const Case cases[] = {
         {"time", "English", "Time is up", timeUp},
