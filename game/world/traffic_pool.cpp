@@ -7,8 +7,6 @@
 
 namespace hh {
 
-TrafficCar* TrafficPool::CarIn(int slot) const { return cars_[size_t(slot)].car.get(); }
-
 TrafficPool::CarSlot* TrafficPool::CarFor(Engine& engine, const std::string& templatePath, int kind) {
     for (CarSlot& s : cars_)
         if (!s.alive && s.kind == kind && s.car) return &s;

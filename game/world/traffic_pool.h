@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "game/world/traffic_car.h"
+#include "game/world/traffic_pedestrian.h"
 
 namespace hh {
 
 class Animator;
 class Engine;
-class TrafficCar;
-class TrafficPedestrian;
 
 class TrafficPool {
 public:
@@ -36,7 +36,7 @@ public:
     std::vector<PersonSlot>& PersonSlots() { return people_; }
     const std::vector<PersonSlot>& PersonSlots() const { return people_; }
     // The car in a slot, alive or not (null once its object is gone).
-    TrafficCar* CarIn(int slot) const;
+    TrafficCar* CarIn(int slot) const { return cars_[size_t(slot)].car.get(); }
 
     // A slot for a car of `kind`: one taken away before, or a fresh copy of
     // `templatePath`; null when the template cannot be copied. The caller places the

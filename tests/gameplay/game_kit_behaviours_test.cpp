@@ -10,14 +10,13 @@
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_controls.h"
+#include "tests/core/engine_fixture.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class GameKitBehavioursTest : public ::testing::Test {
+class GameKitBehavioursTest : public test::SceneWithClock {
 protected:
     GameKitBehavioursTest() {
         InstallGameKitBehaviours(engine);
@@ -28,8 +27,6 @@ protected:
         GameObject& go = engine.ActiveScene().CreateObject("Voltrak1(Clone)");
         return go.AddComponent<VehicleController>([&](VehicleController& c) { c.acceptsPlayerInput = templateAccepts; });
     }
-
-    Engine engine;
 };
 
 TEST_F(GameKitBehavioursTest, ControllerEnabledDuringGameplayTakesThePlayersControls) {
@@ -52,7 +49,7 @@ TEST_F(GameKitBehavioursTest, ControllerEnabledDuringGameplayTakesThePlayersCont
         EXPECT_EQ(truck.acceptsPlayerInput, c.accepts);
         EXPECT_EQ(VehicleControls::Registered() == &truck, c.registered);
         engine.Destroy(truck.gameObject());
-        engine.Step(kFrame);
+        StepFrames(1);
     }
 }
 
@@ -108,7 +105,7 @@ TEST_F(GameKitBehavioursTest, DetachControlUncouplesThroughTheScenesHitch) {
     ASSERT_FLOAT_EQ(camera.distance, 13.0f);
 
     input.TapKey(Key::T);
-    engine.Step(kFrame);
+    StepFrames(1);
 
     EXPECT_FALSE(GameManager::Instance().isTrailerAttach);
     EXPECT_EQ(trailer.Parent(), nullptr);

@@ -36,11 +36,11 @@
 #include "game/state/game_texts.h"
 #include "game/state/progress_keys.h"
 #include "vehiclekit/follow_camera.h"
+#include "tests/core/engine_fixture.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
 
 namespace hh::test {
 
-inline constexpr double kFrame = 1.0 / 60.0;
 // A frame length that adds up exactly, for tests that care about whole seconds.
 inline constexpr double kQuarter = 0.25;
 
@@ -50,10 +50,9 @@ struct MissionSpec {
     std::vector<int32_t> rewards{500, 750, 1200};
 };
 
-class GameplayScene : public ::testing::Test {
+class GameplayScene : public SceneWithClock {
 protected:
     GameplayScene() : host(engine.AddSystem<RecordingHost>()), audio(engine.AddSystem<HeadlessAudioSystem>()) {
-        DebugLog::SetEcho(false);
         DebugLog::Clear();
         ProgressStore::OpenInMemory();
         GameManager::Instance().isFromMainMenu = false;
@@ -144,12 +143,7 @@ protected:
         engine.Step(dt);
     }
 
-    // ---- the clock ------------------------------------------------------------------------
-    void StepFrames(int n, double dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.Step(dt);
-    }
-    // Steps `seconds` of real time in frames of `dt`.
-    void StepSeconds(double seconds, double dt = kFrame) { StepFrames(static_cast<int>(std::lround(seconds / dt)), dt); }
+    // ---- the clock (StepFrames, StepSeconds: the shared fixture's) ------------------------
     int32_t WholeSeconds() const { return static_cast<int32_t>(engine.clock.time); }
 
     // ---- finding --------------------------------------------------------------------------
@@ -186,7 +180,6 @@ protected:
         StepSeconds(Zone().parkingTime + 0.1);
     }
 
-    Engine engine;
     RecordingHost& host;
     HeadlessAudioSystem& audio;
 };

@@ -14,7 +14,7 @@
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using test::kFrame;
 
 // A camera placed on its orbit at yaw 30, pitch 10 around a target 2 m up.
 class CameraOrbitTest : public test::SceneWithClock {

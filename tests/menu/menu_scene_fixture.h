@@ -25,15 +25,15 @@
 #include "game/state/game_manager.h"
 #include "game/state/game_texts.h"
 #include "game/state/progress_keys.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh::test {
 
-class MenuScene : public ::testing::Test {
+class MenuScene : public SceneWithClock {
 protected:
     static constexpr double kFrame = 0.01;  // seconds per frame: times land on whole frames
 
     MenuScene() {
-        DebugLog::SetEcho(false);
         DebugLog::Clear();
         ProgressStore::OpenInMemory();
         if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
@@ -65,13 +65,11 @@ protected:
     }
     MainMenu& menu() { return *engine.FindObjectOfType<MainMenu>(true); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
+    void Frames(int n) { StepFrames(n, kFrame); }
     // Steps frames for `seconds` of game time from now.
     void Wait(double seconds) {
         const double until = engine.clock.time + seconds - 1e-6;
-        while (engine.clock.time < until) engine.Step(kFrame);
+        while (engine.clock.time < until) StepFrames(1, kFrame);
     }
     // Play, then wait until the black screen has gone.
     void EnterGarage() {
@@ -99,7 +97,6 @@ protected:
         return n;
     }
 
-    Engine engine;
     HeadlessInput* input = nullptr;
     RecordingHost* host = nullptr;
 };

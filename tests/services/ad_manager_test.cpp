@@ -14,7 +14,7 @@
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using test::kFrame;
 
 // A running engine with a host that records the hooks, two scenes to move between, and
 // a clean reward list.
