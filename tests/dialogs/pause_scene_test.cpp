@@ -133,7 +133,7 @@ TEST_F(PauseSceneTest, EscapeThenTheSteeringWheelStyleThenADraggedWheelSteersThe
 TEST_F(PauseSceneTest, TheBackingAssistIsSwitchedInTheSettingsAndKeptAcrossARestart) {
     auto label = [&] { return engine.Find("BackingAssist")->FindChild("Label")->GetComponent<Text>()->text; };
     input->TapKey(Key::Escape);
-    Step(0.5);
+    StepSeconds(0.5);
     Click("Settings");
     ASSERT_TRUE(Shown("BackingAssist"));
     const std::string on = label();
@@ -142,14 +142,14 @@ TEST_F(PauseSceneTest, TheBackingAssistIsSwitchedInTheSettingsAndKeptAcrossARest
     EXPECT_NE(label(), on);
     Click("Ok");
     Click("Resume");
-    Step(0.5);
+    StepSeconds(0.5);
     EXPECT_FALSE(Truck().GetComponent<VehicleController>()->reversingAssist);
 
     engine.LoadScene("GamePlay");
-    Step(1.0);
+    StepSeconds(1.0);
     EXPECT_FALSE(Truck().GetComponent<VehicleController>()->reversingAssist);
     input->TapKey(Key::Escape);
-    Step(0.5);
+    StepSeconds(0.5);
     Click("Settings");
     EXPECT_NE(label(), on) << "shown off after the restart";
     Click("BackingAssist");

@@ -98,7 +98,7 @@ void StandInBay(GameObject& zone, GameObject& trailer, float across, float along
 TEST_F(RealSceneTest, TwoTrailersArrivingTogetherCompleteTheMissionOnce) {
     GameObject& first = Trailer(0);
     BackTruckUnder(first, 0.0f);
-    Step(0.5);
+    StepSeconds(0.5);
     ASSERT_TRUE(GameManager::Instance().isTrailerAttach);
     const int32_t reward = GameManager::Instance().mission_reward;
     engine.FindObjectOfType<TrailerConnector>()->DetachTrailer();
@@ -109,11 +109,11 @@ TEST_F(RealSceneTest, TwoTrailersArrivingTogetherCompleteTheMissionOnce) {
     const float middle = 0.5f * kTrailerLength - 0.6f;
     StandInBay(zone, first, 0.0f, middle - 4.0f);
     StandInBay(zone, Trailer(1), 0.0f, middle + 8.0f);
-    Step(3.5);
+    StepSeconds(3.5);
     EXPECT_EQ(GameManager::Instance().mission_no, 1);
     EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 1000 + reward);
     EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kLevelLocked), 1);
-    Step(4.0);
+    StepSeconds(4.0);
     EXPECT_EQ(GameManager::Instance().mission_no, 1) << "a mission was skipped";
     EXPECT_EQ(ProgressStore::Instance().GetInt(progress_keys::kPlayerEarning), 1000 + reward);
 }
@@ -133,11 +133,11 @@ TEST_F(RealSceneTest, ATrailerStandingOnThePaintStartsTheCountOneBesideItDoesNot
         GameManager::Instance() = GameManager{};  // a fresh board for the fresh scene
         GameManager::Instance().isFromMainMenu = false;
         engine.LoadScene("GamePlay");
-        Step(1.0);
+        StepSeconds(1.0);
         GameObject& zone = *engine.Find("ParkingPoint");
         auto& bay = *zone.GetComponent<ParkingPoint>();
         StandInBay(zone, Trailer(1), -(half + c.gap), 0.5f * kTrailerLength - 0.6f);
-        Step(0.2);
+        StepSeconds(0.2);
         EXPECT_EQ(bay.Counting(), c.counts);
         GameObject* label = zone.FindChild("Countdown");
         ASSERT_NE(label, nullptr);
@@ -145,11 +145,11 @@ TEST_F(RealSceneTest, ATrailerStandingOnThePaintStartsTheCountOneBesideItDoesNot
         if (!c.counts) continue;
         std::vector<std::string> seen{label->GetComponent<TextMesh>()->text};
         for (int i = 0; i < 2; ++i) {
-            Step(1.0);
+            StepSeconds(1.0);
             seen.push_back(label->GetComponent<TextMesh>()->text);
         }
         EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
-        Step(1.0);
+        StepSeconds(1.0);
         EXPECT_EQ(GameManager::Instance().mission_no, 1);
         EXPECT_FALSE(label->ActiveInHierarchy());
     }

@@ -100,22 +100,22 @@ TEST_F(Hitching, GuideTurnsGreenExactlyInsideTheCatchWindow) {
 // only once the truck has really been rolling backwards for half a second.
 TEST_F(Hitching, DownHeldAtAStandstillKeepsTheViewForwardUntilTheTruckReallyBacks) {
     Load();
-    Step(0.5);
+    StepSeconds(0.5);
     Hold(VehicleControl::Accelerator, 4.0);
     ASSERT_GT(Controller().SpeedKmh(), 8.0f);
     Controls().Press(VehicleControl::Brake);
     for (int i = 0; i < 100; ++i) {  // 10 s: braking to a stop, then waiting at the light
-        Step(0.1);
+        StepSeconds(0.1);
         EXPECT_FALSE(Camera().InHitchView()) << "at " << i * 0.1 << " s";
         EXPECT_GT(Controller().Speed(), -0.05f) << "rolled back at " << i * 0.1 << " s";
     }
     Controls().Release(VehicleControl::Brake);
-    Step(0.3);
+    StepSeconds(0.3);
     // A fresh press reverses; the view waits for half a second of rolling back.
     Controls().Press(VehicleControl::Brake);
     float backing = 0.0f;
     for (int i = 0; i < 60 && !Camera().HitchViewWanted(); ++i) {
-        Step(0.05);
+        StepSeconds(0.05);
         if (Controller().Speed() < -0.3f) backing += 0.05f;
     }
     Controls().Release(VehicleControl::Brake);

@@ -135,7 +135,7 @@ TEST_F(Town, TheResetPromptSpeaksOfTheControlsInUseAndThePadsYResets) {
     auto& input = *static_cast<HeadlessInput*>(engine.GetSystem<Input>());
     PlaceTruck({0.0f, 0.0f, kTownEdge - 12.0f}, 0.0f);
     Controls().Press(VehicleControl::Accelerator);
-    for (int i = 0; i < 30 * 10 && !Recovery().ResetOffered(); ++i) Step(0.1);
+    for (int i = 0; i < 30 * 10 && !Recovery().ResetOffered(); ++i) StepSeconds(0.1);
     ASSERT_TRUE(Recovery().ResetOffered());
     struct Case {
         const char* device;
@@ -150,16 +150,16 @@ TEST_F(Town, TheResetPromptSpeaksOfTheControlsInUseAndThePadsYResets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         c.use();
-        Step(0.1);
+        StepSeconds(0.1);
         input.ReleaseButton(GamepadButton::RightStick);
         input.FingerUp(1, {40.0f, 400.0f});
-        Step(0.1);
+        StepSeconds(0.1);
         EXPECT_TRUE(Hud().ResetShown());
         EXPECT_EQ(Hud().ResetPrompt(), c.reads);
     }
     Controls().Release(VehicleControl::Accelerator);
     input.PressButton(GamepadButton::North);
-    Step(0.1);
+    StepSeconds(0.1);
     input.ReleaseButton(GamepadButton::North);
     EXPECT_FALSE(Recovery().ResetOffered());
     EXPECT_LT(Truck().Position().z, kTownEdge - 15.0f) << "not set back on a lane";
@@ -226,11 +226,11 @@ TEST_F(Town, OutOfTimeThePanelSaysHowFarTheTrailerWasFromTheBay) {
         Load(c.language);
         if (c.hitch) {
             PlaceBefore(Trailer(0), {0.0f, 0.0f, 0.3f});
-            Step(0.5);
+            StepSeconds(0.5);
             ASSERT_TRUE(Hitched());
         }
         Handler().RunCountdownFrom(0, 1);
-        Step(2.5);
+        StepSeconds(2.5);
         ASSERT_TRUE(Shown(Handler().missionFailedDialog));
         const std::string line = Handler().missionFailedDialog->GetComponent<MissionFailedDialog>()->detailText->text;
         if (!c.hitch) {
