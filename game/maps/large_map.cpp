@@ -33,9 +33,6 @@ namespace {
 
 using namespace map_pieces;
 
-const glm::vec4 kBackdrop{0.03f, 0.05f, 0.10f, 1.0f};
-const glm::vec4 kGround{0.16f, 0.24f, 0.18f, 1.0f};
-const glm::vec4 kRoad{0.60f, 0.62f, 0.66f, 1.0f};
 const glm::vec4 kRouteColor{1.0f, 0.86f, 0.10f, 1.0f};
 
 constexpr float kDotSize = 18.0f;      // trailer dot, canvas units

@@ -18,12 +18,17 @@ class Image;
 
 namespace map_pieces {
 
-// Colours both maps draw in.
+// Colours both maps draw in. The radar lays its backdrop and ground a little
+// see-through over the driving view (Faded).
+inline constexpr glm::vec4 kBackdrop{0.03f, 0.05f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kGround{0.16f, 0.24f, 0.18f, 1.0f};
+inline constexpr glm::vec4 kRoad{0.60f, 0.62f, 0.66f, 1.0f};
 inline constexpr glm::vec4 kWater{0.22f, 0.50f, 0.90f, 1.0f};
 inline constexpr glm::vec4 kTrailerDot{0.95f, 0.18f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kZoneGreen{0.18f, 0.88f, 0.30f, 1.0f};
 inline constexpr glm::vec4 kWhite{1.0f};
 inline constexpr glm::vec4 kOutline{0.02f, 0.03f, 0.06f, 0.9f};
+inline constexpr glm::vec4 Faded(const glm::vec4& colour, float alpha) { return {colour.r, colour.g, colour.b, alpha}; }
 // The axis the maps' widgets turn about, out of the screen.
 inline constexpr glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
 

@@ -24,9 +24,8 @@ namespace {
 
 using namespace map_pieces;
 
-const glm::vec4 kPanel{0.04f, 0.06f, 0.12f, 0.72f};
-const glm::vec4 kGround{0.17f, 0.23f, 0.19f, 0.92f};
-const glm::vec4 kRoad{0.58f, 0.60f, 0.64f, 1.0f};
+const glm::vec4 kPanel = Faded(kBackdrop, 0.72f);
+const glm::vec4 kRadarGround = Faded(kGround, 0.92f);
 
 constexpr float kPanelSize = 200.0f;     // canvas units; the map square sits inside
 constexpr float kPanelMargin = 10.0f;    // from the top and right of the canvas
@@ -72,7 +71,7 @@ void RadarMinimap::Awake() {
     fadeStart = std::clamp(fadeStart, 0.0f, 1.0f);
 
     GameObject& map = Centred(gameObject(), "Map", glm::vec2(mapSize));
-    Paint(map, kGround, 6.0f);
+    Paint(map, kRadarGround, 6.0f);
     lake_.parent = Handle<GameObject>(Centred(map, "Lake", glm::vec2(mapSize)));
     roads_.parent = Handle<GameObject>(Centred(map, "Roads", glm::vec2(mapSize)));
     dots_.parent = Handle<GameObject>(Centred(map, "Trailers", glm::vec2(mapSize)));
