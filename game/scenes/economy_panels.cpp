@@ -16,7 +16,6 @@
 #include "game/dialogs/fuel_dialog_script.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
 #include "game/services/vidoe_ad_not_available.h"
-#include "game/widgets/localized_label.h"
 #include "game/widgets/menu_widgets.h"
 #include "game/state/sound_assets.h"
 
@@ -28,6 +27,8 @@ using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
 using menu_widgets::PressTo;
+using menu_widgets::TextKey;
+using menu_widgets::Write;
 using namespace menu_widgets::panel;
 
 // ---- look and helpers -------------------------------------------------------------------
@@ -38,19 +39,6 @@ const glm::vec4 kGrey{0.38f, 0.41f, 0.48f, 1.0f};
 const glm::vec4 kAmber{0.93f, 0.42f, 0.08f, 1.0f};
 
 // A text that follows the interface language (`key`) or a fixed one (`key` empty).
-Text& Write(GameObject& go, const std::string& key, const std::string& words, float size, glm::vec4 color,
-            bool bold = false) {
-    Text& t = go.AddComponent<Text>([&](Text& t) {
-        t.text = key.empty() ? words : MenuText(key);
-        t.fontSize = size;
-        t.color = color;
-        t.bold = bold;
-        t.raycastTarget = false;
-    });
-    if (!key.empty()) go.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = key; });
-    return t;
-}
-
 // A rounded button named `name` (the name its panel's handler branches on): an icon,
 // alone or at the left of a label that follows the language.
 Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec4 color,
@@ -73,7 +61,7 @@ Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 positi
         const float width = size.x - left - 12.0f;
         GameObject& text = Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(width, size.y),
                                glm::vec2(left + width * 0.5f, 0.0f));
-        Write(text, labelKey, "", std::min(size.y * 0.40f, 30.0f), kWhite, true);
+        Write(text, TextKey{labelKey}, {.size = std::min(size.y * 0.40f, 30.0f), .colour = kWhite, .bold = true});
     }
     return go.AddComponent<Button>([&](Button& b) { b.onClick = std::move(onClick); });
 }
@@ -94,7 +82,7 @@ GameObject& Header(GameObject& panel, glm::vec2 size, float y, const std::string
         img.icon = icon;
         img.iconColor = kInk;
     }
-    Write(Fill(header, "Title"), key, "", size.y * 0.55f, kInk, true);
+    Write(Fill(header, "Title"), TextKey{key}, {.size = size.y * 0.55f, .colour = kInk, .bold = true});
     return header;
 }
 
@@ -110,7 +98,7 @@ VideoNotice BuildVideoNotice(GameObject& canvas) {
     GameObject& icon = Box(background, "Icon", glm::vec2(0.0f, 1.0f), glm::vec2(84.0f), glm::vec2(80.0f, -82.0f));
     Paint(icon, kPurple, 26.0f, false).icon = "video";
     GameObject& text = Box(background, "Text", glm::vec2(0.5f, 1.0f), glm::vec2(470.0f, 110.0f), glm::vec2(55.0f, -82.0f));
-    Write(text, "video_not_available", "", 34.0f, kWhite, true);
+    Write(text, TextKey{"video_not_available"}, {.size = 34.0f, .colour = kWhite, .bold = true});
     VidoeAdNotAvailable& dialog = root.AddComponent<VidoeAdNotAvailable>([&](VidoeAdNotAvailable& d) {
         d.backGroundRectTrans = Handle<RectTransform>(background.GetComponent<RectTransform>());
     });
@@ -140,7 +128,7 @@ FreeCashOffer BuildFreeCashOffer(GameObject& canvas, const Handle<GameObject>& n
     coinImage.icon = "coin";
     coinImage.iconColor = kAmber;
     GameObject& text = Box(panel, "Text", glm::vec2(0.5f), glm::vec2(400.0f, 120.0f), glm::vec2(50.0f, 15.0f));
-    Write(text, "free_cash", "", 34.0f, kWhite, true);
+    Write(text, TextKey{"free_cash"}, {.size = 34.0f, .colour = kWhite, .bold = true});
 
     RewardedAdDialog& dialog = root.AddComponent<RewardedAdDialog>([&](RewardedAdDialog& d) {
         d.vidoeAdNotAvailableDialog = notice;
@@ -177,22 +165,22 @@ FuelPanel BuildFuelPanel(GameObject& canvas, const Handle<GameObject>& freeCashO
     // The balance: a coin and "$<coins>".
     GameObject& wallet = Box(panel, "Wallet", glm::vec2(0.5f), glm::vec2(560.0f, 72.0f), glm::vec2(0.0f, 120.0f));
     Paint(wallet, glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), 22.0f, false);
-    Write(Box(wallet, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(220.0f, 64.0f), glm::vec2(130.0f, 0.0f)), "coins", "",
-          32.0f, glm::vec4(0.85f, 0.90f, 1.0f, 1.0f));
+    Write(Box(wallet, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(220.0f, 64.0f), glm::vec2(130.0f, 0.0f)),
+          TextKey{"coins"}, {.size = 32.0f, .colour = glm::vec4(0.85f, 0.90f, 1.0f, 1.0f)});
     GameObject& coin = Box(wallet, "Coin", glm::vec2(1.0f, 0.5f), glm::vec2(48.0f), glm::vec2(-250.0f, 0.0f));
     Image& coinImage = Paint(coin, kGold, 24.0f, false);
     coinImage.icon = "coin";
     coinImage.iconColor = kAmber;
     Text& balance = Write(Box(wallet, "Value", glm::vec2(1.0f, 0.5f), glm::vec2(210.0f, 64.0f), glm::vec2(-120.0f, 0.0f)),
-                          "", "$0", 40.0f, kGold, true);
+                          "$0", {.size = 40.0f, .colour = kGold, .bold = true});
 
     // The steps: "Minus", the committed coins, "Plus".
     GameObject& stepper = Box(panel, "Stepper", glm::vec2(0.5f), glm::vec2(560.0f, 110.0f), glm::vec2(0.0f, 15.0f));
     Paint(stepper, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), 30.0f, false);
-    Write(Box(stepper, "Caption", glm::vec2(0.5f, 1.0f), glm::vec2(300.0f, 30.0f), glm::vec2(0.0f, -20.0f)), "fuel_cost",
-          "", 24.0f, glm::vec4(0.80f, 0.86f, 1.0f, 1.0f));
+    Write(Box(stepper, "Caption", glm::vec2(0.5f, 1.0f), glm::vec2(300.0f, 30.0f), glm::vec2(0.0f, -20.0f)),
+          TextKey{"fuel_cost"}, {.size = 24.0f, .colour = glm::vec4(0.80f, 0.86f, 1.0f, 1.0f)});
     Text& committed = Write(Box(stepper, "Amount", glm::vec2(0.5f), glm::vec2(300.0f, 64.0f), glm::vec2(0.0f, -12.0f)),
-                            "", "0", 48.0f, kWhite, true);
+                            "0", {.size = 48.0f, .colour = kWhite, .bold = true});
 
     FuelDialogScript& dialog = root.AddComponent<FuelDialogScript>([&](FuelDialogScript& d) {
         d.userEarningText = Handle<Text>(balance);
@@ -205,8 +193,8 @@ FuelPanel BuildFuelPanel(GameObject& canvas, const Handle<GameObject>& freeCashO
     MakeButton(stepper, "Minus", glm::vec2(-220.0f, 0.0f), glm::vec2(96.0f), kGrey, "down", "", PressTo(dialog, "Minus"));
     Button& plus = MakeButton(stepper, "Plus", glm::vec2(220.0f, 0.0f), glm::vec2(96.0f), kGreen, "up", "",
                               PressTo(dialog, "Plus"));
-    Write(Box(panel, "Hint", glm::vec2(0.5f), glm::vec2(600.0f, 44.0f), glm::vec2(0.0f, -72.0f)), "fuel_step", "", 26.0f,
-          glm::vec4(0.80f, 0.86f, 1.0f, 1.0f));
+    Write(Box(panel, "Hint", glm::vec2(0.5f), glm::vec2(600.0f, 44.0f), glm::vec2(0.0f, -72.0f)),
+          TextKey{"fuel_step"}, {.size = 26.0f, .colour = glm::vec4(0.80f, 0.86f, 1.0f, 1.0f)});
 
     MakeButton(panel, "Cancel", glm::vec2(-250.0f, -170.0f), glm::vec2(210.0f, 84.0f), kGrey, "close", "cancel",
                PressTo(dialog, "Cancel"));

@@ -26,6 +26,8 @@ namespace {
 
 using menu_widgets::Box;
 using menu_widgets::Fill;
+using menu_widgets::TextKey;
+using menu_widgets::Write;
 using namespace menu_widgets::panel;
 
 // ---- look and helpers -------------------------------------------------------------------
@@ -99,18 +101,6 @@ GameObject& SteeringKeys(GameObject& parent, glm::vec2 position) {
     return keys;
 }
 
-Text& Write(GameObject& go, const std::string& key, float size, glm::vec4 colour, bool bold, bool follows = true) {
-    Text& t = go.AddComponent<Text>([&](Text& t) {
-        t.text = MenuText(key);
-        t.fontSize = size;
-        t.color = colour;
-        t.bold = bold;
-        t.raycastTarget = false;
-    });
-    if (follows) go.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = key; });
-    return t;
-}
-
 Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec4 colour,
                    const std::string& icon, const std::string& key, std::function<void()> onClick) {
     GameObject& go = Box(parent, name, glm::vec2(0.5f), size, position);
@@ -127,8 +117,8 @@ Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 positi
         i.raycastTarget = false;
     });
     const float left = size.y * 0.80f, width = size.x - left - 12.0f;
-    Write(Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(width, size.y), glm::vec2(left + width * 0.5f, 0.0f)), key,
-          std::min(size.y * 0.40f, 32.0f), kWhite, true);
+    Write(Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(width, size.y), glm::vec2(left + width * 0.5f, 0.0f)),
+          TextKey{key}, {.size = std::min(size.y * 0.40f, 32.0f), .colour = kWhite, .bold = true});
     return go.AddComponent<Button>([&](Button& b) { b.onClick = std::move(onClick); });
 }
 
@@ -189,7 +179,7 @@ GameObject& BuildHowToPlayPanel(GameObject& canvas) {
     GameObject& board = Rect(root, "Board", glm::vec2(1040.0f, 610.0f), glm::vec2(0.0f, 8.0f), kNavy, 36.0f);
     board.GetComponent<Image>()->raycastTarget = true;
     GameObject& header = Rect(root, "Header", glm::vec2(1000.0f, 76.0f), glm::vec2(0.0f, 266.0f), kGold, 26.0f);
-    Write(Fill(header, "Title"), "help", 42.0f, kInk, true);
+    Write(Fill(header, "Title"), TextKey{"help"}, {.size = 42.0f, .colour = kInk, .bold = true});
 
     BuildRoad(root);
     GameObject& pick = Marker(root, "PickPoint", kKingpinX, glm::vec4(0.92f, 0.12f, 0.10f, 1.0f));
@@ -205,8 +195,8 @@ GameObject& BuildHowToPlayPanel(GameObject& canvas) {
     GameObject& info = Rect(root, "Info", glm::vec2(540.0f, 58.0f), glm::vec2(0.0f, 200.0f),
                             glm::vec4(0.0f, 0.0f, 0.0f, 0.35f), 29.0f);
     // The component sets the caption; it follows the part, not a language change.
-    Text& caption = Write(Fill(info, "Text"), HowToPlay::kFirstCaptionKey, 36.0f, HowToPlay::kFirstCaptionColour,
-                          true, false);
+    Text& caption = Write(Fill(info, "Text"), MenuText(HowToPlay::kFirstCaptionKey),
+                          {.size = 36.0f, .colour = HowToPlay::kFirstCaptionColour, .bold = true});
 
     // Labels: the keyboard's keys and the pad's controls (triggers, the left stick, the
     // north and west buttons), as the keys card and the README name them.

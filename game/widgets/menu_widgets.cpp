@@ -72,6 +72,24 @@ Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::
     return t;
 }
 
+Text& Write(GameObject& go, const std::string& words, const TextLook& look) {
+    return go.AddComponent<Text>([&](Text& t) {
+        t.text = words;
+        t.fontSize = look.fitWidth > 0.0f ? std::min(look.size, look.fitWidth / (TextEms(words) * 1.1f)) : look.size;
+        t.color = look.colour;
+        t.bold = look.bold;
+        t.align = look.align;
+        t.outline = look.outline;
+        t.raycastTarget = false;
+    });
+}
+
+Text& Write(GameObject& go, const TextKey& text, const TextLook& look) {
+    Text& t = Write(go, MenuText(text.key), look);
+    go.AddComponent<LocalizedLabel>([&](LocalizedLabel& l) { l.key = text.key; });
+    return t;
+}
+
 GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                       const glm::vec4& color, const std::string& key, std::function<void()> onClick,
                       const std::string& icon) {

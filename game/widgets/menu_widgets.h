@@ -8,12 +8,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/handle.h"
+#include "engine/ui/text.h"
 
 namespace hh {
 
 class GameObject;
 class Image;
-class Text;
 
 namespace menu_widgets {
 
@@ -57,6 +57,23 @@ GameObject& Panel(GameObject& parent, const std::string& name, glm::vec2 anchor,
 // A text box; `key` non-empty makes the words follow the interface language.
 Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
             const std::string& words, float fontSize, const std::string& key = "");
+// How written words look; the defaults are a text widget's own.
+struct TextLook {
+    float size = 32.0f;  // font size, canvas units
+    glm::vec4 colour{1.0f};
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    bool outline = false;   // a dark rim, for words over the 3D view
+    float fitWidth = 0.0f;  // canvas units the words must fit in (smaller type for long ones); 0: any width
+};
+// An interface text by its key: written with it, the words follow the interface language.
+struct TextKey {
+    std::string key;
+};
+// Words on `go` that let presses through to what lies below.
+Text& Write(GameObject& go, const std::string& words, const TextLook& look);
+Text& Write(GameObject& go, const TextKey& text, const TextLook& look);
+
 // A button with a label filling it (or an icon when `icon` is set); pressing it calls
 // `onClick`. The object is named `name`: that is the name dialog handlers branch on.
 GameObject& ButtonBox(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
