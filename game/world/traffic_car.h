@@ -1,5 +1,5 @@
 #pragma once
-// An AI car of the town's traffic. The TrafficSpawner drives it along the lanes
+// An AI car of the town's traffic. The TrafficSpawner's CarFollower drives it along the lanes
 // (game/world/traffic_lanes.h): it keeps its gap to the car ahead, stops at red and for
 // the truck, and takes a random way at every junction. Its object carries a kinematic
 // rigid body and a box collider, so the truck bumps into it as into something solid;

@@ -1,5 +1,5 @@
 #pragma once
-// An AI pedestrian of the town: the TrafficSpawner walks it along the pavements
+// An AI pedestrian of the town: the TrafficSpawner's PedestrianWalker walks it along the pavements
 // (game/world/traffic_lanes.h), round corners, and over the crossings of signalled
 // junctions when the walk light is on and no car is let through across its way. Its
 // object is tagged "Pedestrain" or "FemalePedestrain" and carries a kinematic body, so
