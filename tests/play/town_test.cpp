@@ -58,10 +58,10 @@ TEST_F(Town, NoEdgeLetsTheTruckOutAndPressingOnAgainstOneOffersAReset) {
 TEST_F(Town, HoldingTheBrakeAtAStandstillOffersNoReset) {
     Load();
     Controls().Press(VehicleControl::Accelerator);
-    Step(3.0);
+    StepSeconds(3.0);
     Controls().Release(VehicleControl::Accelerator);
     Controls().Press(VehicleControl::Brake);  // braked to a stop and held there
-    Step(20.0);
+    StepSeconds(20.0);
     EXPECT_LT(glm::length(Truck().GetComponent<RigidBody>()->Velocity()), 0.3f);
     EXPECT_FALSE(Recovery().ResetOffered());
     Controls().Release(VehicleControl::Brake);
@@ -71,14 +71,14 @@ TEST_F(Town, HoldingTheBrakeAtAStandstillOffersNoReset) {
 // it; once the panel is gone the pedals drive again.
 TEST_F(Town, TheCompletedPanelHoldsTheTruckUntilItCloses) {
     Load();
-    Step(1.0);
+    StepSeconds(1.0);
     auto speed = [&] { return glm::length(Truck().GetComponent<RigidBody>()->Velocity()); };
     Handler().missionCompleteDialog->SetActive(true);
     Controls().Press(VehicleControl::Accelerator);
-    Step(3.0);
+    StepSeconds(3.0);
     EXPECT_LT(speed(), 0.3f);
     Handler().missionCompleteDialog->SetActive(false);
-    Step(3.0);
+    StepSeconds(3.0);
     EXPECT_GT(speed(), 2.0f);
     Controls().Release(VehicleControl::Accelerator);
 }
