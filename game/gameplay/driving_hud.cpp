@@ -38,8 +38,8 @@ namespace {
 constexpr int kSortingOrder = 5;  // over the driving controls, under every panel
 constexpr float kArrowLookAhead = 30.0f;  // metres along the route the goal arrow points to
 const glm::vec4 kPlate{0.04f, 0.06f, 0.12f, 0.66f};
-using menu_widgets::panel::kGold;
-using menu_widgets::panel::kWhite;
+using menu_widgets::palette::kGold;
+using menu_widgets::palette::kWhite;
 const glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 0.96f};
 
 using menu_widgets::Box;
@@ -47,17 +47,10 @@ using menu_widgets::Box;
 // The HUD's plates never catch a press: the driving controls below them do.
 Image& Paint(GameObject& go, glm::vec4 colour, float radius) { return menu_widgets::Paint(go, colour, radius, false); }
 
+// Words over the 3D view: outlined, bold unless said otherwise.
 Text& Write(GameObject& go, const std::string& words, float size, glm::vec4 colour, bool bold = true,
             TextAlign align = TextAlign::Center) {
-    return go.AddComponent<Text>([&](Text& t) {
-        t.text = words;
-        t.fontSize = size;
-        t.color = colour;
-        t.bold = bold;
-        t.outline = true;
-        t.align = align;
-        t.raycastTarget = false;
-    });
+    return menu_widgets::Write(go, words, {.size = size, .colour = colour, .bold = bold, .align = align, .outline = true});
 }
 
 void Show(GameObject* go, bool shown) {

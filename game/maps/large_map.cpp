@@ -428,9 +428,9 @@ LargeMap& BuildLargeMap(Scene& scene, const TownPlan& town, GameObject* radarPan
     LargeMap* large = nullptr;
     // The map button, left of the radar at the top right.
     GameObject& button = menu_widgets::ButtonBox(root, "MapButton", glm::vec2(1.0f), glm::vec2(84.0f, 84.0f),
-                                                 glm::vec2(-262.0f, -52.0f), menu_widgets::kBlue, "map", nullptr);
+                                                 glm::vec2(-262.0f, -52.0f), menu_widgets::palette::kBlue, "map", nullptr);
     GameObject& close = menu_widgets::ButtonBox(root, "Close", glm::vec2(1.0f), glm::vec2(84.0f),
-                                                glm::vec2(-62.0f, -52.0f), menu_widgets::kRed, "", nullptr, "close");
+                                                glm::vec2(-62.0f, -52.0f), menu_widgets::palette::kRed, "", nullptr, "close");
     close.SetActive(false);
     std::vector<Handle<GameObject>> parts{Handle<GameObject>(button)};
     Button* tap = nullptr;

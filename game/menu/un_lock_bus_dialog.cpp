@@ -22,6 +22,7 @@ void UnLockBusDialog::Buttons(const std::string& name) {
 
 GameObject& BuildUnLockBusDialog(GameObject& canvas) {
     using namespace menu_widgets;
+    using namespace menu_widgets::palette;
     GameObject& dialog = Fill(canvas, "UnLockBusDialog");
     dialog.AddComponent<Image>([](Image& i) { i.color = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f); });
     UnLockBusDialog& handler = dialog.AddComponent<UnLockBusDialog>();

@@ -302,7 +302,7 @@ void BuildWaterShowcaseScene(Scene& s) {
     GameObject& canvas = s.CreateObject("Canvas");
     menu_widgets::ScreenCanvas(canvas);
     GameObject& plate = menu_widgets::Panel(canvas, "Hint", {0.5f, 0.0f}, {720.0f, 64.0f}, {0.0f, 52.0f},
-                                            menu_widgets::kPanelColor, 24.0f);
+                                            menu_widgets::palette::kPanelColor, 24.0f);
     menu_widgets::Label(plate, "Text", {0.5f, 0.5f}, {700.0f, 60.0f}, {0.0f, 0.0f}, "", 30.0f, "water_showcase_hint");
     Text& caption = menu_widgets::Label(canvas, "Caption", {0.5f, 1.0f}, {700.0f, 70.0f}, {0.0f, -50.0f}, "", 44.0f);
     caption.outline = true;

@@ -29,16 +29,11 @@ using menu_widgets::Paint;
 using menu_widgets::PressTo;
 using menu_widgets::TextKey;
 using menu_widgets::Write;
-using namespace menu_widgets::panel;
+using namespace menu_widgets::palette;
 
 // ---- look and helpers -------------------------------------------------------------------
-// The gameplay panels' colours (menu_widgets::panel), so the fuel panel sits among
-// them, and the fuel panel's own.
+// The game's palette (menu_widgets::palette), so the fuel panel sits among the others.
 
-const glm::vec4 kGrey{0.38f, 0.41f, 0.48f, 1.0f};
-const glm::vec4 kAmber{0.93f, 0.42f, 0.08f, 1.0f};
-
-// A text that follows the interface language (`key`) or a fixed one (`key` empty).
 // A rounded button named `name` (the name its panel's handler branches on): an icon,
 // alone or at the left of a label that follows the language.
 Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec4 color,

@@ -45,20 +45,8 @@ using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
 using menu_widgets::PressTo;
-using menu_widgets::TextEms;
-using namespace menu_widgets::panel;
-
-Text& Write(GameObject& go, const std::string& text, float size, glm::vec4 color, bool bold = false,
-            TextAlign align = TextAlign::Center) {
-    return go.AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = size;
-        t.color = color;
-        t.bold = bold;
-        t.align = align;
-        t.raycastTarget = false;
-    });
-}
+using menu_widgets::Write;
+using namespace menu_widgets::palette;
 
 // A rounded button named `name`: an optional icon at its left and an optional label.
 Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
@@ -84,7 +72,7 @@ Button& MakeButton(GameObject& parent, const std::string& name, glm::vec2 positi
         const float width = size.x - left - right;
         GameObject& text = Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(width, size.y),
                                glm::vec2(left + width * 0.5f, 0.0f));
-        Write(text, label, std::min(size.y * 0.40f, width / (TextEms(label) * 1.1f)), kWhite, true);
+        Write(text, label, {.size = size.y * 0.40f, .colour = kWhite, .bold = true, .fitWidth = width});
     }
     return go.AddComponent<Button>();
 }
@@ -105,8 +93,7 @@ void BuildCountdown(GameObject& canvas, GameplayHud& hud) {
     // Faded by the driving read-outs while the view looks back over the hitch.
     plate.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; });
     GameObject& time = Fill(plate, "MissionTime");
-    Text& text = Write(time, "00:00", 70.0f, kWhite, true);
-    text.outline = true;
+    Text& text = Write(time, "00:00", {.size = 70.0f, .colour = kWhite, .bold = true, .outline = true});
     hud.countdown = Handle<Text>(text);
 }
 
@@ -134,7 +121,7 @@ void BuildObjective(GameObject& canvas, GameplayHud& hud) {
     Paint(banner, glm::vec4(0.05f, 0.09f, 0.20f, 0.85f), 30.0f, false);
     GameObject& stripe = Box(banner, "Accent", glm::vec2(0.0f, 0.5f), glm::vec2(14.0f, 56.0f), glm::vec2(22.0f, 0.0f));
     Paint(stripe, kGold, 7.0f, false);
-    Write(Fill(banner, "Text"), MenuText("objective"), 40.0f, kWhite, true);
+    Write(Fill(banner, "Text"), MenuText("objective"), {.size = 40.0f, .colour = kWhite, .bold = true});
     ObjectiveDialog& dialog = banner.AddComponent<ObjectiveDialog>([&](ObjectiveDialog& d) {
         d.rectTrans = Handle<RectTransform>(banner.GetComponent<RectTransform>());
     });
@@ -148,9 +135,9 @@ Text& ValueRow(GameObject& panel, const std::string& name, float y, const std::s
     GameObject& row = Box(panel, name, glm::vec2(0.5f), glm::vec2(520.0f, 78.0f), glm::vec2(0.0f, y));
     Paint(row, glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), 22.0f, false);
     Write(Box(row, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(180.0f, 70.0f), glm::vec2(110.0f, 0.0f)), label,
-          34.0f, glm::vec4(0.85f, 0.90f, 1.0f, 1.0f));
+          {.size = 34.0f, .colour = glm::vec4(0.85f, 0.90f, 1.0f, 1.0f)});
     return Write(Box(row, "Value", glm::vec2(1.0f, 0.5f), glm::vec2(280.0f, 70.0f), glm::vec2(-150.0f, 0.0f)), "",
-                 valueSize, valueColor, true);
+                 {.size = valueSize, .colour = valueColor, .bold = true});
 }
 
 void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
@@ -160,7 +147,7 @@ void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
     Paint(panel, kNavy, 36.0f);
     GameObject& header = Box(panel, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(620.0f, 84.0f), glm::vec2(0.0f, -50.0f));
     Paint(header, kGold, 28.0f, false);
-    Write(Fill(header, "Title"), MenuText("mission_complete"), 48.0f, kInk, true);
+    Write(Fill(header, "Title"), MenuText("mission_complete"), {.size = 48.0f, .colour = kInk, .bold = true});
 
     Text& earned = ValueRow(panel, "Reward", 70.0f, MenuText("reward"), 52.0f, kGold);
     Text& time = ValueRow(panel, "Time", -20.0f, MenuText("time"), 44.0f, kWhite);
@@ -190,11 +177,11 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     GameObject& header = Box(background, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(600.0f, 96.0f),
                              glm::vec2(0.0f, -64.0f));
     Paint(header, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), 28.0f, false);
-    Write(Fill(header, "Title"), MenuText("mission_failed"), 54.0f, kWhite, true).outline = true;
+    Write(Fill(header, "Title"), MenuText("mission_failed"), {.size = 54.0f, .colour = kWhite, .bold = true, .outline = true});
     GameObject& hint = Box(background, "Hint", glm::vec2(0.5f), glm::vec2(560.0f, 70.0f), glm::vec2(0.0f, 20.0f));
-    Text& reason = Write(hint, MenuText("objective"), 34.0f, glm::vec4(1.0f, 0.88f, 0.85f, 1.0f), true);
+    Text& reason = Write(hint, MenuText("objective"), {.size = 34.0f, .colour = glm::vec4(1.0f, 0.88f, 0.85f, 1.0f), .bold = true});
     GameObject& detailBox = Box(background, "Detail", glm::vec2(0.5f), glm::vec2(580.0f, 44.0f), glm::vec2(0.0f, -40.0f));
-    Text& detail = Write(detailBox, "", 28.0f, kWhite, true);
+    Text& detail = Write(detailBox, "", {.size = 28.0f, .colour = kWhite, .bold = true});
 
     Button& menu = MakeButton(background, "GoToMenu", glm::vec2(-205.0f, -120.0f), glm::vec2(200.0f, 84.0f), kBlue,
                               "home", MenuText("menu"));
@@ -233,8 +220,7 @@ Handle<FuelGauge> BuildFuelGauge(GameObject& corner, const Handle<FuelDialogScri
                             glm::vec2(184.0f, -158.0f));
     Paint(gauge, kPlate, 18.0f, false);
     Text& amount = Write(Box(gauge, "Amount", glm::vec2(0.5f, 1.0f), glm::vec2(120.0f, 30.0f), glm::vec2(0.0f, -20.0f)),
-                         "0/100", 24.0f, kWhite, true);
-    amount.outline = true;
+                         "0/100", {.size = 24.0f, .colour = kWhite, .bold = true, .outline = true});
     constexpr float kTrack = 108.0f;
     GameObject& track = Box(gauge, "Track", glm::vec2(0.5f, 0.0f), glm::vec2(kTrack, 14.0f), glm::vec2(0.0f, 16.0f));
     Paint(track, glm::vec4(1.0f, 1.0f, 1.0f, 0.18f), 7.0f, false);

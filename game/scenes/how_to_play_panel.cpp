@@ -28,7 +28,7 @@ using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::TextKey;
 using menu_widgets::Write;
-using namespace menu_widgets::panel;
+using namespace menu_widgets::palette;
 
 // ---- look and helpers -------------------------------------------------------------------
 

@@ -39,6 +39,7 @@ namespace hh {
 namespace {
 
 using namespace menu_widgets;
+using namespace menu_widgets::palette;
 
 constexpr int kLevelButtons = 15;
 constexpr float kPodiumRadius = 4.6f;
@@ -48,7 +49,6 @@ constexpr float kDisplayYaw = 215.0f;
 constexpr float kCameraYaw = 0.0f;
 constexpr float kCameraPitch = 11.0f;
 constexpr float kCameraDistance = 11.0f;
-const glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};  // the colour of every "watch a video" control
 
 // ---- the world -------------------------------------------------------------------------
 

@@ -24,22 +24,11 @@ using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
 using menu_widgets::PressTo;
-using menu_widgets::TextEms;
-using namespace menu_widgets::panel;
+using menu_widgets::Write;
+using namespace menu_widgets::palette;
 
 const glm::vec4 kOptionFace{0.05f, 0.10f, 0.25f, 1.0f};
 const glm::vec4 kSlate{0.30f, 0.36f, 0.48f, 1.0f};
-const glm::vec4 kFuelAmber{0.93f, 0.42f, 0.08f, 1.0f};  // the fuel button's colour on the HUD
-
-Text& Write(GameObject& go, const std::string& text, float size, float width, glm::vec4 color) {
-    return go.AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = std::min(size, width / (TextEms(text) * 1.1f));
-        t.color = color;
-        t.bold = true;
-        t.raycastTarget = false;
-    });
-}
 
 // A wide button: its icon at the left, its label in the rest.
 Button& WideButton(GameObject& parent, const std::string& name, float y, glm::vec4 color, const std::string& icon,
@@ -54,7 +43,7 @@ Button& WideButton(GameObject& parent, const std::string& name, float y, glm::ve
     const float left = 84.0f, labelWidth = size.x - left - 24.0f;
     Write(Box(go, "Label", glm::vec2(0.0f, 0.5f), glm::vec2(labelWidth, size.y),
               glm::vec2(left + labelWidth * 0.5f, 0.0f)),
-          label, 36.0f, labelWidth, kWhite);
+          label, {.size = 36.0f, .colour = kWhite, .bold = true, .fitWidth = labelWidth});
     return go.AddComponent<Button>();
 }
 
@@ -62,7 +51,7 @@ GameObject& Header(GameObject& background, float width, const std::string& title
     GameObject& header = Box(background, "Header", glm::vec2(0.5f, 1.0f), glm::vec2(width - 40.0f, 84.0f),
                              glm::vec2(0.0f, -54.0f));
     Paint(header, kGold, 28.0f, false);
-    Write(Fill(header, "Title"), title, 46.0f, width - 80.0f, kInk);
+    Write(Fill(header, "Title"), title, {.size = 46.0f, .colour = kInk, .bold = true, .fitWidth = width - 80.0f});
     return header;
 }
 
@@ -79,7 +68,7 @@ void BuildPause(GameObject& canvas, PausePanels& out) {
 
     Button& resume = WideButton(background, "Resume", 140.0f, kGreen, "play", MenuText("resume"));
     Button& settings = WideButton(background, "Settings", 48.0f, kBlue, "settings", MenuText("settings"));
-    Button& fuel = WideButton(background, "BuyFuel", -44.0f, kFuelAmber, "fuel", MenuText("fuel"));
+    Button& fuel = WideButton(background, "BuyFuel", -44.0f, kAmber, "fuel", MenuText("fuel"));
     Button& restart = WideButton(background, "Restart", -136.0f, kOrange, "restart", MenuText("restart"));
     Button& menu = WideButton(background, "GoToMenu", -228.0f, kSlate, "home", MenuText("menu"));
 
@@ -154,7 +143,7 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
         // Two lines at most: "Steering Wheel" breaks between its words.
         const std::string label = MenuText(o.label);
         Write(Box(face, "Label", glm::vec2(0.5f, 0.0f), glm::vec2(140.0f, 60.0f), glm::vec2(0.0f, 34.0f)), label,
-              26.0f, 2.0f * 130.0f, kWhite);
+              {.size = 26.0f, .colour = kWhite, .bold = true, .fitWidth = 2.0f * 130.0f});
         buttons.push_back(&face.AddComponent<Button>());
     }
     // The highlighter is drawn under the faces: its tick stands out past its corner.

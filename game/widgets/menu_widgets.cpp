@@ -12,6 +12,8 @@
 
 namespace hh::menu_widgets {
 
+using namespace palette;
+
 GameObject& Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
     GameObject& go = parent.CreateChild(name);
     go.AddComponent<RectTransform>([&](RectTransform& r) {

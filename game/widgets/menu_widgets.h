@@ -17,28 +17,24 @@ class Image;
 
 namespace menu_widgets {
 
-// Colours of the menu.
-inline constexpr glm::vec4 kPanelColor{0.07f, 0.10f, 0.18f, 0.88f};
-inline constexpr glm::vec4 kGreen{0.20f, 0.70f, 0.33f, 1.0f};
-inline constexpr glm::vec4 kOrange{0.96f, 0.58f, 0.13f, 1.0f};
-inline constexpr glm::vec4 kRed{0.82f, 0.25f, 0.22f, 1.0f};
-inline constexpr glm::vec4 kBlue{0.19f, 0.45f, 0.85f, 1.0f};
-inline constexpr glm::vec4 kGrey{0.35f, 0.39f, 0.46f, 1.0f};
-inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
-
-// Colours of the in-game panels (pause, settings, fuel, how to play, the HUD's buttons):
-// a navy card with a gold title bar.
-namespace panel {
+// The game's colours, for the menu and the in-game panels alike: a navy card with a
+// gold title bar, buttons in green, blue, orange, red or grey, purple for every "watch
+// a video" control, amber for fuel.
+namespace palette {
 inline constexpr glm::vec4 kWhite{1.0f};
-inline constexpr glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};  // dark words on gold
 inline constexpr glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-inline constexpr glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};
+inline constexpr glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};  // an in-game panel's card
+inline constexpr glm::vec4 kPanelColor{0.07f, 0.10f, 0.18f, 0.88f};  // a menu panel, over the garage
 inline constexpr glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
 inline constexpr glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};
-inline constexpr glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
 inline constexpr glm::vec4 kOrange{0.97f, 0.55f, 0.10f, 1.0f};
-inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
-}  // namespace panel
+inline constexpr glm::vec4 kRed{0.82f, 0.25f, 0.22f, 1.0f};
+inline constexpr glm::vec4 kGrey{0.35f, 0.39f, 0.46f, 1.0f};
+inline constexpr glm::vec4 kPurple{0.56f, 0.30f, 0.88f, 1.0f};
+inline constexpr glm::vec4 kAmber{0.93f, 0.42f, 0.08f, 1.0f};
+inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};  // behind a panel, over the game
+}  // namespace palette
 
 // A box of `size` whose pivot (its centre) sits `pos` from the anchor point `anchor`
 // (0..1 of the parent).

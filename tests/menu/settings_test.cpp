@@ -176,7 +176,7 @@ TEST_F(Settings, TheGraphicsPresetAndFrameCapApplyAtOnceAndAreRemembered) {
     ReturningPlayer();
     OpenMenu();
     OpenSettings();
-    auto lit = [&](const char* name) { return Obj(name)->GetComponent<Image>()->color == menu_widgets::kGold; };
+    auto lit = [&](const char* name) { return Obj(name)->GetComponent<Image>()->color == menu_widgets::palette::kGold; };
     auto words = [&](const char* name) { return Obj(name)->FindChild("Label")->GetComponent<Text>()->text; };
     EXPECT_TRUE(lit("GraphicsAuto"));
     EXPECT_TRUE(lit("FrameCap60"));
