@@ -19,7 +19,7 @@ void GraphicsSwitch::ChooseFrameCap(int framesPerSecond) { graphics_setting::Set
 GraphicsSwitch& GraphicsSwitch::Build(GameObject& presetRow, GameObject& capRow, float fontSize) {
     using menu_widgets::ButtonBox;
     GraphicsSwitch& sw = presetRow.AddComponent<GraphicsSwitch>();
-    const glm::vec4 grey = menu_widgets::kGrey;
+    const glm::vec4 grey = menu_widgets::palette::kGrey;
     struct Face {
         const char* name;
         Choice choice;

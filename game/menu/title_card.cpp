@@ -15,6 +15,7 @@ void TitleCard::AddTo(GameObject& canvas) {
     if (!g_wanted) return;
     g_wanted = false;
     using namespace menu_widgets;
+    using namespace menu_widgets::palette;
     // Opaque and square-cornered: nothing beneath it is drawn while it shows.
     GameObject& card = Fill(canvas, kObjectName);
     Paint(card, {0.03f, 0.05f, 0.10f, 1.0f}, 0.0f, false);

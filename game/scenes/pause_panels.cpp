@@ -161,9 +161,8 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
         float y;
     } graphicsRows[] = {{"GraphicsLabel", "graphics", -92.0f}, {"FrameCapLabel", "frame_cap", -160.0f}};
     for (const auto& r : graphicsRows) {
-        Text& t = Write(Box(background, r.name, glm::vec2(0.5f), glm::vec2(170.0f, 56.0f), glm::vec2(-250.0f, r.y)),
-                        MenuText(r.key), 28.0f, 170.0f, kWhite);
-        t.align = TextAlign::Left;
+        Write(Box(background, r.name, glm::vec2(0.5f), glm::vec2(170.0f, 56.0f), glm::vec2(-250.0f, r.y)), MenuText(r.key),
+              {.size = 28.0f, .colour = kWhite, .bold = true, .align = TextAlign::Left, .fitWidth = 170.0f});
     }
     GameObject& graphicsRow = Box(background, "Graphics", glm::vec2(0.5f), glm::vec2(440.0f, 60.0f), glm::vec2(90.0f, -92.0f));
     GameObject& capRow = Box(background, "FrameCap", glm::vec2(0.5f), glm::vec2(300.0f, 60.0f), glm::vec2(20.0f, -160.0f));
