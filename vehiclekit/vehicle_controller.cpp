@@ -151,25 +151,58 @@ struct VehicleController::Impl : StepListener {
     }
 
     // ---- per step (before Bullet) ------------------------------------------------------
+    // What one step works from and hands on, from the body's state to the wheels.
+    struct StepState {
+        float dt = 0.0f;
+        RigidBody* body = nullptr;
+        btRigidBody* chassis = nullptr;
+        ConfigurableJoint* joint = nullptr;  // the trailer's, if one is hitched
+        RigidBody* trailerBody = nullptr;
+        glm::vec3 forward{0.0f}, up{0.0f}, vel{0.0f};
+        float v = 0.0f;      // m/s along the truck, + forwards
+        float mass = 0.0f;   // kg
+        float brake = 0.0f;  // 0..1 after the direction logic
+        float drive = 0.0f;  // 0..1 of the engine asked for, in the gear's direction
+        float driveForce = 0.0f;  // N at the driven wheels, signed
+    };
+
+    // One step: the rig's state, then the engine and gearbox, the steering, the wheels
+    // (drive, brakes, resistance, drag, anti-roll bars) and the parking lock.
     void BeforeStep(double dtd) override {
-        const float dt = float(dtd);
+        StepState st;
+        if (!Sense(dtd, st)) return;
+        EngineAndGearbox(st);
+        // The trailer's brakes follow the truck's pedal (and its hand brake).
+        if (st.joint)
+            if (auto* towed = st.joint->gameObject().GetComponent<TrailerPhysics>())
+                towed->serviceBrake = self.input.handbrake ? 1.0f : st.brake;
+        Steering(st);
+        Wheels(st);
+        ParkingLock(st);
+        rig.Update(dtd);
+    }
+
+    // Binds the wheels and reads the rig's state; false when there is nothing to drive.
+    bool Sense(double dtd, StepState& st) {
+        st.dt = float(dtd);
         RigidBody* body = self.Body();
         if (!body || !body->InWorld()) {
             rig.Reset();
-            return;
+            return false;
         }
-        if (!rig.Bind(*world, *body, specs)) return;
+        if (!rig.Bind(*world, *body, specs)) return false;
         if (rig.Generation() != boundGeneration) {  // (re)built: every wheel at its tuning again
             boundGeneration = rig.Generation();
             hitchedStiffness = false;
         }
-        btRigidBody* chassis = body->BulletBody();
+        st.body = body;
+        btRigidBody* chassis = st.chassis = body->BulletBody();
         const VehicleTuning& t = self.tuning;
 
         // The trailer: whatever joint is connected to this body.
-        ConfigurableJoint* joint = FindTrailerJoint(*body);
+        ConfigurableJoint* joint = st.joint = FindTrailerJoint(*body);
         trailerJoint = Handle<ConfigurableJoint>(joint);
-        RigidBody* trailerBody = joint ? joint->Body() : nullptr;
+        RigidBody* trailerBody = st.trailerBody = joint ? joint->Body() : nullptr;
         rig.SetIgnore(chassis, trailerBody ? trailerBody->BulletBody() : nullptr);
         const bool hitched = trailerBody != nullptr;
         if (hitched != hitchedStiffness) {
@@ -180,17 +213,26 @@ struct VehicleController::Impl : StepListener {
         }
 
         const btTransform& xf = chassis->getWorldTransform();
-        const glm::vec3 forward = ToGlm(xf.getBasis().getColumn(2));
-        const glm::vec3 up = ToGlm(xf.getBasis().getColumn(1));
-        const glm::vec3 vel = ToGlm(chassis->getLinearVelocity());
-        const float v = glm::dot(vel, forward);
-        self.speed_ = v;
-        const float mass = chassis->getInvMass() > 0 ? 1.0f / chassis->getInvMass() : t.mass;
+        st.forward = ToGlm(xf.getBasis().getColumn(2));
+        st.up = ToGlm(xf.getBasis().getColumn(1));
+        st.vel = ToGlm(chassis->getLinearVelocity());
+        st.v = glm::dot(st.vel, st.forward);
+        self.speed_ = st.v;
+        st.mass = chassis->getInvMass() > 0 ? 1.0f / chassis->getInvMass() : t.mass;
+        return true;
+    }
 
+    // Direction and gear, the engine's speed and what it drives the wheels with.
+    void EngineAndGearbox(StepState& st) {
+        const VehicleTuning& t = self.tuning;
+        const float dt = st.dt;
+        const float v = st.v;
+        float& brake = st.brake;
+        float& drive = st.drive;
         // Direction and gear.
         const float throttle = std::clamp(self.input.throttle, -1.0f, 1.0f);
-        float brake = std::clamp(self.input.brake, 0.0f, 1.0f);
-        float drive = 0.0f;
+        brake = std::clamp(self.input.brake, 0.0f, 1.0f);
+        drive = 0.0f;
         if (throttle > 0.01f) {
             if (self.gear_ < 0 && v < -kDirectionChangeSpeed) {
                 brake = std::max(brake, throttle);
@@ -232,7 +274,7 @@ struct VehicleController::Impl : StepListener {
         rpm = std::min(rpm, t.redlineRpm);
         self.rpm_ = rpm;
 
-        float driveForce = 0.0f;
+        float& driveForce = st.driveForce;
         if (drive > 0.0f && shiftTimer <= 0.0f && ratio > 0.0f) {
             float torque = t.maxTorque * TorqueCurve(t, rpm);
             const float omega = rpm * 2.0f * kPi / 60.0f;
@@ -243,14 +285,17 @@ struct VehicleController::Impl : StepListener {
             driveForce *= std::clamp(top - std::abs(v), 0.0f, 1.0f);
             if (self.gear_ < 0) driveForce = -driveForce;
         }
+    }
 
-        // The trailer's brakes follow the truck's pedal (and its hand brake).
-        if (joint)
-            if (auto* towed = joint->gameObject().GetComponent<TrailerPhysics>())
-                towed->serviceBrake = self.input.handbrake ? 1.0f : brake;
-
+    // The driver's aim, limited by speed, or one of the assists, turned towards at the
+    // steering's rates.
+    void Steering(StepState& st) {
+        const VehicleTuning& t = self.tuning;
+        const float dt = st.dt;
+        const float v = st.v;
+        ConfigurableJoint* joint = st.joint;
+        const float drive = st.drive;
         // Steering: the driver's aim, limited by speed, or one of the assists.
-        const float speedAbs = std::abs(v);
         const SteeringResponse response = SteeringAt(t, Wheelbase(), v);
         const float maxAngle = response.fullLock * kDeg;
         const float steerIn = std::clamp(self.input.steer, -1.0f, 1.0f);
@@ -278,7 +323,17 @@ struct VehicleController::Impl : StepListener {
         const bool towardsCentre = std::abs(aim) < std::abs(self.steerAngle_) || aim * self.steerAngle_ < 0.0f;
         const float rate = (towardsCentre ? response.returnRate : response.rate) * kDeg * dt;
         self.steerAngle_ = MoveTowards(self.steerAngle_, aim, rate);
+    }
 
+    // Per wheel: drive, brakes and rolling resistance; then air drag and the anti-roll bars.
+    void Wheels(StepState& st) {
+        const VehicleTuning& t = self.tuning;
+        const float dt = st.dt;
+        const float v = st.v;
+        btRigidBody* chassis = st.chassis;
+        const float mass = st.mass, brake = st.brake, drive = st.drive, driveForce = st.driveForce;
+        const float speedAbs = std::abs(v);
+        const glm::vec3 vel = st.vel, up = st.up;
         // Per wheel: drive, brakes, rolling resistance.
         int driven = 0;
         for (int i = 0; i < rig.WheelCount(); ++i)
@@ -326,18 +381,21 @@ struct VehicleController::Impl : StepListener {
             chassis->applyForce(f, l.m_raycastInfo.m_hardPointWS - com);
             chassis->applyForce(-f, r.m_raycastInfo.m_hardPointWS - com);
         }
+    }
 
+    // The parking lock's first half (the second runs after Bullet's step).
+    void ParkingLock(StepState& st) {
+        const VehicleTuning& t = self.tuning;
+        const float speedAbs = std::abs(st.v);
         // Parking lock, first half: stopped and not driving, gravity's pull along the
         // ground is cancelled (up to what the tyres could hold).
-        lockWanted = speedAbs < t.parkingSpeed && drive <= 0.0f && rig.GroundedCount() * 2 >= rig.WheelCount();
+        lockWanted = speedAbs < t.parkingSpeed && st.drive <= 0.0f && rig.GroundedCount() * 2 >= rig.WheelCount();
         self.parked_ = lockWanted;
         if (lockWanted) {
             lockNormal = rig.GroundNormal();
-            HoldAgainstSlope(*chassis, t.frictionSlip);
-            if (trailerBody) HoldAgainstSlope(*trailerBody->BulletBody(), t.frictionSlip);
+            HoldAgainstSlope(*st.chassis, t.frictionSlip);
+            if (st.trailerBody) HoldAgainstSlope(*st.trailerBody->BulletBody(), t.frictionSlip);
         }
-
-        rig.Update(dtd);
     }
 
     void HoldAgainstSlope(btRigidBody& b, float grip) {
