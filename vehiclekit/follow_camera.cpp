@@ -156,7 +156,7 @@ float FollowCamera::SightOverTheLoad(const GameObject& trailer) const {
         }
     }
     // Sighted a little below the cab's roof at its front, over the load's front top edge.
-    const float noseHeight = cab.y * 0.75f, loadTop = load.y + 0.3f;
+    const float noseHeight = cab.y * 0.8f, loadTop = load.y + 0.1f;
     const float run = cab.z - load.z;  // m from the load's front to the cab's
     if (cab.z < -1e8f || load.z < -1e8f || loadTop <= noseHeight || run < 0.5f) return 0.0f;
     return std::min(noseHeight + (loadTop - noseHeight) * (cab.z + distance) / run, distance);
@@ -349,8 +349,10 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
         if (clearance_ < wanted) position = pivot + (position - pivot) * (clearance_ / wanted);
     }
     // A higher view (a trailer hitched) aims higher by as much, so that it looks over
-    // the load along the road instead of down into it.
-    const float aim = lookHeight + std::max(0.0f, shownHeight_ - defaultHeight);
+    // the load along the road instead of down into it. Risen further to see the cab over
+    // the load it aims a little lower instead, keeping the trailer in the picture too.
+    const float aim = lookHeight + std::max(0.0f, std::min(shownHeight_, height) - defaultHeight) -
+                      0.4f * std::max(0.0f, shownHeight_ - height);
     // Ahead along the truck; backwards along the view, which follows the trailer.
     const glm::vec3 lookDir = lookAhead_ >= 0.0f ? flatFacing : -behind;
     const glm::vec3 look = glm::mix(pose.position + kUp * aim + lookDir * lookAhead_, hitchLook, hitchBlend_);
