@@ -138,6 +138,30 @@ float FollowCamera::RigTopAbove() const {
     return top - target->Position().y;
 }
 
+float FollowCamera::SightOverTheLoad(const GameObject& trailer) const {
+    // In the truck's space: the cab's front and top from the truck's own meshes, the
+    // load's front and top from the trailer's.
+    const glm::mat4 toTruck = glm::inverse(target->WorldMatrix());
+    glm::vec3 cab(-1e9f), load(-1e9f);
+    std::vector<MeshRenderer*> meshes;
+    target->GetComponentsInChildren<MeshRenderer>(meshes);
+    for (const MeshRenderer* r : meshes) {
+        if (!r->mesh) continue;
+        glm::vec3& hi = IsInside(r->gameObject(), trailer) ? load : cab;
+        const glm::vec3 lo = r->mesh->boundsMin(), top = r->mesh->boundsMax();
+        const glm::mat4 m = toTruck * r->gameObject().WorldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p((corner & 1) ? top.x : lo.x, (corner & 2) ? top.y : lo.y, (corner & 4) ? top.z : lo.z);
+            hi = glm::max(hi, glm::vec3(m * glm::vec4(p, 1.0f)));
+        }
+    }
+    // Sighted a little below the cab's roof at its front, over the load's front top edge.
+    const float noseHeight = cab.y * 0.8f, loadTop = load.y + 0.1f;
+    const float run = cab.z - load.z;  // m from the load's front to the cab's
+    if (cab.z < -1e8f || load.z < -1e8f || loadTop <= noseHeight || run < 0.5f) return 0.0f;
+    return std::min(noseHeight + (loadTop - noseHeight) * (cab.z + distance) / run, distance);
+}
+
 void FollowCamera::ApplyWheelRule() {
     GameObject* anchor = wheelCamera.get();
     GameObject* point = anchor;
@@ -228,10 +252,16 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     const float speed = glm::dot(velocity, flatFacing);  // m/s along the truck, - reversing
     const bool reversing = speed < -reverseSpeed;
     float yaw = truckYaw;
+    float towingOn = 0.0f;  // 0 .. 1 towing forwards at towLeadSpeed and faster
     if (const auto* vehicle = target->GetComponent<VehicleController>()) {
         if (const TrailerPhysics* trailer = vehicle->Trailer()) {
             const glm::vec3 t = InterpolatedPose(trailer->gameObject()).rotation * glm::vec3(0.0f, 0.0f, 1.0f);
             const float onward = glm::clamp(speed / std::max(towLeadSpeed, 0.1f), 0.0f, 1.0f);
+            towingOn = onward * (1.0f - reverseBlend_);
+            if (sightTrailer_.get() != &trailer->gameObject()) {
+                sightTrailer_ = Handle<GameObject>(trailer->gameObject());
+                towSight_ = SightOverTheLoad(trailer->gameObject());
+            }
             const float forwardShare = trailerShare + (towLeadShare - trailerShare) * onward;
             const float share = forwardShare + (trailerReverseShare - forwardShare) * reverseBlend_;
             yaw = WrapAngle(truckYaw + WrapAngle(std::atan2(t.x, t.z) - truckYaw) * share);
@@ -239,22 +269,26 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     }
     // Aim at where the heading will be, by as much as the glide lags: a steady turn is
     // followed without trailing.
+    const float headingRate = headingDamping + (towHeadingDamping - headingDamping) * towingOn;
+    const float lead = turnLead + (1.0f / std::max(headingRate, 0.1f) - turnLead) * towingOn;
     if (const auto* rb = target->GetComponent<RigidBody>(); rb && rb->InWorld() && speed > 0.5f)
-        yaw = WrapAngle(yaw + glm::clamp(rb->AngularVelocity().y * turnLead, -0.6f, 0.6f));
+        yaw = WrapAngle(yaw + glm::clamp(rb->AngularVelocity().y * lead, -0.6f, 0.6f));
     // Aim where the rig is going: ahead when driving, back over the trailer when
     // reversing.
     const float lookAhead = glm::clamp(speed * lookAheadTime, -0.45f * distance, maxLookAhead);
 
+    // Towing forwards the view rises until the cab's front shows over the load.
+    const float wantedHeight = height + std::max(0.0f, towSight_ - height) * towingOn;
     if (snap_) {
         heading_ = yaw;
         shownDistance_ = distance;
-        shownHeight_ = height;
+        shownHeight_ = wantedHeight;
         reverseBlend_ = reversing ? 1.0f : 0.0f;
         lookAhead_ = lookAhead;
     } else {
-        heading_ = WrapAngle(heading_ + WrapAngle(yaw - heading_) * Damp(headingDamping, dt));
+        heading_ = WrapAngle(heading_ + WrapAngle(yaw - heading_) * Damp(headingRate, dt));
         shownDistance_ += (distance - shownDistance_) * Damp(distanceDamping, dt);
-        shownHeight_ += (height - shownHeight_) * Damp(distanceDamping, dt);
+        shownHeight_ += (wantedHeight - shownHeight_) * Damp(distanceDamping, dt);
         // Rising takes about a second; a short stop while reversing keeps the view up.
         reverseBlend_ += ((reversing ? 1.0f : 0.0f) - reverseBlend_) * Damp(reversing ? 2.0f : 0.7f, dt);
         lookAhead_ += (lookAhead - lookAhead_) * Damp(heightDamping, dt);
@@ -315,8 +349,10 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
         if (clearance_ < wanted) position = pivot + (position - pivot) * (clearance_ / wanted);
     }
     // A higher view (a trailer hitched) aims higher by as much, so that it looks over
-    // the load along the road instead of down into it.
-    const float aim = lookHeight + std::max(0.0f, shownHeight_ - defaultHeight);
+    // the load along the road instead of down into it. Risen further to see the cab over
+    // the load it aims a little lower instead, keeping the trailer in the picture too.
+    const float aim = lookHeight + std::max(0.0f, std::min(shownHeight_, height) - defaultHeight) -
+                      0.4f * std::max(0.0f, shownHeight_ - height);
     // Ahead along the truck; backwards along the view, which follows the trailer.
     const glm::vec3 lookDir = lookAhead_ >= 0.0f ? flatFacing : -behind;
     const glm::vec3 look = glm::mix(pose.position + kUp * aim + lookDir * lookAhead_, hitchLook, hitchBlend_);

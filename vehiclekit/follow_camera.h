@@ -8,7 +8,8 @@
 // cab; wheel, at the wheel camera anchor; fixed, standing by the road and watching the
 // truck pass, moving on ahead when it gets too far.
 //
-// The third-person view of a rig with a trailer sits partway behind the trailer too.
+// The third-person view of a rig with a trailer sits partway behind the trailer when
+// stopped or reversing; driving forwards it stays behind the cab, along the truck.
 // The third-person view comes in front of walls and buildings that would hide the rig,
 // and eases back out once they are passed.
 //
@@ -60,16 +61,22 @@ public:
     float reverseRise = 3.0f;        // m added to the height while reversing
     float reverseSpeed = 0.7f;       // m/s backwards at which the view counts as reversing
     // With a trailer hitched the view swings this share of the way from behind the truck
-    // to behind the trailer, so the trailer stays in view as it swings out in a turn.
-    // Stopped or creeping, the view leans towards the trailer; driving on at towLeadSpeed
-    // and faster it leans the other way, out of the turn and away from the trailer
-    // cutting in, so the cab's nose and the road it turns into stay in sight.
+    // to behind the trailer. Stopped or creeping, the view leans towards the trailer, so
+    // a trailer standing at an angle stays in view; driving on at towLeadSpeed and faster
+    // it stands behind the cab along the truck's own heading, a driver's view of where
+    // the truck goes: the kerb of a turn and the road it turns into are seen before the
+    // cab gets there, whatever the trailer swinging in behind does.
     float trailerShare = 0.3f;          // stopped
-    float towLeadShare = -0.6f;         // driving forwards at towLeadSpeed and faster
+    float towLeadShare = 0.0f;          // driving forwards at towLeadSpeed and faster
     float towLeadSpeed = 4.0f;          // m/s
     float trailerReverseShare = 0.7f;   // reversing: watch where the trailer goes
+    // Towing forwards, the view turns with the truck this promptly, so steering feels
+    // direct (headingDamping is kept for the lone truck and for reversing).
+    float towHeadingDamping = 10.0f;    // 1/s
     // The heading the view swings to runs this many seconds of the rig's turning ahead,
-    // making up for the glide, so the view does not trail behind in a turn.
+    // making up for the glide, so the view does not trail behind in a turn. Towing
+    // forwards the lead is exactly the glide's lag, so the view stays on the truck's
+    // heading through a turn instead of running ahead of it.
     float turnLead = 0.8f;              // s
     bool avoidObstacles = true;      // third-person: come in front of walls between rig and view
     float obstacleMargin = 0.4f;     // m kept clear of an obstacle's surface
@@ -119,6 +126,9 @@ private:
     bool TrailerHitched() const;
     void ApplyThirdPersonRule();
     float RigTopAbove() const;  // m from the target's origin up to the top of the rig and its load
+    // m above the target's origin the view must stand, `distance` behind it, to see the
+    // cab's front over the front of `trailer`'s load (0: any height does).
+    float SightOverTheLoad(const GameObject& trailer) const;
     void ApplyWheelRule();
     void TargetChanged();
     Pose TargetPose() const;
@@ -148,6 +158,8 @@ private:
     float shownHeight_ = 3.5f;
     float reverseBlend_ = 0.0f;         // 0 driving forwards .. 1 reversing
     float lookAhead_ = 0.0f;            // m, smoothed
+    Handle<GameObject> sightTrailer_;   // the trailer towSight_ was measured with
+    float towSight_ = 0.0f;             // m, SightOverTheLoad for it
     float clearance_ = 1e9f;            // m from the pivot the view may sit, smoothed outwards
     bool hitchWanted_ = false;          // reversing (or asked) since the last forward drive
     bool lookBackAsked_ = false;

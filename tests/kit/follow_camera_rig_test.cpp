@@ -56,6 +56,12 @@ bool InView(const GameObject& eye, float fov, glm::vec3 p) {
     return std::abs(local.y / local.z) < t && std::abs(local.x / local.z) < t * 16.0f / 9.0f;
 }
 
+// The angle about +y from `b` to `a`, both seen from above (radians, -pi..pi).
+float FlatAngle(glm::vec3 a, glm::vec3 b) {
+    const float d = std::atan2(a.x, a.z) - std::atan2(b.x, b.z);
+    return std::atan2(std::sin(d), std::cos(d));
+}
+
 // Does the segment a-b pass through the box lo..hi (all in one space)?
 bool Crosses(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi) {
     float t0 = 0.0f, t1 = 1.0f;
@@ -77,7 +83,8 @@ bool Crosses(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi) {
 // Towing a tall load round a 90° junction turn, either way, the third-person view keeps
 // the cab's nose and the road it turns into in sight; from a second into the turn, when
 // the view has swung out of it, the load never stands between the view and the cab's
-// outer front corner.
+// outer front corner. From the first frame of the turn to its end the view looks along
+// the truck's own heading, not the trailer's: it turns as the driver steers.
 TEST_F(FollowCameraRigTest, TowingRoundAJunctionTheViewKeepsTheNoseAndTheRoadAheadInSight) {
     auto& cam = camera->gameObject().AddComponent<Camera>();
     cam.fieldOfView = 60.0f;
@@ -109,6 +116,7 @@ TEST_F(FollowCameraRigTest, TowingRoundAJunctionTheViewKeepsTheNoseAndTheRoadAhe
         lo.y = 0.3f;  // the deck and what stands on it, not the wheels
         const float startYaw = Yaw(*truck);
         int frames = 0, noseHidden = 0, noseOut = 0, roadOut = 0;
+        float offTruck = 0.0f, trailerOff = 0.0f;  // degrees, the most seen
         bool turning = false, done = false;
         RunFor(40.0f, [&] {
             const float kmh = c.SpeedKmh();
@@ -124,6 +132,8 @@ TEST_F(FollowCameraRigTest, TowingRoundAJunctionTheViewKeepsTheNoseAndTheRoadAhe
             const GameObject& eye = camera->gameObject();
             if (!InView(eye, cam.fieldOfView, nose)) ++noseOut;
             if (!InView(eye, cam.fieldOfView, road)) ++roadOut;
+            offTruck = std::max(offTruck, std::abs(glm::degrees(FlatAngle(eye.Forward(), truck->Forward()))));
+            trailerOff = std::max(trailerOff, std::abs(glm::degrees(FlatAngle(trailer.Forward(), truck->Forward()))));
             if (Crosses(trailer.InverseTransformPoint(eye.Position()), trailer.InverseTransformPoint(nose), lo, hi))
             {
                 // The view swings out over the first second of the turn.
@@ -135,6 +145,8 @@ TEST_F(FollowCameraRigTest, TowingRoundAJunctionTheViewKeepsTheNoseAndTheRoadAhe
         EXPECT_EQ(noseOut, 0);
         EXPECT_EQ(roadOut, 0);
         EXPECT_EQ(noseHidden, 0) << "the load hid the nose";
+        EXPECT_GT(trailerOff, 20.0f) << "the trailer never swung in";
+        EXPECT_LT(offTruck, 4.0f) << "the view turned off the truck's heading";
         Detach(trailer);
     }
     VehicleKitHooks::Of(engine).isTrailerAttached = nullptr;
