@@ -6,11 +6,21 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/graphics_quality.h"
+#include "game/scenes/game_boot.h"
 #include "game/scenes/world_models.h"
 #include "game/state/game_manager.h"
 #include "game/state/graphics_setting.h"
 
 namespace hh {
+
+void BootWindowedGame(Engine& engine, const AppOptions& options) {
+    BootOptions boot;
+    boot.dataDir = options.dataDir;
+    boot.headless = false;
+    boot.mute = options.mute;
+    boot.simulateAds = options.simulateAds;
+    BootGame(engine, boot);
+}
 
 std::string PrepareWindowedGame(Engine& engine, GlRenderer& renderer, const AppOptions& options,
                                 const std::string& driver) {

@@ -14,6 +14,10 @@ namespace hh {
 class Engine;
 class GlRenderer;
 
+// Boots the game's rooms into `engine` for a window (sound unless muted, the data
+// folder of the options, simulated ads where asked).
+void BootWindowedGame(Engine& engine, const AppOptions& options);
+
 // Returns the name of the scene to load (the showcase, with a line on stderr, when the
 // options name none the engine has). `driver` is the GL driver's name.
 std::string PrepareWindowedGame(Engine& engine, GlRenderer& renderer, const AppOptions& options,

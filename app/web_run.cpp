@@ -223,12 +223,7 @@ int RunWindowed(const AppOptions& options) {
     Engine& engine = *g.engine;
     SdlInput& input = engine.AddSystem<SdlInput>();
     input.SetWindowSize(g.window->Width(), g.window->Height());
-    BootOptions boot;
-    boot.dataDir = options.dataDir;
-    boot.headless = false;
-    boot.mute = options.mute;
-    boot.simulateAds = options.simulateAds;
-    BootGame(engine, boot);
+    BootWindowedGame(engine, options);
 
     GlRenderer& renderer = engine.AddSystem<GlRenderer>(*g.window, g.font);
     const std::string scene = PrepareWindowedGame(engine, renderer, options, GlDriverName());

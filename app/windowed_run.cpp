@@ -91,12 +91,7 @@ int RunWindowed(const AppOptions& options) {
         // Added before the game's own systems so it is the Input the game finds.
         SdlInput& input = engine.AddSystem<SdlInput>();
         input.SetWindowSize(window.Width(), window.Height());
-        BootOptions boot;
-        boot.dataDir = options.dataDir;
-        boot.headless = false;
-        boot.mute = options.mute;
-        boot.simulateAds = options.simulateAds;
-        BootGame(engine, boot);
+        BootWindowedGame(engine, options);
         stage("game booted");
 
         GlRenderer& renderer = engine.AddSystem<GlRenderer>(window, font);
