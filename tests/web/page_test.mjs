@@ -106,23 +106,6 @@ function pngPixels(png) {
   return { width, height, channels, data: out };
 }
 
-// The share of pixels that differ (by more than a little) between two screenshots.
-function changedShare(pngA, pngB) {
-  const a = pngPixels(pngA), b = pngPixels(pngB);
-  if (a.width !== b.width || a.height !== b.height) return 1;
-  const [x, y, w, h] = [0, 0, a.width, a.height];
-  let changed = 0;
-  for (let row = y; row < y + h; ++row) {
-    for (let col = x; col < x + w; ++col) {
-      const oa = (row * a.width + col) * a.channels, ob = (row * b.width + col) * b.channels;
-      const d = Math.abs(a.data[oa] - b.data[ob]) + Math.abs(a.data[oa + 1] - b.data[ob + 1]) +
-                Math.abs(a.data[oa + 2] - b.data[ob + 2]);
-      if (d > 48) ++changed;
-    }
-  }
-  return changed / (w * h);
-}
-
 // The share of near-white pixels (text) in the rectangle `r` of a screenshot.
 function whiteShare(png, r) {
   const { width, channels, data } = pngPixels(png);
@@ -282,14 +265,10 @@ try {
   check(before === "suspended" && after === "running", `sound starts with the first touch (${before}, then ${after})`);
 
   // A touch on the big green button in the middle of the menu's lower half opens the
-  // next screen: most of the picture changes (the menu's own motion changes little).
-  const still = changedShare(otherLanguage, await first.screenshot());
+  // next screen. What the page shows says so (a picture comparison cannot: the menu's
+  // camera drifts, and at a stretched preset that moves nearly every pixel).
   await first.touchscreen.tap(480, 409);
   await first.waitForTimeout(2000);
-  const touched = changedShare(otherLanguage, await first.screenshot());
-  check(touched > 0.2 && touched > 3 * still,
-        `a touch presses the menu's button (${Math.round(touched * 100)}% of the picture changed, ` +
-        `${Math.round(still * 100)}% without it)`);
   const tappedTo = await shownOnce(first, onScreen("garage"), 3000);
   const startBalance = tappedTo ? tappedTo.balance : -1;
   check(tappedTo && tappedTo.screen === "garage" && startBalance >= 1000,
