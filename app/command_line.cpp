@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -219,6 +220,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                                           std::string(text) + "\"");
     }
     return CheckCombination(std::move(result));
+}
+
+bool PrintIfExiting(const CommandLine& line) {
+    if (!line.exitNow) return false;
+    std::fputs(line.out.c_str(), stdout);
+    std::fputs(line.error.c_str(), stderr);
+    return true;
 }
 
 }  // namespace hh

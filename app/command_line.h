@@ -22,6 +22,10 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
+// For --help, --version or a usage error: prints what the line says to stdout and stderr
+// and returns true, the program then exiting with line.exitCode.
+bool PrintIfExiting(const CommandLine& line);
+
 // The help text: one line per option, generated from the option table.
 std::string UsageText();
 

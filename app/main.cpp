@@ -17,11 +17,7 @@
 
 int main(int argc, char** argv) {
     const hh::CommandLine line = hh::ParseCommandLine(argc, argv);
-    if (line.exitNow) {
-        std::fputs(line.out.c_str(), stdout);
-        std::fputs(line.error.c_str(), stderr);
-        return line.exitCode;
-    }
+    if (hh::PrintIfExiting(line)) return line.exitCode;
     const hh::AppOptions& options = line.options;
     if (options.verbose) hh::DebugLog::SetVerbose(true);
     if (options.version) {

@@ -21,11 +21,7 @@ constexpr const char* kPageDataDir = "/data";  // where the page mounts the play
 
 int main(int argc, char** argv) {
     const hh::CommandLine line = hh::ParseCommandLine(argc, argv);
-    if (line.exitNow) {
-        std::fputs(line.out.c_str(), stdout);
-        std::fputs(line.error.c_str(), stderr);
-        return line.exitCode;
-    }
+    if (hh::PrintIfExiting(line)) return line.exitCode;
     hh::AppOptions options = line.options;
     if (options.version) {
         std::puts("hitchhaul " HH_VERSION);
