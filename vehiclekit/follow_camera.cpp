@@ -230,11 +230,12 @@ void FollowCamera::LateUpdate() {
     const glm::vec3 velocity = TargetVelocity(pose, dt);
     switch (mode_) {
     case CameraMode::ThirdPerson: UpdateThirdPerson(pose, velocity, dt); break;
-    case CameraMode::Hood: UpdateHood(pose); break;
+    case CameraMode::Hood: UpdateHood(pose, velocity, dt); break;
     case CameraMode::Wheel: UpdateWheel(pose); break;
     case CameraMode::Fixed: UpdateFixed(pose); break;
     }
-    if (mode_ != CameraMode::ThirdPerson && baseFieldOfView_ >= 0.0f) {
+    const bool rearViewMode = mode_ == CameraMode::ThirdPerson || mode_ == CameraMode::Hood;
+    if (!rearViewMode && baseFieldOfView_ >= 0.0f) {
         hitchBlend_ = 0.0f;  // the other views keep the camera's own field of view
         if (auto* cam = gameObject().GetComponent<Camera>()) {
             cam->fieldOfView = baseFieldOfView_;
@@ -304,39 +305,11 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     // trailer, whose own reversing view watches the trailer instead.
     const auto* vehicle = target->GetComponent<VehicleController>();
     const bool towing = vehicle && vehicle->Trailer();
-    backingTime_ = speed < -reverseSpeed * 0.5f ? backingTime_ + dt : 0.0f;
-    const bool backing = backingTime_ >= hitchViewDelay;
-    const bool forwards = speed > reverseSpeed || (vehicle && vehicle->Gear() > 0 && vehicle->input.throttle > 0.01f);
-    if (forwards) lookBackAsked_ = false;
-    if (!hitchView || towing) {
-        hitchWanted_ = false;
-    } else if (backing || lookBackAsked_) {
-        hitchWanted_ = true;
-    } else if (forwards) {
-        hitchWanted_ = false;
-    }
-    const float blendTarget = hitchWanted_ ? 1.0f : 0.0f;
-    hitchBlend_ = snap_ ? blendTarget : hitchBlend_ + (blendTarget - hitchBlend_) * Damp(hitchViewDamping, dt);
-    if (hitchBlend_ < 1e-3f) hitchBlend_ = 0.0f;
-    // Fixed to the truck's heading (a rear view, not a chase view).
-    const glm::quat flatTurn = glm::angleAxis(truckYaw, kUp);
-    glm::vec3 standAt = hitchViewOffset, lookAt = hitchViewLookAt;
-    if (const GameObject* point = hitchPoint_.get()) {
-        const glm::quat inv = glm::inverse(target->Rotation());
-        standAt = inv * (point->Position() - target->Position());
-        lookAt = standAt + inv * point->Forward() * 8.0f;
-    }
-    const glm::vec3 hitchPos = pose.position + flatTurn * standAt;
-    const glm::vec3 hitchLook = pose.position + flatTurn * lookAt;
+    TrackBacking(speed, dt, hitchView && !towing);
+    glm::vec3 hitchPos, hitchLook;
+    HitchViewPoints(pose, truckYaw, hitchPos, hitchLook);
     position = glm::mix(position, hitchPos, hitchBlend_);
-    if (auto* cam = gameObject().GetComponent<Camera>()) {
-        if (baseFieldOfView_ < 0.0f) baseFieldOfView_ = cam->fieldOfView;
-        cam->fieldOfView = baseFieldOfView_ + (hitchViewFieldOfView - baseFieldOfView_) * hitchBlend_;
-        // Shown as a reversing camera shows it, mirrored: the kingpin on the screen's left
-        // is to the truck's left, so steering towards it on screen steers the fifth wheel
-        // towards it.
-        cam->mirrored = hitchViewMirrored && hitchBlend_ > 0.5f;
-    }
+    ApplyHitchLens();
     if (avoidObstacles) {
         // In at once in front of an obstacle, back out gently once it is passed.
         const glm::vec3 pivot = pose.position + kUp * (lookHeight + 1.0f);
@@ -380,21 +353,84 @@ float FollowCamera::ClearDistance(const glm::vec3& pivot, const glm::vec3& wante
     return length;
 }
 
-void FollowCamera::UpdateHood(const Pose& pose) {
-    if (const GameObject* hood = hoodPoint_.get()) {
-        const Pose p = FollowPoint(*hood, pose);
-        gameObject().SetPositionAndRotation(p.position, p.rotation);
-        return;
+void FollowCamera::TrackBacking(float speed, float dt, bool allowed) {
+    const auto* vehicle = target->GetComponent<VehicleController>();
+    backingTime_ = speed < -reverseSpeed * 0.5f ? backingTime_ + dt : 0.0f;
+    const bool backing = backingTime_ >= hitchViewDelay;
+    const bool forwards = speed > reverseSpeed || (vehicle && vehicle->Gear() > 0 && vehicle->input.throttle > 0.01f);
+    if (forwards) lookBackAsked_ = false;
+    if (!allowed) {
+        hitchWanted_ = false;
+    } else if (backing || lookBackAsked_) {
+        hitchWanted_ = true;
+    } else if (forwards) {
+        hitchWanted_ = false;
     }
+    const float blendTarget = hitchWanted_ ? 1.0f : 0.0f;
+    hitchBlend_ = snap_ ? blendTarget : hitchBlend_ + (blendTarget - hitchBlend_) * Damp(hitchViewDamping, dt);
+    if (hitchBlend_ < 1e-3f) hitchBlend_ = 0.0f;
+}
+
+void FollowCamera::HitchViewPoints(const Pose& pose, float truckYaw, glm::vec3& standAt, glm::vec3& lookAt) const {
+    // Fixed to the truck's heading (a rear view, not a chase view).
+    const glm::quat flatTurn = glm::angleAxis(truckYaw, kUp);
+    glm::vec3 stand = hitchViewOffset, look = hitchViewLookAt;
+    if (const GameObject* point = hitchPoint_.get()) {
+        const glm::quat inv = glm::inverse(target->Rotation());
+        stand = inv * (point->Position() - target->Position());
+        look = stand + inv * point->Forward() * 8.0f;
+    }
+    standAt = pose.position + flatTurn * stand;
+    lookAt = pose.position + flatTurn * look;
+}
+
+void FollowCamera::ApplyHitchLens() {
+    if (auto* cam = gameObject().GetComponent<Camera>()) {
+        if (baseFieldOfView_ < 0.0f) baseFieldOfView_ = cam->fieldOfView;
+        cam->fieldOfView = baseFieldOfView_ + (hitchViewFieldOfView - baseFieldOfView_) * hitchBlend_;
+        // Shown as a reversing camera shows it, mirrored: the kingpin on the screen's left
+        // is to the truck's left, so steering towards it on screen steers the fifth wheel
+        // towards it.
+        cam->mirrored = hitchViewMirrored && hitchBlend_ > 0.5f;
+    }
+}
+
+FollowCamera::Pose FollowCamera::HoodPose(const Pose& pose) const {
+    if (const GameObject* hood = hoodPoint_.get()) return FollowPoint(*hood, pose);
     const glm::quat pitch = glm::angleAxis(glm::radians(hoodPitch), glm::vec3(1.0f, 0.0f, 0.0f));  // + looks down
-    gameObject().SetPositionAndRotation(pose.position + pose.rotation * hoodOffset, pose.rotation * pitch);
+    return {pose.position + pose.rotation * hoodOffset, pose.rotation * pitch};
+}
+
+void FollowCamera::UpdateHood(const Pose& pose, const glm::vec3& velocity, float dt) {
+    Pose p = HoodPose(pose);
+    // Backing, a view from the cab looking forwards shows nothing of where the truck
+    // goes: the hood view turns into the rear view by the same rule as the follow view.
+    // With a trailer hitched it looks back along the trailer to its tail.
+    const glm::vec3 facing = pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    const float truckYaw = std::atan2(facing.x, facing.z);
+    const float speed = glm::dot(velocity, glm::vec3(std::sin(truckYaw), 0.0f, std::cos(truckYaw)));
+    TrackBacking(speed, dt, hitchView);
+    if (hitchBlend_ > 0.0f) {
+        glm::vec3 stand, look;
+        HitchViewPoints(pose, truckYaw, stand, look);
+        if (const auto* vehicle = target->GetComponent<VehicleController>())
+            if (const TrailerPhysics* trailer = vehicle->Trailer()) {
+                const Pose t = InterpolatedPose(trailer->gameObject());
+                look = t.position - t.rotation * glm::vec3(0.0f, 0.0f, kRearViewReach) + kUp * lookHeight;
+            }
+        const glm::quat rear = LookRotation(look - stand, p.rotation);
+        p = {glm::mix(p.position, stand, hitchBlend_), glm::slerp(p.rotation, rear, hitchBlend_)};
+    }
+    gameObject().SetPositionAndRotation(p.position, p.rotation);
+    ApplyHitchLens();
 }
 
 void FollowCamera::UpdateWheel(const Pose& pose) {
     if (!wheelViewPoint_ && wheelCamera) ApplyWheelRule();
     const GameObject* point = wheelViewPoint_.get();
     if (!point) {
-        UpdateHood(pose);  // no anchor on this vehicle
+        const Pose hood = HoodPose(pose);  // no anchor on this vehicle
+        gameObject().SetPositionAndRotation(hood.position, hood.rotation);
         return;
     }
     const Pose p = FollowPoint(*point, pose);

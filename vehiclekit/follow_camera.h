@@ -5,7 +5,8 @@
 //
 // Views (CameraMode): third-person behind and above the rig, looking ahead of it along
 // its way and rising while it reverses so a trailer stays in view; hood, fixed to the
-// cab; wheel, at the wheel camera anchor; fixed, standing by the road and watching the
+// cab, turning into the hitch view (below) once the truck has backed for hitchViewDelay,
+// a trailer hitched or not; wheel, at the wheel camera anchor; fixed, standing by the road and watching the
 // truck pass, moving on ahead when it gets too far.
 //
 // The third-person view of a rig with a trailer sits partway behind the trailer when
@@ -36,6 +37,7 @@ public:
     static constexpr float kTrailerDistance = 13.0f;  // m, third-person with a trailer hitched
     static constexpr float kTrailerHeight = 5.0f;     // m, at least
     static constexpr float kOverTheLoad = 1.5f;       // m the view stands above a trailer's top
+    static constexpr float kRearViewReach = 8.0f;     // m behind a hitched trailer's origin the hood's rear view aims
 
     Handle<GameObject> target;       // the vehicle followed; see SetTarget
     float defaultDistance = 8.0f;    // m behind the target, third-person, no trailer
@@ -110,7 +112,10 @@ public:
     // switches to the third-person view first.
     void ToggleLookBack();
     // The third-person view is showing the hitch view (or mostly moved into it).
-    bool InHitchView() const { return mode_ == CameraMode::ThirdPerson && hitchBlend_ > 0.5f; }
+    // In the hood view, reversing shows the same rear view (with a trailer hitched too).
+    bool InHitchView() const {
+        return (mode_ == CameraMode::ThirdPerson || mode_ == CameraMode::Hood) && hitchBlend_ > 0.5f;
+    }
     // The hitch view is wanted now (reversing, or asked for); the view glides after it.
     bool HitchViewWanted() const { return hitchWanted_; }
 
@@ -138,7 +143,15 @@ private:
     Pose FollowPoint(const GameObject& point, const Pose& targetPose) const;
     glm::vec3 TargetVelocity(const Pose& pose, double dt);
     void UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity, float dt);
-    void UpdateHood(const Pose& pose);
+    Pose HoodPose(const Pose& pose) const;
+    void UpdateHood(const Pose& pose, const glm::vec3& velocity, float dt);
+    // Counts the time the target has rolled backwards at `speed` (m/s along it) and
+    // decides whether the rear view is wanted (only when `allowed`), gliding towards it.
+    void TrackBacking(float speed, float dt, bool allowed);
+    // Where the hitch view stands and what it looks at, following the truck's heading.
+    void HitchViewPoints(const Pose& pose, float truckYaw, glm::vec3& standAt, glm::vec3& lookAt) const;
+    // The rear view's wider, mirrored lens, by how far the view has moved into it.
+    void ApplyHitchLens();
     void UpdateWheel(const Pose& pose);
     void UpdateFixed(const Pose& pose);
     void PlaceFixedAhead(const Pose& pose);

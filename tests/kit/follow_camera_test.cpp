@@ -225,6 +225,44 @@ TEST_F(FollowCameraTest, ReversingBringsTheHitchViewAndDrivingOnGivesItBack) {
     EXPECT_FALSE(camera->InHitchView());
 }
 
+// The hood view looks ahead from the cab; backing for half a second it turns into the
+// rear view (the hitch view's stand and aim, mirrored), and driving on turns it forwards.
+TEST_F(FollowCameraTest, HoodViewLooksBackOnceTheTruckBacksAndForwardAgainDrivingOn) {
+    auto* cam = &camera->gameObject().AddComponent<Camera>();
+    camera->SetMode(CameraMode::Hood);
+    struct Step {
+        const char* name;
+        float speed;     // m/s along the truck
+        double seconds;
+        bool lookingBack;
+    };
+    const Step steps[] = {
+        {"driving on", 5.0f, 2.0, false},
+        {"stopped", 0.0f, 1.0, false},
+        {"backing for under the delay", -2.0f, 0.3, false},
+        {"backing on", -2.0f, 3.0, true},
+        {"stopped after backing", 0.0f, 1.0, true},
+        {"driving on again", 5.0f, 3.0, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Drive(engine, *truck, step.speed, step.seconds);
+        EXPECT_EQ(camera->InHitchView(), step.lookingBack);
+        EXPECT_EQ(cam->mirrored, step.lookingBack);
+        const float along = glm::dot(camera->gameObject().Forward(), truck->Forward());
+        if (step.lookingBack) {
+            EXPECT_LT(along, -0.6f);
+            const glm::vec3 offset = truck->InverseTransformPoint(CameraPosition());
+            EXPECT_NEAR(offset.y, camera->hitchViewOffset.y, 0.3f);
+            EXPECT_NEAR(offset.z, camera->hitchViewOffset.z, 0.6f);
+        } else {
+            EXPECT_GT(along, 0.9f);
+            EXPECT_NEAR(glm::distance(CameraPosition(), truck->Position() + camera->hoodOffset), 0.0f, 0.05f);
+        }
+    }
+    EXPECT_EQ(camera->Mode(), CameraMode::Hood);
+}
+
 TEST_F(FollowCameraTest, ThirdPersonSwingsRoundBehindATurnedRig) {
     truck->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // facing +x
     for (int i = 0; i < 300; ++i) engine.Step(kFrame);

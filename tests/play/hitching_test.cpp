@@ -97,31 +97,68 @@ TEST_F(Hitching, GuideTurnsGreenExactlyInsideTheCatchWindow) {
 // back. A hitch shows the banner and the goal arrow turns to the delivery zone.
 // Stopping at a red light: Down brakes the truck to a stop and, held on, keeps it there
 // with the view looking ahead. Let go and pressed again it reverses; the view turns round
-// only once the truck has really been rolling backwards for half a second.
+// only once the truck has really been rolling backwards for half a second. The view from
+// the cab follows the same rule.
 TEST_F(Hitching, DownHeldAtAStandstillKeepsTheViewForwardUntilTheTruckReallyBacks) {
+    for (CameraMode mode : {CameraMode::ThirdPerson, CameraMode::Hood}) {
+        SCOPED_TRACE(mode == CameraMode::Hood ? "hood view" : "follow view");
+        Load();
+        Camera().SetMode(mode);
+        StepSeconds(0.5);
+        Hold(VehicleControl::Accelerator, 4.0);
+        ASSERT_GT(Controller().SpeedKmh(), 8.0f);
+        Controls().Press(VehicleControl::Brake);
+        for (int i = 0; i < 100; ++i) {  // 10 s: braking to a stop, then waiting at the light
+            StepSeconds(0.1);
+            EXPECT_FALSE(Camera().InHitchView()) << "at " << i * 0.1 << " s";
+            EXPECT_GT(Controller().Speed(), -0.05f) << "rolled back at " << i * 0.1 << " s";
+        }
+        Controls().Release(VehicleControl::Brake);
+        StepSeconds(0.3);
+        // A fresh press reverses; the view waits for half a second of rolling back.
+        Controls().Press(VehicleControl::Brake);
+        float backing = 0.0f;
+        for (int i = 0; i < 60 && !Camera().HitchViewWanted(); ++i) {
+            StepSeconds(0.05);
+            if (Controller().Speed() < -0.3f) backing += 0.05f;
+        }
+        EXPECT_TRUE(Camera().HitchViewWanted());
+        EXPECT_GE(backing, 0.45f);
+        EXPECT_LT(Controller().Speed(), -0.3f);
+        StepSeconds(1.0);
+        Controls().Release(VehicleControl::Brake);
+        EXPECT_TRUE(Camera().InHitchView());
+        EXPECT_LT(glm::dot(Camera().gameObject().Forward(), Truck().Forward()), -0.5f);  // looking back
+        // Driving on turns the view forwards again.
+        Hold(VehicleControl::Accelerator, 3.0);
+        EXPECT_FALSE(Camera().InHitchView());
+        EXPECT_GT(glm::dot(Camera().gameObject().Forward(), Truck().Forward()), 0.8f);
+        EXPECT_EQ(Camera().Mode(), mode);
+    }
+}
+
+// Backing a hitched trailer, the view from the cab looks back along the trailer.
+TEST_F(Hitching, HoodViewWatchesTheTrailerWhileBackingIt) {
     Load();
+    PlaceBefore(Trailer(0), {0.0f, 0.0f, 0.3f});
     StepSeconds(0.5);
-    Hold(VehicleControl::Accelerator, 4.0);
-    ASSERT_GT(Controller().SpeedKmh(), 8.0f);
-    Controls().Press(VehicleControl::Brake);
-    for (int i = 0; i < 100; ++i) {  // 10 s: braking to a stop, then waiting at the light
-        StepSeconds(0.1);
-        EXPECT_FALSE(Camera().InHitchView()) << "at " << i * 0.1 << " s";
-        EXPECT_GT(Controller().Speed(), -0.05f) << "rolled back at " << i * 0.1 << " s";
-    }
-    Controls().Release(VehicleControl::Brake);
+    ASSERT_TRUE(Hitched());
+    Camera().SetMode(CameraMode::Hood);
+    Hold(VehicleControl::Accelerator, 2.0);
+    EXPECT_FALSE(Camera().InHitchView());
+    Hold(VehicleControl::Brake, 1.5);  // to a stop
     StepSeconds(0.3);
-    // A fresh press reverses; the view waits for half a second of rolling back.
-    Controls().Press(VehicleControl::Brake);
-    float backing = 0.0f;
-    for (int i = 0; i < 60 && !Camera().HitchViewWanted(); ++i) {
-        StepSeconds(0.05);
-        if (Controller().Speed() < -0.3f) backing += 0.05f;
+    Hold(VehicleControl::Brake, 3.0);  // and back
+    ASSERT_LT(Controller().Speed(), -0.3f);
+    EXPECT_TRUE(Camera().InHitchView());
+    // The trailer's deck from a few metres back to its tail is in the picture.
+    const GameObject& view = Camera().gameObject();
+    const float halfView = glm::radians(0.5f * Camera().hitchViewFieldOfView);
+    const GameObject& trailer = Trailer(0);
+    for (float back : {3.0f, 6.0f, 10.0f}) {
+        const glm::vec3 p = trailer.Position() - trailer.Forward() * back;
+        EXPECT_LT(std::acos(glm::dot(view.Forward(), glm::normalize(p - view.Position()))), halfView) << back;
     }
-    Controls().Release(VehicleControl::Brake);
-    EXPECT_TRUE(Camera().HitchViewWanted());
-    EXPECT_GE(backing, 0.45f);
-    EXPECT_LT(Controller().Speed(), -0.3f);
 }
 
 TEST_F(Hitching, ReversingBringsTheHitchViewAndAHitchIsAnnounced) {
