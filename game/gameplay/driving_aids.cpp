@@ -220,10 +220,14 @@ void DrivingAids::LateUpdate() {
         for (const GameObject* t : waiting) kingpins.push_back(Kingpin(*t));
     PlaceBeacons(kingpins);
 
-    // The guide to the nearest waiting trailer in range.
-    const GameObject* nearest = nullptr;
+    // The guide to the nearest waiting trailer in range, or to the one the assist backs
+    // onto: what the truck is steered onto is what the stripe shows.
+    VehicleController* controller = truck ? truck->GetComponent<VehicleController>() : nullptr;
+    const GameObject* assisted =
+        connector && controller && lookingForOne ? AssistTarget(*connector, *controller, waiting) : nullptr;
+    const GameObject* nearest = assisted;
     float best = guideRange;
-    if (connector && lookingForOne)
+    if (connector && lookingForOne && !nearest)
         for (const GameObject* t : waiting) {
             const float d = glm::distance(connector->Position(), Kingpin(*t));
             if (d <= best) {
@@ -236,41 +240,39 @@ void DrivingAids::LateUpdate() {
     guideGreen_ = nearest && LinedUpForBacking(a);
     if (nearest) PlaceGuide(*connector, *nearest, guideGreen_);
     Show(guide_.get(), nearest != nullptr);
-    if (truck)
-        if (auto* controller = truck->GetComponent<VehicleController>()) {
-            controller->reverseSpeedCap = nearest ? hitchCrawlSpeed : 1e9f;
-            // Backing in with the hands off the wheel, from roughly in front of the
-            // trailer: the truck steers onto its centre line, then onto the kingpin.
-            controller->reverseTargetSet = hitchAssist && nearest && a.along < -0.3f && a.angle < assistAngle &&
-                                           a.lateral < assistLateral;
-            if (controller->reverseTargetSet) {
-                glm::vec3 f = nearest->Forward();
-                f.y = 0.0f;
-                f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, 1.0f);
-                const glm::vec3 kingpin = Kingpin(*nearest);
-                // The rear axle's path onto the kingpin: swing across, straighten, and
-                // run in straight for the last few metres, never tighter than the truck
-                // turns comfortably; the wheel aims a little way along it.
-                float frontZ = 0.0f, rearZ = 0.0f;
-                if (!MeanAxlePositions(controller->tuning, frontZ, rearZ)) frontZ = rearZ + 4.0f;
-                const float wheelbase = std::max(frontZ - rearZ, 1.0f);
-                const float radius = wheelbase / std::tan(glm::radians(0.85f * controller->tuning.maxSteerAngle));
-                const float connectorZ = truck->InverseTransformPoint(connector->Position()).z;
-                const glm::vec3 rear = truck->TransformPoint({0.0f, 0.0f, rearZ});
-                const glm::vec3 back = -truck->Forward();
-                const glm::vec3 goal = kingpin + f * (rearZ - connectorZ);
-                glm::vec2 carrot;
-                if (HitchPathCarrot({rear.x, rear.z}, {back.x, back.z}, {goal.x, goal.z}, {f.x, f.z}, radius,
-                                    hitchRunIn, 2.5f, carrot)) {
-                    controller->reverseTarget = {carrot.x, rear.y, carrot.y};
-                } else {
-                    // No smooth way in from here: onto the centre line ahead of the kingpin.
-                    const float ahead = glm::dot(connector->Position() - kingpin, f);
-                    const float look = std::clamp(0.6f * ahead, 2.0f, 5.0f);
-                    controller->reverseTarget = kingpin + f * std::max(ahead - look, 0.0f);
-                }
+    if (controller) {
+        controller->reverseSpeedCap = nearest ? hitchCrawlSpeed : 1e9f;
+        // Backing in with the hands off the wheel, from roughly in front of the
+        // trailer: the truck steers onto its centre line, then onto the kingpin.
+        controller->reverseTargetSet = assisted != nullptr;
+        if (controller->reverseTargetSet) {
+            glm::vec3 f = assisted->Forward();
+            f.y = 0.0f;
+            f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, 1.0f);
+            const glm::vec3 kingpin = Kingpin(*assisted);
+            // The rear axle's path onto the kingpin: swing across, straighten, and
+            // run in straight for the last few metres, never tighter than the truck
+            // turns comfortably; the wheel aims a little way along it.
+            float frontZ = 0.0f, rearZ = 0.0f;
+            if (!MeanAxlePositions(controller->tuning, frontZ, rearZ)) frontZ = rearZ + 4.0f;
+            const float wheelbase = std::max(frontZ - rearZ, 1.0f);
+            const float radius = wheelbase / std::tan(glm::radians(0.85f * controller->tuning.maxSteerAngle));
+            const float connectorZ = truck->InverseTransformPoint(connector->Position()).z;
+            const glm::vec3 rear = truck->TransformPoint({0.0f, 0.0f, rearZ});
+            const glm::vec3 back = -truck->Forward();
+            const glm::vec3 goal = kingpin + f * (rearZ - connectorZ);
+            glm::vec2 carrot;
+            if (HitchPathCarrot({rear.x, rear.z}, {back.x, back.z}, {goal.x, goal.z}, {f.x, f.z}, radius,
+                                hitchRunIn, 2.5f, carrot)) {
+                controller->reverseTarget = {carrot.x, rear.y, carrot.y};
+            } else {
+                // No smooth way in from here: onto the centre line ahead of the kingpin.
+                const float ahead = glm::dot(connector->Position() - kingpin, f);
+                const float look = std::clamp(0.6f * ahead, 2.0f, 5.0f);
+                controller->reverseTarget = kingpin + f * std::max(ahead - look, 0.0f);
             }
         }
+    }
 
     // Reward labels fade as the camera closes in.
     glm::vec3 cameraPosition(1e9f);
@@ -284,6 +286,48 @@ void DrivingAids::LateUpdate() {
         if (on) column->SetPosition(zone->Position());
         Show(column, on);
     }
+}
+
+bool DrivingAids::InAssistWindow(const HitchApproach& a, float slack) const {
+    return a.along < -0.3f + slack && a.angle < assistAngle + 10.0f * slack && a.lateral < assistLateral + slack &&
+           std::hypot(a.along, a.lateral) <= guideRange + 2.0f * slack;
+}
+
+// One backing manoeuvre runs from the moment the truck goes into reverse until it drives
+// forwards again. In it the assist takes the trailer the truck is plainly backing onto,
+// the one nearest the line straight back from the fifth wheel (across counting four times
+// as much as back), and keeps it, even when another comes nearer on the way; once the
+// player steers, the assist leaves the wheel to them until the next manoeuvre.
+const GameObject* DrivingAids::AssistTarget(const GameObject& connector, const VehicleController& controller,
+                                            const std::vector<GameObject*>& waiting) {
+    const bool backing = controller.Gear() < 0;
+    if (!backing) {
+        assistTrailer_.reset();
+        playerSteered_ = false;
+    } else if (std::abs(controller.input.steer) >= 0.01f) {
+        playerSteered_ = true;
+    }
+    if (!hitchAssist || playerSteered_) return nullptr;
+    if (const GameObject* kept = assistTrailer_.get()) {
+        // A trailer being backed onto stays chosen while it is roughly where it was
+        // chosen: the window is a little wider to keep it than to take it.
+        const bool stillWaiting = std::find(waiting.begin(), waiting.end(), kept) != waiting.end();
+        if (stillWaiting && InAssistWindow(MeasureApproach(connector, *kept), 1.0f)) return kept;
+        assistTrailer_.reset();
+    }
+    GameObject* chosen = nullptr;
+    float bestScore = 1e9f;
+    for (GameObject* t : waiting) {
+        const HitchApproach a = MeasureApproach(connector, *t);
+        if (!InAssistWindow(a, 0.0f)) continue;
+        const float score = 4.0f * a.lateral - a.along;
+        if (score < bestScore) {
+            bestScore = score;
+            chosen = t;
+        }
+    }
+    if (chosen && backing) assistTrailer_ = Handle<GameObject>(*chosen);
+    return chosen;
 }
 
 void DrivingAids::PlaceGuide(const GameObject& connector, const GameObject& trailer, bool green) {

@@ -10,11 +10,14 @@
 //   labels    a waiting trailer's reward label fades out as the camera comes close, so it
 //             never fills the screen
 //             and while it shows the truck reverses at a crawl (hitchCrawlSpeed)
-//   assist    backing from roughly in front of that trailer (within assistAngle and
-//             assistLateral, from the lane beside it too) without steering, the truck
-//             steers its rear axle along a path of two turns and a straight onto the
-//             trailer's centre line, arriving straight (HitchPathCarrot); any steering
-//             by the player wins
+//   assist    backing from roughly in front of a trailer (its kingpin behind the fifth
+//             wheel, within assistAngle and assistLateral, from the lane beside it too)
+//             without steering, the truck steers its rear axle along a path of two turns
+//             and a straight onto the trailer's centre line, arriving straight
+//             (HitchPathCarrot). Of several, the one nearest the line straight back;
+//             kept for the whole manoeuvre (until the truck drives forwards), and the
+//             guide shows it. Any steering by the player wins at once and for the rest
+//             of the manoeuvre
 //   zone      a tall green light column over the delivery zone, seen from across town
 //
 // On a scene object of its own; reads the truck, the mission and the zone through the
@@ -36,6 +39,8 @@ namespace hh {
 
 class FollowCamera;
 class GameHandler;
+class VehicleController;
+struct HitchApproach;
 class Material;
 class MeshRenderer;
 
@@ -77,6 +82,12 @@ private:
     void FadeLabel(GameObject& trailer, const glm::vec3& cameraPosition) const;
 
     void PlaceBeacons(const std::vector<glm::vec3>& kingpins);
+    // The trailer the assist backs onto now, or null (see the assist above).
+    const GameObject* AssistTarget(const GameObject& connector, const VehicleController& controller,
+                                   const std::vector<GameObject*>& waiting);
+    // The kingpin is where the assist takes a trailer; `slack` (0..1) widens the window
+    // for keeping one already taken.
+    bool InAssistWindow(const HitchApproach& a, float slack) const;
 
     Handle<GameObject> beacons_;
     Handle<MeshRenderer> beaconRenderer_;
@@ -89,6 +100,8 @@ private:
     Found<FollowCamera> camera_;
     FoundNamed zone_{ParkingPoint::kObjectName};
     bool guideGreen_ = false;
+    Handle<GameObject> assistTrailer_;  // taken in this backing manoeuvre
+    bool playerSteered_ = false;        // in this backing manoeuvre
 };
 
 }  // namespace hh

@@ -260,5 +260,49 @@ TEST_F(Hitching, BackingHandsOffFromRoughlyInFrontSteersOntoTheKingpin) {
     }
 }
 
+// Two trailers parked side by side, a lane apart: backing hands-off, the truck takes the
+// one behind it, even when the other stands nearer, and stays on it all the way in.
+TEST_F(Hitching, BackingBetweenTwoTrailersTakesTheOneBehindTheTruck) {
+    struct Case {
+        const char* name;
+        glm::vec3 neighbour;  // the second trailer's kingpin, in the first one's frame
+        int behind;           // the trailer the truck backs towards (0: the first)
+        glm::vec3 offset;     // connector from that trailer's kingpin, its frame
+        float yaw;            // degrees, truck against trailer
+        bool tapSteering;     // the player taps the wheel as the truck starts back
+        int hitched;          // the trailer coupled, -1 none
+    };
+    const Case cases[] = {
+        {"level with each other, straight behind the first", {4.5f, 0.0f, 0.0f}, 0, {0.0f, 0.0f, 8.0f}, 0.0f, false, 0},
+        {"level with each other, straight behind the second", {4.5f, 0.0f, 0.0f}, 1, {0.0f, 0.0f, 8.0f}, 0.0f, false, 1},
+        {"the neighbour 4 m nearer, the truck a little off", {4.5f, 0.0f, 4.0f}, 0, {0.5f, 0.0f, 8.0f}, 0.0f, false, 0},
+        {"the same on the other side, turned a little", {-4.5f, 0.0f, 3.0f}, 0, {-0.8f, 0.0f, 8.0f}, 5.0f, false, 0},
+        {"1.5 m across towards the neighbour", {4.5f, 0.0f, 2.0f}, 0, {1.5f, 0.0f, 8.0f}, 0.0f, false, 0},
+        // A tap on the wheel takes it over: the truck backs as the player left it.
+        {"the same, the player tapping the wheel", {4.5f, 0.0f, 2.0f}, 0, {1.5f, 0.0f, 8.0f}, 0.0f, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        GameObject& first = Trailer(0);
+        GameObject& second = Trailer(1);
+        const glm::vec3 kingpinToRoot = first.Position() - first.FindChild("HitchPoint")->Position();
+        const glm::vec3 kingpin = first.FindChild("HitchPoint")->Position() + first.Rotation() * c.neighbour;
+        second.SetPositionAndRotation(kingpin + kingpinToRoot, first.Rotation());
+        StepSeconds(0.5);
+        PlaceBefore(c.behind == 0 ? first : second, c.offset, c.yaw);
+        StepSeconds(0.5);
+        Controls().Press(VehicleControl::Brake);  // from a standstill: reverse
+        if (c.tapSteering) {
+            StepSeconds(0.3);
+            Hold(VehicleControl::Left, 0.1);
+        }
+        for (int i = 0; i < 120 && !Hitched(); ++i) StepSeconds(0.1);
+        Controls().Release(VehicleControl::Brake);
+        const int hitched = first.Parent() ? 0 : second.Parent() ? 1 : -1;
+        EXPECT_EQ(hitched, c.hitched);
+    }
+}
+
 }  // namespace
 }  // namespace hh::test
