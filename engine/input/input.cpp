@@ -28,6 +28,10 @@ void Input::BeginFrame(Engine& engine) {
     // back end feeding events from a handler queues them for the next frame.
     std::vector<Event> events;
     events.swap(queue_);
+    const size_t take = FrameShare(events);
+    // The rest waits, in order, ahead of anything the devices send meanwhile.
+    queue_.assign(events.begin() + long(take), events.end());
+    events.resize(take);
     for (const Event& e : events) {
         Apply(e, fired);
         if (!e.down && e.kind != EventKind::FingerDown) continue;
@@ -59,6 +63,38 @@ void Input::BeginFrame(Engine& engine) {
     Fire(fired);
     if (dispatchUiPresses) pointer_.Dispatch(engine, *this);
     if (dispatchUiFocus) DispatchFocus(engine);
+}
+
+size_t Input::FrameShare(const std::vector<Event>& events) {
+    // A frame shows each key, pad button and finger going down at most once (what
+    // GetKeyDown, the focus and the pointer read): a second press of the same one, and
+    // everything after it, is left for the next frame, so three presses between two
+    // frames act as three presses, one frame after another.
+    std::array<bool, static_cast<size_t>(Key::Count)> keyDown{};
+    std::array<bool, static_cast<size_t>(GamepadButton::Count)> buttonDown{};
+    std::vector<int> fingersDown;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
+        bool* seen = nullptr;
+        switch (e.kind) {
+        case EventKind::Key:
+            if (e.down && e.code >= 0 && e.code < int(Key::Count)) seen = &keyDown[size_t(e.code)];
+            break;
+        case EventKind::PadButton:
+            if (e.down && e.code >= 0 && e.code < int(GamepadButton::Count)) seen = &buttonDown[size_t(e.code)];
+            break;
+        case EventKind::FingerDown:
+            if (std::find(fingersDown.begin(), fingersDown.end(), e.code) != fingersDown.end()) return i;
+            fingersDown.push_back(e.code);
+            break;
+        case EventKind::FingerMove:
+        case EventKind::FingerUp: break;
+        }
+        if (!seen) continue;
+        if (*seen) return i;
+        *seen = true;
+    }
+    return events.size();
 }
 
 void Input::FocusOpenedPanel(Engine& engine) {

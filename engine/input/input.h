@@ -6,7 +6,10 @@
 // they come; the queue is applied in BeginFrame, frame step 1, so every component sees
 // the same state for the whole frame. "Pressed this frame" and "released this frame"
 // hold from that BeginFrame until the next one; a key pressed and released between two
-// frames still reads as pressed (and released) for one frame.
+// frames still reads as pressed (and released) for one frame. No press is lost: a key,
+// pad button or finger that goes down again before the frame has shown its first press
+// waits, with every event after it, for the next frame (three taps between two frames
+// read as three presses on three frames).
 //
 // Screen coordinates are pixels with the origin at the bottom-left corner, y upward.
 //
@@ -158,6 +161,8 @@ private:
     static size_t Index(E e) { return static_cast<size_t>(e); }
     Finger* FindFinger(int index);
     void Apply(const Event& e, std::vector<std::pair<bool, Finger>>& fired);
+    // How many of `events`, from the front, this frame takes (see the top of this file).
+    static size_t FrameShare(const std::vector<Event>& events);
     void Fire(const std::vector<std::pair<bool, Finger>>& fired);
     void FocusOpenedPanel(Engine& engine);
     void DispatchFocus(Engine& engine);

@@ -236,6 +236,23 @@ TEST_F(PauseSceneTest, FuelOpensByKeyAndFromThePauseMenuAndTheGaugeShowsWhatWasB
     StepSeconds(1.0);
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
 
+    // Three clicks on "Plus" quicker than the frames are three steps, and so are three
+    // presses of Enter on it.
+    tap(Key::F);
+    ASSERT_TRUE(Shown("FuelDialog"));
+    const glm::vec2 plus = At("Plus");
+    for (int i = 0; i < 3; ++i) {
+        input->FingerDown(0, plus);
+        input->FingerUp(0, plus);
+    }
+    StepFrames(3);
+    EXPECT_EQ(engine.Find("Stepper")->FindChild("Amount")->GetComponent<Text>()->text, "300");
+    // After the mouse the first Enter only brings the ring back, on "Plus"; then two steps.
+    for (int i = 0; i < 3; ++i) input->TapKey(Key::Return);
+    StepFrames(3);
+    EXPECT_EQ(engine.Find("Stepper")->FindChild("Amount")->GetComponent<Text>()->text, "500");
+    tap(Key::F);
+
     // The pause menu opens again as it always does, from its closed size.
     tap(Key::Escape);
     StepSeconds(0.5);

@@ -120,6 +120,19 @@ TEST_F(FocusTest, ArrowsWalkThePanelAndWrapEnterPresses) {
     EXPECT_EQ(clicked, std::vector<std::string>{"C"});
 }
 
+// Down pressed three times before the next frame walks three rows, as three presses.
+TEST_F(FocusTest, ThreePressesInOneFrameMoveTheFocusThreeTimes) {
+    panel->SetActive(true);
+    Tap(Key::Right);  // shows the ring on A
+    ASSERT_EQ(Focused(), "A");
+    for (int i = 0; i < 3; ++i) input.TapKey(Key::Right);
+    StepFrames(3);
+    EXPECT_EQ(Focused(), "B") << "A, B, A, B";
+    for (int i = 0; i < 3; ++i) input.TapKey(Key::Return);
+    StepFrames(3);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"B", "B", "B"}));
+}
+
 TEST_F(FocusTest, AButtonsOwnChoiceOfWhereTheFocusGoesWinsWhileItCanBeReached) {
     panel->SetActive(true);
     auto button = [&](const char* name) { return panel->FindChild(name)->GetComponent<Button>(); };

@@ -54,6 +54,59 @@ TEST_F(InputTest, TapBetweenFramesStillCountsAsAPress) {
     EXPECT_FALSE(input.GetKeyDown(Key::Escape));
 }
 
+// Presses faster than the frames: each one reads as a press, on frames one after
+// another, and none is lost.
+TEST_F(InputTest, ThreePressesBetweenTwoFramesReadAsThreePresses) {
+    struct Case {
+        const char* what;
+        std::function<void()> press;  // one press and release
+        std::function<bool()> pressed;
+    };
+    const Case cases[] = {
+        {"a key", [&] { input.TapKey(Key::Down); }, [&] { return input.GetKeyDown(Key::Down); }},
+        {"a gamepad button",
+         [&] {
+             input.PressButton(GamepadButton::South);
+             input.ReleaseButton(GamepadButton::South);
+         },
+         [&] { return input.GetButtonDown(GamepadButton::South); }},
+        {"a finger",
+         [&] {
+             input.FingerDown(0, {10, 10});
+             input.FingerUp(0, {10, 10});
+         },
+         [&] {
+             const Finger* f = input.GetFinger(0);
+             return f && f->down && f->up;
+         }},
+    };
+    input.ConnectGamepad();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 3; ++i) c.press();
+        int frames = 0;
+        for (int i = 0; i < 5; ++i) {
+            Frame();
+            if (c.pressed()) ++frames;
+            EXPECT_LE(input.Fingers().size(), 1u) << "one finger at a time";
+        }
+        EXPECT_EQ(frames, 3);
+        EXPECT_FALSE(input.GetKey(Key::Down));
+        EXPECT_FALSE(input.GetButton(GamepadButton::South));
+    }
+    // Events behind a held-back press keep their order: Escape after the second Down
+    // comes with it, not before it.
+    input.TapKey(Key::Down);
+    input.TapKey(Key::Down);
+    input.TapKey(Key::Escape);
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(Key::Down));
+    EXPECT_FALSE(input.GetKeyDown(Key::Escape));
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(Key::Down));
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+}
+
 TEST_F(InputTest, FingerMovementIsMeasuredFrameToFrame) {
     std::vector<std::string> events;
     input.AddFingerDownHandler([&](const Finger& f) { events.push_back("down " + std::to_string(f.index)); });
@@ -197,6 +250,19 @@ TEST_F(PointerTest, LiftingOverTheButtonClicksItSlidingOffCancels) {
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_FALSE(button->IsPressed());
     }
+}
+
+TEST_F(PointerTest, ThreeClicksBetweenTwoFramesClickThreeTimes) {
+    for (int i = 0; i < 3; ++i) {
+        input.FingerDown(0, {640, 360});
+        input.FingerUp(0, {640, 360});
+    }
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(clicks, 3);
+    EXPECT_FALSE(button->IsPressed());
 }
 
 TEST_F(PointerTest, ScreenPositionsScaleToTheCanvas) {
