@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "engine/ui/button.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/text.h"
+#include "game/services/ad_manager.h"
 #include "game/services/vidoe_ad_not_available.h"
+#include "game/widgets/localized_label.h"
 #include "game/state/earnings.h"
 
 namespace hh {
@@ -19,5 +23,29 @@ void RewardedAdDialog::ShowRewardedAd() {
 }
 
 void RewardedAdDialog::Close() { gameObject().SetActive(false); }
+
+void RewardedAdDialog::OnEnable() {
+    offersVideo_ = -1;
+    ShowAvailability();
+}
+
+void RewardedAdDialog::Update() { ShowAvailability(); }
+
+void RewardedAdDialog::ShowAvailability() {
+    const int offers = ADManager::Instance().CanShowVideo() ? 1 : 0;
+    if (offers == offersVideo_) return;
+    offersVideo_ = offers;
+    if (Button* watch = watchButton.get()) watch->interactable = offers == 1;
+    if (LocalizedLabel* label = offerText.get()) {
+        label->key = offers == 1 ? kOfferKey : kNoVideoKey;
+        label->Refresh();
+    }
+    // The panel's first focus, read when it comes on top: the watch button when it can
+    // be pressed, "Close" otherwise.
+    if (auto* scope = gameObject().GetComponent<FocusScope>()) {
+        Button* first = offers == 1 ? watchButton.get() : closeButton.get();
+        scope->firstFocus = first ? Handle<Button>(*first) : Handle<Button>();
+    }
+}
 
 }  // namespace hh

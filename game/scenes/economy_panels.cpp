@@ -16,6 +16,7 @@
 #include "game/dialogs/fuel_dialog_script.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
 #include "game/services/vidoe_ad_not_available.h"
+#include "game/widgets/localized_label.h"
 #include "game/widgets/menu_widgets.h"
 #include "game/state/sound_assets.h"
 
@@ -123,25 +124,29 @@ FreeCashOffer BuildFreeCashOffer(GameObject& canvas, const Handle<GameObject>& n
     coinImage.icon = "coin";
     coinImage.iconColor = kAmber;
     GameObject& text = Box(panel, "Text", glm::vec2(0.5f), glm::vec2(400.0f, 120.0f), glm::vec2(50.0f, 15.0f));
-    Write(text, TextKey{"free_cash"}, {.size = 34.0f, .colour = kWhite, .bold = true});
+    Write(text, TextKey{RewardedAdDialog::kOfferKey}, {.size = 34.0f, .colour = kWhite, .bold = true});
 
+    // The focus scope first: the offer sets its first focus when it shows.
+    FocusScope& scope = root.AddComponent<FocusScope>();
     RewardedAdDialog& dialog = root.AddComponent<RewardedAdDialog>([&](RewardedAdDialog& d) {
         d.vidoeAdNotAvailableDialog = notice;
         d.balanceText = balance;
+        d.offerText = Handle<LocalizedLabel>(*text.GetComponent<LocalizedLabel>());
     });
     Handle<RewardedAdDialog> h(dialog);
     auto close = [h] {
         if (RewardedAdDialog* d = h.get()) d->Close();
     };
-    MakeButton(panel, "Close", glm::vec2(-130.0f, -120.0f), glm::vec2(210.0f, 82.0f), kGrey, "close", "cancel", close);
+    Button& closeButton =
+        MakeButton(panel, "Close", glm::vec2(-130.0f, -120.0f), glm::vec2(210.0f, 82.0f), kGrey, "close", "cancel", close);
     Button& watch = MakeButton(panel, "Watch", glm::vec2(130.0f, -120.0f), glm::vec2(210.0f, 82.0f), kPurple, "video",
                                "watch", [h] {
                                    if (RewardedAdDialog* d = h.get()) d->ShowRewardedAd();
                                });
-    root.AddComponent<FocusScope>([&](FocusScope& f) {
-        f.firstFocus = Handle<Button>(watch);
-        f.onBack = close;
-    });
+    dialog.watchButton = Handle<Button>(watch);
+    dialog.closeButton = Handle<Button>(closeButton);
+    scope.firstFocus = Handle<Button>(watch);
+    scope.onBack = close;
     root.SetActive(false);
     return {Handle<GameObject>(root), h};
 }

@@ -6,7 +6,9 @@
 #include "engine/input/headless_input.h"
 #include "engine/ui/button.h"
 #include "game/dialogs/fuel_dialog_script.h"
+#include "engine/ui/text.h"
 #include "game/dialogs/rewarded_ad_dialog.h"
+#include "game/widgets/localized_label.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hh::test {
@@ -187,7 +189,9 @@ TEST_F(CoinPanelsTest, NoticeOverTheFuelPanelAnimatesAtFullSpeedThenLeavesTheGam
     EXPECT_TRUE(Shown(hud.fuelPanel));
     EXPECT_DOUBLE_EQ(Scale(), FuelDialogScript::kOpenTimeScale);
 
-    Press("Watch");
+    // This host shows no videos: the offer says so itself (see below); the notice
+    // shown over the two paused panels is brought up by hand.
+    hud.videoNotAvailable->SetActive(true);
     EXPECT_TRUE(Shown(hud.videoNotAvailable));
     EXPECT_DOUBLE_EQ(Scale(), 1.0);  // for the notice's own animation
     StepSeconds(0.25);
@@ -223,7 +227,8 @@ TEST_F(CoinPanelsTest, NoticeOverARunningGameLeavesTheClockAlone) {
 
 // Each "watch a video" control of the gameplay screen, reached as a player reaches it:
 // the completed panel's, the failed panel's, and the free-cash offer's over the fuel
-// panel.
+// panel. Without videos the offer says so as it opens, its watch button dimmed and the
+// focus on "Close"; the panels' video buttons bring the notice.
 TEST_F(CoinPanelsTest, EveryWatchAVideoControlShowsTheNoticeWithoutAVideoHost) {
     enum class Way { Completed, Failed, FreeCash };
     struct VideoControl {
@@ -248,15 +253,40 @@ TEST_F(CoinPanelsTest, EveryWatchAVideoControlShowsTheNoticeWithoutAVideoHost) {
                     break;
             }
             StepSeconds(0.3);
+            const bool upFront = c.way == Way::FreeCash && !videos;
+            if (c.way == Way::FreeCash) {
+                const RewardedAdDialog& offer = *hud.freeCashOffer->GetComponent<RewardedAdDialog>();
+                EXPECT_EQ(offer.OffersVideo(), videos);
+                EXPECT_EQ(offer.watchButton->interactable, videos);
+                EXPECT_EQ(offer.offerText->gameObject().GetComponent<Text>()->text,
+                          MenuText(videos ? "free_cash" : "video_not_available"));
+                // The keys start on what can be pressed.
+                Tap(Key::Down);
+                EXPECT_EQ(input.Focus().Focused(), videos ? offer.watchButton.get() : offer.closeButton.get());
+            }
             host.calls.clear();
-            Press(c.name);
-            EXPECT_EQ(Shown(hud.videoNotAvailable), !videos);
+            EXPECT_EQ(ui::PressButton(engine, c.name), !upFront) << "a dimmed button takes no press";
+            EXPECT_EQ(Shown(hud.videoNotAvailable), !videos && !upFront);
             EXPECT_EQ(HostCalls("ShowVideo"), videos ? 1 : 0);
             host.Post("ShowADManager", "RewardCallBack");
             StepFrames(2);
             EXPECT_EQ(Coins(), videos ? 1000 + RewardedAdDialog::kFreeCashReward : 1000);
         }
     }
+}
+
+// A phone host that has a video ready only after the offer opened: the offer turns on.
+TEST_F(CoinPanelsTest, TheOfferTurnsOnWhenTheHostHasAVideoReady) {
+    OpenFuel();
+    Press("FreeCash");
+    StepFrames(1);
+    const RewardedAdDialog& offer = *hud.freeCashOffer->GetComponent<RewardedAdDialog>();
+    EXPECT_FALSE(offer.OffersVideo());
+    host.showsVideos = true;
+    StepFrames(1);
+    EXPECT_TRUE(offer.OffersVideo());
+    EXPECT_TRUE(offer.watchButton->interactable);
+    EXPECT_EQ(offer.offerText->gameObject().GetComponent<Text>()->text, MenuText("free_cash"));
 }
 
 }  // namespace

@@ -358,15 +358,18 @@ TEST_F(Garage, UnlockOperationsChangeProgressButRefreshNothing) {
 }
 
 // The menu's "watch a video" controls: the garage's offer and the main screen's free
-// coins. Without a host that shows videos each brings the notice and asks for nothing;
-// with one, a watched video pays 10000 coins and the balance on screen follows.
+// coins. Without a host that shows videos the garage's offer brings the notice and asks
+// for nothing, and the free-coins offer says at once that no video is available, its
+// watch button dimmed; with one, a watched video pays 10000 coins and the balance on
+// screen follows.
 TEST_F(Garage, WatchAVideoControlsShowTheNoticeWithoutVideosAndPayWithThem) {
     struct Control {
         const char* open;   // the button that brings the offer
         const char* watch;  // the offer's watch button
+        bool saysUpFront;   // without videos the offer itself says so, before any press
     };
     for (bool videos : {false, true}) {
-        for (const Control& c : {Control{"FreeCash", "Watch"}, Control{"BuyBus", "MoneyYes"}}) {
+        for (const Control& c : {Control{"FreeCash", "Watch", true}, Control{"BuyBus", "MoneyYes", false}}) {
             SCOPED_TRACE(std::string(c.watch) + (videos ? " with videos" : " without videos"));
             host->showsVideos = videos;
             host->calls.clear();
@@ -377,17 +380,24 @@ TEST_F(Garage, WatchAVideoControlsShowTheNoticeWithoutVideosAndPayWithThem) {
                 ASSERT_TRUE(Press("NextBus"));
             }
             ASSERT_TRUE(Press(c.open));
-            ASSERT_TRUE(Press(c.watch));
-            EXPECT_EQ(Shown("VidoeAdNotAvailableDialog"), !videos);
+            Frames(1);
+            const bool upFront = c.saysUpFront && !videos;
+            if (c.saysUpFront) {
+                EXPECT_EQ(Obj(c.watch)->GetComponent<Button>()->interactable, videos);
+                EXPECT_EQ(Obj("RewardedAdDialog")->FindChild("BackGround")->FindChild("Text")->GetComponent<Text>()->text,
+                          MenuText(videos ? "free_cash" : "video_not_available"));
+            }
+            EXPECT_EQ(Press(c.watch), !upFront) << "a dimmed button takes no press";
+            EXPECT_EQ(Shown("VidoeAdNotAvailableDialog"), !videos && !upFront);
             EXPECT_EQ(HookCount("ShowVideo"), videos ? 1 : 0);
             host->Post("ShowADManager", "RewardCallBack");
             Frames(30);
             EXPECT_EQ(Balance(), videos ? 11000 : 1000);
-            if (!videos) {
+            if (!videos && !upFront) {
                 ASSERT_TRUE(Press("Ok"));
                 Wait(0.3);
                 EXPECT_FALSE(Shown("VidoeAdNotAvailableDialog"));
-            } else {
+            } else if (videos) {
                 EXPECT_EQ(BalanceText(), "11000");
             }
         }
