@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/text.h"
 #include "game/services/ad_manager.h"
@@ -35,7 +36,13 @@ void RewardedAdDialog::ShowAvailability() {
     const int offers = ADManager::Instance().CanShowVideo() ? 1 : 0;
     if (offers == offersVideo_) return;
     offersVideo_ = offers;
-    if (Button* watch = watchButton.get()) watch->interactable = offers == 1;
+    if (Button* watch = watchButton.get()) {
+        watch->interactable = offers == 1;
+        // Its words and icon fade with its face: plainly out of use.
+        auto* group = watch->gameObject().GetComponent<CanvasGroup>();
+        if (!group) group = &watch->gameObject().AddComponent<CanvasGroup>();
+        group->alpha = offers == 1 ? 1.0f : kUnavailableAlpha;
+    }
     if (LocalizedLabel* label = offerText.get()) {
         label->key = offers == 1 ? kOfferKey : kNoVideoKey;
         label->Refresh();

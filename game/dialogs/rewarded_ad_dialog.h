@@ -34,6 +34,7 @@ public:
 
     static constexpr const char* kOfferKey = "free_cash";
     static constexpr const char* kNoVideoKey = "video_not_available";
+    static constexpr float kUnavailableAlpha = 0.4f;  // the watch button without videos
 
     void ShowRewardedAd();
     void Close();

@@ -137,7 +137,8 @@ TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColour) {
 }
 
 // The fuel panel with 250 coins: as it opens, after two steps, and after the refused
-// third, then the free-cash offer over it and the notice over both; in both languages.
+// third, then the free-cash offer over it (saying no video is available) and the notice
+// over both; in both languages.
 TEST_F(HudPictureTest, FuelPanelStepsRefusalOfferAndNotice) {
     for (const char* language : {"Chinese", "English"}) {
         SCOPED_TRACE(language);
@@ -161,7 +162,15 @@ TEST_F(HudPictureTest, FuelPanelStepsRefusalOfferAndNotice) {
         const PngImage offer = Frame("free_cash_" + s + ".png", 0.1);
         GameObject& offerFace = *hud_.freeCashOffer->FindChild("BackGround");
         EXPECT_GT(Share(offer, Rect(offerFace, offer), glm::vec3(offerFace.GetComponent<Image>()->color)), 0.4);
-        ASSERT_TRUE(ui::PressButton(*engine_, "Watch"));
+        // No videos on this host: the watch button is drawn dimmed, not in its own colour
+        // as "Close" is in its.
+        for (const char* name : {"Watch", "Close"}) {
+            GameObject& face = *offerFace.FindChild(name);
+            const double own = Share(offer, Rect(face, offer), glm::vec3(face.GetComponent<Image>()->color));
+            if (std::string(name) == "Watch") EXPECT_LT(own, 0.2) << name;
+            else EXPECT_GT(own, 0.4) << name;
+        }
+        hud_.videoNotAvailable->SetActive(true);
         const PngImage notice = Frame("video_notice_" + s + ".png", 0.5);
         GameObject& noticeFace = hud_.videoNotAvailableBackground->gameObject();
         const UiRect r = Rect(noticeFace, notice);
