@@ -1,6 +1,7 @@
 #pragma once
-// The fuel gauge of the gameplay screen: a bar that fills with what the truck's tank
-// holds (the units paid for at the fuel panel) and the amount as "<units>/<tank>".
+// The fuel gauge of the gameplay screen: a bar that fills with the fuel bought at the
+// fuel panel in this level (nothing burns it) and the amount as "<units>/<cap>", under a
+// caption that says what it counts (the layout's).
 // Read every frame from the fuel panel, open or not.
 
 #include "engine/core/component.h"

@@ -45,6 +45,7 @@ using menu_widgets::Box;
 using menu_widgets::Fill;
 using menu_widgets::Paint;
 using menu_widgets::PressTo;
+using menu_widgets::TextKey;
 using menu_widgets::Write;
 using namespace menu_widgets::palette;
 
@@ -214,12 +215,16 @@ void BuildPause(GameObject& canvas, GameplayHud& hud) {
     }));
 }
 
-// Right of the fuel button: what the tank holds, a bar over "<units>/<tank>".
+// Right of the fuel button: the fuel bought so far, "<units>/<cap>" under its caption
+// over a bar. Captioned, so that "0/100" at the start reads as nothing bought yet rather
+// than as an empty tank (the truck burns no fuel).
 Handle<FuelGauge> BuildFuelGauge(GameObject& corner, const Handle<FuelDialogScript>& fuel) {
-    GameObject& gauge = Box(corner, "FuelGauge", glm::vec2(0.0f, 1.0f), glm::vec2(132.0f, 64.0f),
-                            glm::vec2(184.0f, -158.0f));
+    GameObject& gauge = Box(corner, "FuelGauge", glm::vec2(0.0f, 1.0f), glm::vec2(132.0f, 84.0f),
+                            glm::vec2(184.0f, -168.0f));
     Paint(gauge, kPlate, 18.0f, false);
-    Text& amount = Write(Box(gauge, "Amount", glm::vec2(0.5f, 1.0f), glm::vec2(120.0f, 30.0f), glm::vec2(0.0f, -20.0f)),
+    Write(Box(gauge, "Caption", glm::vec2(0.5f, 1.0f), glm::vec2(124.0f, 22.0f), glm::vec2(0.0f, -15.0f)),
+          TextKey{"fuel_bought"}, {.size = 17.0f, .colour = kWhite, .outline = true, .fitWidth = 124.0f});
+    Text& amount = Write(Box(gauge, "Amount", glm::vec2(0.5f, 1.0f), glm::vec2(120.0f, 30.0f), glm::vec2(0.0f, -40.0f)),
                          "0/100", {.size = 24.0f, .colour = kWhite, .bold = true, .outline = true});
     constexpr float kTrack = 108.0f;
     GameObject& track = Box(gauge, "Track", glm::vec2(0.5f, 0.0f), glm::vec2(kTrack, 14.0f), glm::vec2(0.0f, 16.0f));

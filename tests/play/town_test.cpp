@@ -166,6 +166,23 @@ TEST_F(Town, TheResetPromptSpeaksOfTheControlsInUseAndThePadsYResets) {
 }
 
 // Each way a mission fails is named on the failed panel, in both languages.
+// The fuel gauge at the start of a level says what its "0/100" counts: fuel bought,
+// not what is left in the tank.
+TEST_F(Town, TheFuelGaugeSaysItCountsTheFuelBoughtInBothLanguages) {
+    struct Case {
+        const char* language;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"English", "Fuel bought"}, Case{"Chinese", "已购燃油"}}) {
+        SCOPED_TRACE(c.language);
+        Load(c.language);
+        GameObject* gauge = engine.Find("FuelGauge");
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->FindChild("Caption")->GetComponent<Text>()->text, c.caption);
+        EXPECT_EQ(gauge->FindChild("Amount")->GetComponent<Text>()->text, "0/100");
+    }
+}
+
 TEST_F(Town, TheFailedPanelSaysWhyInBothLanguages) {
     struct Case {
         const char* cause;
