@@ -1,6 +1,7 @@
 #include "game/scenes/traffic_layout.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/core/animator.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/scenes/traffic_models.h"
+#include "game/world/breakaway_prop.h"
 #include "game/world/city_map.h"
 #include "game/world/passanger.h"
 #include "game/world/traffic_car.h"
@@ -21,6 +23,9 @@
 namespace hh {
 
 namespace {
+
+constexpr float kCarPostHeight = 4.2f;   // m: the pole and the head on it
+constexpr float kWalkPostHeight = 2.8f;  // m
 
 std::string CarPath(int kind) { return "Traffic/Car" + std::to_string(kind); }
 std::string PersonPath(int look) { return "Traffic/Person" + std::to_string(look); }
@@ -92,6 +97,28 @@ void BuildTrafficLights(Scene& scene) {
         }
         TrafficLightSystem& lamps =
             j.AddComponent<TrafficLightSystem>([&](TrafficLightSystem& t) { t.trafficLights = phases; });
+        // The posts, on the pavement at the corners: each knocked over on its own by a
+        // rig running into it, and left out of the junction's meshes from then on.
+        auto knocked = std::make_shared<uint32_t>(0u);
+        Handle<GameObject> junction(j);
+        int post = 0;
+        for (const SignalPostPlace& place : SignalPosts()) {
+            GameObject& go = j.CreateChild("Post" + std::to_string(post));
+            go.localPosition = place.at;
+            go.localRotation = place.facing;
+            const float height = place.car ? kCarPostHeight : kWalkPostHeight;
+            go.AddComponent<BreakawayProp>([&, bit = post](BreakawayProp& b) {
+                b.size = {0.3f, height, 0.3f};
+                b.centre = {0.0f, 0.5f * height, 0.0f};
+                b.looseMesh = SignalPostMesh(place.car);
+                b.looseMaterial = SignalPostMaterial();
+                b.onKnocked = [junction, knocked, bit] {
+                    *knocked |= 1u << bit;
+                    if (GameObject* jn = junction.get()) RebuildSignalMeshes(*jn, *knocked);
+                };
+            });
+            ++post;
+        }
         j.CreateChild("TrafficSignal").AddComponent<TrafficSignal>([&](TrafficSignal& s) {
             s.junction = node;
             s.lamps = Handle<TrafficLightSystem>(lamps);

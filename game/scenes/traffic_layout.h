@@ -4,8 +4,9 @@
 // templates, and the spawner's settings.
 //
 //   "TrafficLights"   children "Lights<node>": TrafficLightSystem over "Phase0".."Phase7"
-//                     (phase 0 shown), the heads, and a child "TrafficSignal" with the
-//                     AI lights of that junction
+//                     (phase 0 shown), the heads, "Post0".."Post11" (a BreakawayProp
+//                     each, in SignalPosts' order), and a child "TrafficSignal" with
+//                     the AI lights of that junction
 //   "BusStops"        children "BusStop<n>": a shelter and passengers (Passanger,
 //                     Animator with "Walk")
 //   templates         "Traffic/Car0".."Traffic/Car5", "Traffic/Person0".."Traffic/Person7"

@@ -152,48 +152,68 @@ constexpr float kWalkLampY[2] = {2.55f, 2.25f};       // stand, walk
 // housing), a car head's housing top under its visor, the lenses' backs inside the
 // housing. A walking head's lens is a centimetre-thin plate on the housing's face,
 // drawn as its front alone.
-std::shared_ptr<Mesh> MakeHeads() {
+void CarHead(MeshBuilder& b) {
     using Caps = MeshBuilder::Caps;
     const glm::vec4 pole = Rgb(0x3A3A40), housing = Rgb(0x1E1E22), lens = Rgb(0x34343A);
+    b.Cylinder({0, 1.7f, 0}, 0.08f, 3.4f, 1, 8, pole, Caps::kNone);
+    b.Box({0, 3.52f, 0}, {0.42f, 1.2f, 0.28f}, housing, MeshBuilder::kAllFaces & ~MeshBuilder::kTop);
+    b.Box({0, 4.16f, 0.02f}, {0.5f, 0.06f, 0.36f}, housing);
+    for (float y : kCarLampY) b.Cylinder({0, y, 0.15f}, 0.13f, 0.03f, 2, kSignalLensSides, lens, Caps::kHigh);
+}
+void WalkHead(MeshBuilder& b) {
+    const glm::vec4 pole = Rgb(0x3A3A40), housing = Rgb(0x1E1E22), lens = Rgb(0x34343A);
+    b.Cylinder({0, 1.2f, 0}, 0.06f, 2.4f, 1, 8, pole, MeshBuilder::Caps::kNone);
+    b.Box({0, 2.4f, 0}, {0.34f, 0.66f, 0.22f}, housing);
+    for (float y : kWalkLampY) b.Box({0, y, 0.115f}, {0.24f, 0.24f, 0.01f}, lens, MeshBuilder::kFront);
+}
+
+// Post i of a junction (SignalPosts' order): leg i / 3, the car head (i % 3 == 0) or
+// the walking head i % 3 - 1 of that leg's crossing.
+bool Standing(uint32_t knocked, int post) { return (knocked & (1u << post)) == 0; }
+
+std::shared_ptr<Mesh> MakeHeads(uint32_t knocked) {
     MeshBuilder b;
+    int post = 0;
     for (const glm::vec2& u : kLegs) {
         glm::vec3 at;
         glm::quat q;
         CarHeadPlace(u, at, q);
-        b.Push(at, q);
-        b.Cylinder({0, 1.7f, 0}, 0.08f, 3.4f, 1, 8, pole, Caps::kNone);
-        b.Box({0, 3.52f, 0}, {0.42f, 1.2f, 0.28f}, housing, MeshBuilder::kAllFaces & ~MeshBuilder::kTop);
-        b.Box({0, 4.16f, 0.02f}, {0.5f, 0.06f, 0.36f}, housing);
-        for (float y : kCarLampY) b.Cylinder({0, y, 0.15f}, 0.13f, 0.03f, 2, kSignalLensSides, lens, Caps::kHigh);
-        b.Pop();
+        if (Standing(knocked, post++)) {
+            b.Push(at, q);
+            CarHead(b);
+            b.Pop();
+        }
         for (int k = 0; k < 2; ++k) {
             WalkHeadPlace(u, k, at, q);
+            if (!Standing(knocked, post++)) continue;
             b.Push(at, q);
-            b.Cylinder({0, 1.2f, 0}, 0.06f, 2.4f, 1, 8, pole, Caps::kNone);
-            b.Box({0, 2.4f, 0}, {0.34f, 0.66f, 0.22f}, housing);
-            for (float y : kWalkLampY) b.Box({0, y, 0.115f}, {0.24f, 0.24f, 0.01f}, lens, MeshBuilder::kFront);
+            WalkHead(b);
             b.Pop();
         }
     }
     return b.Build();
 }
 
-std::shared_ptr<Mesh> MakePhaseLamps(int phase) {
+std::shared_ptr<Mesh> MakePhaseLamps(int phase, uint32_t knocked) {
     static const glm::vec4 kColours[3] = {Rgb(0xFF2A20), Rgb(0xFFB020), Rgb(0x30F070)};
     MeshBuilder b;
+    int post = 0;
     for (const glm::vec2& u : kLegs) {
         glm::vec3 at;
         glm::quat q;
         CarHeadPlace(u, at, q);
         const int lit = int(signal_plan::CarLamp(phase, LegAxis(u)));
+        const bool carStands = Standing(knocked, post++);
         b.Push(at, q);
         // Its back end is inside the lens.
-        b.Cylinder({0, kCarLampY[lit], 0.17f}, 0.125f, 0.03f, 2, kSignalLensSides, kColours[lit],
-                   MeshBuilder::Caps::kHigh);
+        if (carStands)
+            b.Cylinder({0, kCarLampY[lit], 0.17f}, 0.125f, 0.03f, 2, kSignalLensSides, kColours[lit],
+                       MeshBuilder::Caps::kHigh);
         b.Pop();
         const bool walk = signal_plan::Walk(phase, LegAxis(u));
         for (int k = 0; k < 2; ++k) {
             WalkHeadPlace(u, k, at, q);
+            if (!Standing(knocked, post++)) continue;
             b.Push(at, q);
             const float y = kWalkLampY[walk ? 1 : 0];
             const glm::vec4 c = walk ? kColours[2] : kColours[0];
@@ -266,16 +286,57 @@ std::vector<AnimationClip> PersonClips() {
 std::vector<AnimatorTransition> PersonTransitions() { return {{"Walk", true, "Walk"}}; }
 
 void BuildSignalHeads(GameObject& root) {
-    static const auto mesh = MakeHeads();
+    static const auto mesh = MakeHeads(0);
     Attach(root, "Heads", mesh, MatteMaterial());
 }
 
 void BuildSignalPhaseLamps(GameObject& root, int phase) {
     static std::map<int, std::shared_ptr<Mesh>> meshes;
     auto& mesh = meshes[phase];
-    if (!mesh) mesh = MakePhaseLamps(phase);
+    if (!mesh) mesh = MakePhaseLamps(phase, 0);
     Attach(root, "Lamps", mesh, LampMaterial(), false);
 }
+
+std::vector<SignalPostPlace> SignalPosts() {
+    std::vector<SignalPostPlace> out;
+    for (const glm::vec2& u : kLegs) {
+        SignalPostPlace p;
+        CarHeadPlace(u, p.at, p.facing);
+        p.car = true;
+        out.push_back(p);
+        for (int k = 0; k < 2; ++k) {
+            WalkHeadPlace(u, k, p.at, p.facing);
+            p.car = false;
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+void RebuildSignalMeshes(GameObject& junction, uint32_t knocked) {
+    if (GameObject* heads = junction.FindChild("Heads"))
+        if (auto* r = heads->GetComponent<MeshRenderer>()) r->mesh = MakeHeads(knocked);
+    for (int k = 0; k < signal_plan::kPhaseCount; ++k)
+        if (GameObject* phase = junction.FindChild("Phase" + std::to_string(k)))
+            if (GameObject* lamps = phase->FindChild("Lamps"))
+                if (auto* r = lamps->GetComponent<MeshRenderer>()) r->mesh = MakePhaseLamps(k, knocked);
+}
+
+std::shared_ptr<Mesh> SignalPostMesh(bool car) {
+    static const std::shared_ptr<Mesh> meshes[2] = {[] {
+                                                       MeshBuilder b;
+                                                       WalkHead(b);
+                                                       return b.Build();
+                                                   }(),
+                                                   [] {
+                                                       MeshBuilder b;
+                                                       CarHead(b);
+                                                       return b.Build();
+                                                   }()};
+    return meshes[car ? 1 : 0];
+}
+
+std::shared_ptr<Material> SignalPostMaterial() { return MatteMaterial(); }
 
 void BuildBusShelter(GameObject& root) {
     static const auto mesh = [] {
