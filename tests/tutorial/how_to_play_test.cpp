@@ -26,9 +26,9 @@ protected:
     void Open() {
         Load();
         start = Truck2D();
-        hud.helpOverlay->SetActive(true);
+        hud.help.root->SetActive(true);
     }
-    HowToPlay& Tutorial() { return *hud.howToPlay; }
+    HowToPlay& Tutorial() { return *hud.help.dialog; }
     glm::vec2 Truck2D() { return Tutorial().truck->anchoredPosition; }
     glm::vec2 Pick() { return glm::vec2(Tutorial().trailerPickPoint); }
     glm::vec2 Drop() { return glm::vec2(Tutorial().trailerDropPoint); }
@@ -125,7 +125,7 @@ TEST_F(HowToPlayTest, ResetInTheSecondPartUncouplesAndRestoresTheFirstPart) {
     ASSERT_TRUE(ui::PressButton(engine, "Reset"));
     EXPECT_TRUE(Tutorial().IsFirstPart());
     EXPECT_FALSE(Tutorial().IsSecondPart());
-    EXPECT_EQ(TrailerParent(), hud.helpOverlay.get());
+    EXPECT_EQ(TrailerParent(), hud.help.root.get());
     EXPECT_LT(glm::distance(Tutorial().trailer->anchoredPosition, trailerStart), kNear);
     EXPECT_LT(glm::distance(OnScreen(Tutorial().trailer), trailerOnScreen), kNear);
     EXPECT_LT(glm::distance(Truck2D(), start), kNear);
@@ -173,7 +173,7 @@ TEST_F(HowToPlayTest, TheControlsShownAreTheDeviceThePlayerLastUsed) {
     input.ConnectGamepad();
     auto picture = [&](const Handle<RectTransform>& r) { return r->gameObject().GetComponent<Image>(); };
     auto label = [&](const Handle<RectTransform>& r) { return r->gameObject().FindChild("Label")->GetComponent<Text>()->text; };
-    GameObject* steeringKeys = hud.helpOverlay->FindChild("SteeringKeys");
+    GameObject* steeringKeys = hud.help.root->FindChild("SteeringKeys");
     ASSERT_NE(steeringKeys, nullptr);
     struct Case {
         const char* what;
@@ -213,7 +213,7 @@ TEST_F(HowToPlayTest, GotItHidesThePanelAndNothingEverPauses) {
         EXPECT_NEAR(engine.clock.time - before, at, 1e-6);  // the game ran at full speed
         EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
         ASSERT_TRUE(ui::PressButton(engine, "GotIt"));
-        EXPECT_FALSE(Shown(hud.helpOverlay));
+        EXPECT_FALSE(Shown(hud.help.root));
         EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
         const float wheel = Turn(0);
         Run(1.0);
@@ -234,7 +234,7 @@ TEST_F(HowToPlayTest, CaptionsFollowTheInterfaceLanguage) {
         ASSERT_TRUE(Localization::Instance().SetCurrent(c.language));
         Game().isFromMainMenu = true;  // the way a player meets it
         Load();
-        ASSERT_TRUE(Shown(hud.helpOverlay));
+        ASSERT_TRUE(Shown(hud.help.root));
         EXPECT_EQ(Caption(), c.first);
         Run(4.15);
         EXPECT_EQ(Caption(), c.second);
