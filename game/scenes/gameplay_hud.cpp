@@ -254,7 +254,8 @@ void BuildCoinPanels(GameObject& canvas, GameplayHud& hud) {
 }  // namespace
 
 GameplayHud BuildGameplayHud(Scene& scene) {
-    if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
+    Localization& texts = Localization::Of(scene.GetEngine());
+    if (!texts.HasTables()) LoadGameTexts(texts);
 
     GameplayHud hud;
     GameObject& canvas = scene.CreateObject("GameplayCanvas");

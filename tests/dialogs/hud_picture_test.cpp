@@ -67,7 +67,7 @@ protected:
 
     // Builds the interface again in `language`.
     void Reload(const char* language) {
-        Localization::Instance().SetCurrent(language);
+        Localization::Of(*engine_).SetCurrent(language);
         engine_->LoadScene("Hud");
         engine_->Step(1.0 / 60.0);
     }

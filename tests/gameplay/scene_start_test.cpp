@@ -111,14 +111,14 @@ TEST_F(SceneStartTest, PauseAsksForItsAdThenShowsThePausePanel) {
 }
 
 TEST_F(SceneStartTest, InterfaceTextsComeFromTheCurrentLanguage) {
-    ASSERT_TRUE(Localization::Instance().SetCurrent("Chinese"));
+    ASSERT_TRUE(Localization::Of(engine).SetCurrent("Chinese"));
     Load();
     GameObject& completed = *hud.completed.root;
     const Text* title = completed.FindChild("Panel")->FindChild("Header")->FindChild("Title")->GetComponent<Text>();
     EXPECT_EQ(title->text, "任务完成");
     const Text* banner = hud.objective.root->FindChild("Text")->GetComponent<Text>();
-    EXPECT_EQ(banner->text, Localization::Instance().Get("objective"));
-    Localization::Instance().SetCurrent("English");
+    EXPECT_EQ(banner->text, Localization::Of(engine).Get("objective"));
+    Localization::Of(engine).SetCurrent("English");
 }
 
 // What the scene starts with: panels hidden, the banner shown at opacity 0, the failed

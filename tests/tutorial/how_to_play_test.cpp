@@ -52,7 +52,7 @@ protected:
 constexpr float kNear = 0.5f;  // canvas units
 
 TEST_F(HowToPlayTest, TruckBacksOntoTheTrailerThenPullsItToTheGreenPoint) {
-    ASSERT_TRUE(Localization::Instance().SetCurrent("Chinese"));
+    ASSERT_TRUE(Localization::Of(engine).SetCurrent("Chinese"));
     Open();
     EXPECT_TRUE(Tutorial().IsFirstPart());
     EXPECT_TRUE(Visible(Tutorial().pickPoint));
@@ -93,7 +93,7 @@ TEST_F(HowToPlayTest, TruckBacksOntoTheTrailerThenPullsItToTheGreenPoint) {
     Run(0.5);
     EXPECT_GT(std::abs(Turn(0) - still), 30.0f);
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
-    Localization::Instance().SetCurrent("English");
+    Localization::Of(engine).SetCurrent("English");
 }
 
 TEST_F(HowToPlayTest, ResetInTheFirstPartStartsOverAndPutsOffTheSecondPart) {
@@ -131,7 +131,7 @@ TEST_F(HowToPlayTest, ResetInTheSecondPartUncouplesAndRestoresTheFirstPart) {
     EXPECT_LT(glm::distance(Truck2D(), start), kNear);
     EXPECT_TRUE(Visible(Tutorial().pickPoint));
     EXPECT_FALSE(Visible(Tutorial().dropPoint));
-    EXPECT_EQ(Caption(), Localization::Instance().Get(HowToPlay::kFirstCaptionKey));
+    EXPECT_EQ(Caption(), Localization::Of(engine).Get(HowToPlay::kFirstCaptionKey));
     EXPECT_EQ(CaptionColour(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(Tutorial().pickPoint->gameObject().localScale, glm::vec3(1.0f));
     EXPECT_EQ(Tutorial().dropPoint->gameObject().localScale, dropScale);  // left as its pulse stopped
@@ -231,7 +231,7 @@ TEST_F(HowToPlayTest, CaptionsFollowTheInterfaceLanguage) {
     for (const Case& c : {Case{"Chinese", "从红点挑选拖车", "把送到到绿点"},
                           Case{"English", "Pick up a trailer at the red point", "Tow it to the green point"}}) {
         SCOPED_TRACE(c.language);
-        ASSERT_TRUE(Localization::Instance().SetCurrent(c.language));
+        ASSERT_TRUE(Localization::Of(engine).SetCurrent(c.language));
         Game().isFromMainMenu = true;  // the way a player meets it
         Load();
         ASSERT_TRUE(Shown(hud.help.root));
@@ -241,7 +241,7 @@ TEST_F(HowToPlayTest, CaptionsFollowTheInterfaceLanguage) {
         Tutorial().Reset();
         EXPECT_EQ(Caption(), c.first);
     }
-    Localization::Instance().SetCurrent("English");
+    Localization::Of(engine).SetCurrent("English");
 }
 
 }  // namespace
