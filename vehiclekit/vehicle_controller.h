@@ -9,7 +9,8 @@
 // and, while reversing, the assist steers against the articulation angle.
 //
 // Lives on the truck's root next to its RigidBody; builds the vehicle from `tuning`
-// when enabled.
+// when enabled. Each part of the tuning has a running twin (the engine's speed, the
+// gear, the road wheels' angle, the springs, the parking lock) that the step drives.
 
 #include <glm/glm.hpp>
 
@@ -49,10 +50,10 @@ public:
     // ---- read-outs -------------------------------------------------------------------
     float Speed() const { return speed_; }        // m/s along the truck, + forwards
     float SpeedKmh() const { return speed_ * 3.6f; }
-    int Gear() const { return gear_; }             // -1 reverse, 0 neutral, 1.. forward
+    int Gear() const;                              // -1 reverse, 0 neutral, 1.. forward
     float EngineRpm() const;                       // 0 at idle .. 1 at the redline
-    float SteerAngle() const { return steerAngle_; }  // radians, + to the right
-    bool IsParked() const { return parked_; }      // the parking lock holds
+    float SteerAngle() const;                      // radians, + to the right
+    bool IsParked() const;                         // the parking lock holds
     bool IsBraking() const;
     // The trailer hitched to this truck (a joint connected to its body), or null.
     TrailerPhysics* Trailer() const;
@@ -75,10 +76,6 @@ private:
     friend struct Impl;
     std::unique_ptr<Impl> impl_;
     float speed_ = 0.0f;
-    int gear_ = 1;
-    float rpm_ = 0.0f;
-    float steerAngle_ = 0.0f;
-    bool parked_ = false;
 };
 
 }  // namespace hh

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
 #include "engine/store/progress_store.h"
 #include "engine/store/strict_json.h"
 
@@ -16,21 +16,13 @@ namespace hh {
 
 namespace {
 
-std::set<std::string>& ReportedMissingKeys() {
-    static std::set<std::string> keys;
-    return keys;
-}
-
 const char* JsonTypeName(const nlohmann::json& v) { return v.type_name(); }
 
 }  // namespace
 
 Localization::Localization(ProgressStore* store) : store_(store) {}
 
-Localization& Localization::Instance() {
-    static Localization instance;
-    return instance;
-}
+Localization& Localization::Of(Engine& engine) { return engine.Session<Localization>(); }
 
 ProgressStore& Localization::Store() const { return store_ ? *store_ : ProgressStore::Instance(); }
 
@@ -69,7 +61,7 @@ std::string Localization::Get(const std::string& key) const {
         auto text = table->second.find(key);
         if (text != table->second.end()) return text->second;
     }
-    if (ReportedMissingKeys().insert(key).second)
+    if (reportedMissing_.insert(key).second)
         DebugLog::Write("No interface text for \"" + key + "\" in " + Current());
     return key;
 }

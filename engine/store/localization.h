@@ -6,14 +6,19 @@
 //
 // Tables are read with LoadTables(langDir); a missing, malformed or incomplete table
 // throws LocalizationError naming the file and the entry.
+//
+// The game's screens share one per running engine (Localization::Of), made on first use
+// and gone with the engine: a test that builds a fresh engine loads fresh tables.
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace hh {
 
+class Engine;
 class ProgressBatch;
 class ProgressStore;
 
@@ -31,8 +36,8 @@ public:
     // up at each use (it may be reopened after this object exists).
     explicit Localization(ProgressStore* store = nullptr);
 
-    // The process-wide facility the game's screens use.
-    static Localization& Instance();
+    // The facility the screens of `engine`'s session use.
+    static Localization& Of(Engine& engine);
 
     // Reads every offered language's table from `langDir`. All tables must hold the
     // same keys. Throws LocalizationError.
@@ -65,6 +70,7 @@ private:
     ProgressStore* store_;
     int revision_ = 0;
     std::map<std::string, Table> tables_;
+    mutable std::set<std::string> reportedMissing_;  // keys already logged as missing
 };
 
 }  // namespace hh

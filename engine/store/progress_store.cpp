@@ -1,5 +1,8 @@
 #include "engine/store/progress_store.h"
 
+// Sections: SQLite helpers · opening (recovery of damaged and odd files) · the
+// process-wide store · reading and writing · batches
+
 #include <sqlite3.h>
 
 #include <unistd.h>

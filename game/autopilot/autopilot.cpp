@@ -242,7 +242,7 @@ float Autopilot::SteerFor(const Frame& f, const glm::vec2& target) const {
     const float angle = std::atan(wheelbase_ * 2.0f * x / d2);
     // The controller scales the input by its speed-limited lock.
     const VehicleTuning& t = controller_->tuning;
-    const float lock = SteeringAt(t, wheelbase_, f.speed).fullLock * kDeg;
+    const float lock = SteeringAt(t.steering, wheelbase_, f.speed).fullLock * kDeg;
     return std::clamp(angle / lock, -1.0f, 1.0f);
 }
 

@@ -75,7 +75,7 @@ AutopilotSession::AutopilotSession(const std::string& dataDir) : engine_(std::ma
 AutopilotSession::~AutopilotSession() = default;
 
 void AutopilotSession::LoadMission(int mission) {
-    RunMenuProgressStart(&Localization::Instance());
+    RunMenuProgressStart(&Localization::Of(*engine_));
     GameManager& gm = GameManager::Instance();
     gm.mission_no = mission;
     gm.vehicle_number = 0;

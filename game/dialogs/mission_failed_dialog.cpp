@@ -45,7 +45,7 @@ std::optional<float> HitchedTrailerFromBay(Engine& engine) {
 }  // namespace
 
 std::string MissionFailedDialog::TimeUpDetail(std::optional<float> metres) {
-    const Localization& texts = Localization::Instance();
+    const Localization& texts = Localization::Of(Engine::Current());
     auto text = [&](const char* key, const char* fallback) {
         return texts.HasTables() ? texts.Get(key) : std::string(fallback);
     };
@@ -59,7 +59,7 @@ std::string MissionFailedDialog::TimeUpDetail(std::optional<float> metres) {
 
 void MissionFailedDialog::OnEnable() {
     if (Text* t = reasonText.get()) {
-        const Localization& texts = Localization::Instance();
+        const Localization& texts = Localization::Of(engine());
         t->text = texts.HasTables() ? texts.Get(reason.empty() ? "objective" : reason) : reason;
     }
     if (Text* d = detailText.get()) d->text = reason == "failed_time_up" ? TimeUpDetail(HitchedTrailerFromBay(engine())) : "";

@@ -256,7 +256,7 @@ void DrivingAids::LateUpdate() {
             float frontZ = 0.0f, rearZ = 0.0f;
             if (!MeanAxlePositions(controller->tuning, frontZ, rearZ)) frontZ = rearZ + 4.0f;
             const float wheelbase = std::max(frontZ - rearZ, 1.0f);
-            const float radius = wheelbase / std::tan(glm::radians(0.85f * controller->tuning.maxSteerAngle));
+            const float radius = wheelbase / std::tan(glm::radians(0.85f * controller->tuning.steering.maxSteerAngle));
             const float connectorZ = truck->InverseTransformPoint(connector->Position()).z;
             const glm::vec3 rear = truck->TransformPoint({0.0f, 0.0f, rearZ});
             const glm::vec3 back = -truck->Forward();

@@ -45,12 +45,11 @@ constexpr std::array<Row, MissionHandler::kMissionCount> kTrailerTable{{
 
 }  // namespace
 
-std::string MissionHandler::RewardLabel(int32_t reward) {
+std::string MissionHandler::RewardLabel(int32_t reward, const Localization& texts) {
     // The hitch reads the reward back by dropping the label's first six bytes: a word in
     // the interface language is used only when it is six bytes long too ("Reward", or two
     // Chinese characters).
     std::string word = "Reward";
-    const Localization& texts = Localization::Instance();
     if (texts.HasTables())
         if (std::string local = texts.Get("reward_label"); local.size() == word.size()) word = std::move(local);
     return word + "\n" + std::to_string(reward) + "$";
@@ -87,7 +86,7 @@ void MissionHandler::SpwanTrailer(const std::string& path, int32_t index) {
     }
     GameObject* label = copy->ChildCount() > 0 ? copy->Child(0) : nullptr;
     if (TextMesh* text = label ? label->GetComponent<TextMesh>() : nullptr) {
-        text->text = RewardLabel(reward);
+        text->text = RewardLabel(reward, Localization::Of(engine()));
     } else {
         DebugLog::Write(where + path + " has no reward label at child 0");
     }

@@ -18,6 +18,8 @@
 
 namespace hh {
 
+class Localization;
+
 class MissionHandler : public Component {
 public:
     static constexpr int kMissionCount = 15;
@@ -34,9 +36,9 @@ public:
     // Empty for any other number.
     static std::vector<std::string> TrailerPaths(int missionNumber);
 
-    // A trailer's label for `reward`: "Reward\n<coins>$", the word in the interface
-    // language ("奖励\n<coins>$" in Chinese).
-    static std::string RewardLabel(int32_t reward);
+    // A trailer's label for `reward`: "Reward\n<coins>$", the word in the current
+    // language of `texts` ("奖励\n<coins>$" in Chinese).
+    static std::string RewardLabel(int32_t reward, const Localization& texts);
 
     // Creates the three trailers of the active mission (GameManager's mission_no); a
     // mission number outside 0..14 creates none.

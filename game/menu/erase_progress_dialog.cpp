@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/store/localization.h"
 #include "game/widgets/localized_label.h"
 #include "game/state/erase_progress.h"
 
@@ -25,7 +26,7 @@ void EraseProgressDialog::OnEnable() {
 
 void EraseProgressDialog::Buttons(const std::string& name) {
     if (name == "EraseYes") {
-        const EraseResult r = EraseProgress();
+        const EraseResult r = EraseProgress(Localization::Of(engine()));
         erased_ = r.erased;
         Say(r.erased ? "erase_done" : "erase_failed");
         SetShown(yesButton, false);

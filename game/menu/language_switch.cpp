@@ -1,5 +1,6 @@
 #include "game/menu/language_switch.h"
 
+#include "engine/core/engine.h"
 #include "engine/store/localization.h"
 #include "engine/ui/image.h"
 #include "game/widgets/menu_widgets.h"
@@ -11,16 +12,18 @@ const char* LanguageSwitch::OwnName(const std::string& language) {
     return "English";
 }
 
-bool LanguageSwitch::Choose(const std::string& language) { return Localization::Instance().SetCurrent(language); }
+bool LanguageSwitch::Choose(const std::string& language) {
+    return Localization::Of(Engine::Current()).SetCurrent(language);
+}
 
 void LanguageSwitch::Start() { Restyle(); }
 
 void LanguageSwitch::Update() {
-    if (revision_ != Localization::Instance().Revision()) Restyle();
+    if (revision_ != Localization::Of(engine()).Revision()) Restyle();
 }
 
 void LanguageSwitch::Restyle() {
-    const Localization& loc = Localization::Instance();
+    const Localization& loc = Localization::Of(engine());
     revision_ = loc.Revision();
     const std::string current = loc.Current();
     menu_widgets::LightChoice(english.get(), current == "English");

@@ -76,7 +76,7 @@ void MainMenu::Awake() {
 
 void MainMenu::CheckStates() {
     // The coin floor and, on a first run, the marker and IsRunningFirstTime's set-up.
-    RunMenuProgressStart(&Localization::Instance());
+    RunMenuProgressStart(&Localization::Of(engine()));
     engine().KeepScreenAwake(true);
     ShowBalance();
     ShowUnlockedLevels();
@@ -91,7 +91,7 @@ void MainMenu::CheckStates() {
 
 void MainMenu::IsRunningFirstTime() {
     DebugLog::Write("Running First Time");
-    RunFirstRunSetup(&Localization::Instance());
+    RunFirstRunSetup(&Localization::Of(engine()));
 }
 
 // ---- garage --------------------------------------------------------------------------
@@ -407,7 +407,7 @@ bool MainMenu::MainScreenUp() const {
 }
 
 void MainMenu::Update() {
-    if (Localization::Instance().Revision() != languageRevision_) {
+    if (Localization::Of(engine()).Revision() != languageRevision_) {
         RefreshTexts();
         ShowLanguageNotice();
     }
@@ -511,7 +511,7 @@ void MainMenu::ShowPrice(PriceShown what) {
 }
 
 void MainMenu::RefreshTexts() {
-    languageRevision_ = Localization::Instance().Revision();
+    languageRevision_ = Localization::Of(engine()).Revision();
     ShowPrice(priceShown_);
     if (loadingStart_ >= 0.0)
         if (Text* t = loading_level_text.get()) t->text = LevelTitle(loadingLevel_);

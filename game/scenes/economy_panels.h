@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/handle.h"
+#include "game/scenes/scene_panel.h"
 
 namespace hh {
 
@@ -36,10 +37,7 @@ struct VideoNotice {
 };
 VideoNotice BuildVideoNotice(GameObject& canvas);
 
-struct FreeCashOffer {
-    Handle<GameObject> root;
-    Handle<RewardedAdDialog> dialog;
-};
+using FreeCashOffer = ScenePanel<RewardedAdDialog>;
 // `balance` (optional) is a plain-number balance text refreshed when a video pays.
 FreeCashOffer BuildFreeCashOffer(GameObject& canvas, const Handle<GameObject>& notice,
                                  const Handle<Text>& balance = {});

@@ -35,7 +35,7 @@ void BootGame(Engine& engine, const BootOptions& options) {
         if (dir.empty() || UserSettings::Current().Path() != (std::filesystem::path(dir) / UserSettings::kFileName).string())
             UserSettings::Open(dir);
     }
-    LoadGameTexts(Localization::Instance());
+    LoadGameTexts(Localization::Of(engine));
 
     // Frame order of the systems: input, then host messages, then physics and sound.
     // A window loop adds its own SDL input first, to feed it events.

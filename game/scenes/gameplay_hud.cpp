@@ -126,8 +126,7 @@ void BuildObjective(GameObject& canvas, GameplayHud& hud) {
     ObjectiveDialog& dialog = banner.AddComponent<ObjectiveDialog>([&](ObjectiveDialog& d) {
         d.rectTrans = Handle<RectTransform>(banner.GetComponent<RectTransform>());
     });
-    hud.objectiveBanner = Handle<GameObject>(banner);
-    hud.objectiveDialog = Handle<ObjectiveDialog>(dialog);
+    hud.objective = {Handle<GameObject>(banner), Handle<ObjectiveDialog>(dialog)};
 }
 
 // A row "label ...... value" inside a panel; returns the value's text.
@@ -166,8 +165,7 @@ void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
     });
     for (Button* b : {&menu, &video, &next}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
-    hud.completedPanel = Handle<GameObject>(root);
-    hud.completedDialog = Handle<MissionCompletedDialog>(dialog);
+    hud.completed = {Handle<GameObject>(root), Handle<MissionCompletedDialog>(dialog)};
 }
 
 void BuildFailed(GameObject& canvas, GameplayHud& hud) {
@@ -198,19 +196,16 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
     });
     for (Button* b : {&menu, &video, &restart}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
-    hud.failedPanel = Handle<GameObject>(root);
-    hud.failedDialog = Handle<MissionFailedDialog>(dialog);
+    hud.failed = {Handle<GameObject>(root), Handle<MissionFailedDialog>(dialog)};
 }
 
 void BuildPause(GameObject& canvas, GameplayHud& hud) {
     const PausePanels panels = BuildPausePanels(canvas);
-    hud.pausePanel = panels.pausePanel;
-    hud.pauseDialog = panels.pauseDialog;
-    hud.settingsPanel = panels.settingsPanel;
-    hud.settingsDialog = panels.settingsDialog;
+    hud.pause = panels.pause;
+    hud.settings = panels.settings;
     // Escape, gamepad Start and the window losing focus open it too.
     hud.pauseShortcuts = Handle<PauseShortcuts>(canvas.AddComponent<PauseShortcuts>([&](PauseShortcuts& k) {
-        k.pauseDialog = panels.pauseDialog;
+        k.pauseDialog = panels.pause.dialog;
         k.resumeButton = panels.resumeButton;
     }));
 }
@@ -247,15 +242,12 @@ void BuildCoinPanels(GameObject& canvas, GameplayHud& hud) {
     const VideoNotice notice = BuildVideoNotice(canvas);
     fuel.dialog->rewardedAdDialog = offer.root;
     offer.dialog->vidoeAdNotAvailableDialog = notice.root;
-    hud.completedDialog->vidoeAdNotAvailableDialog = notice.root;
-    hud.failedDialog->vidoeAdNotAvailableDialog = notice.root;
-    hud.fuelPanel = fuel.root;
-    hud.fuelDialog = fuel.dialog;
-    hud.freeCashOffer = offer.root;
-    hud.rewardedAdDialog = offer.dialog;
-    hud.videoNotAvailable = notice.root;
-    hud.videoNotAvailableBackground = notice.background;
-    if (GamePausedDialog* pause = hud.pauseDialog.get()) pause->fuelDialog = fuel.root;
+    hud.completed.dialog->vidoeAdNotAvailableDialog = notice.root;
+    hud.failed.dialog->vidoeAdNotAvailableDialog = notice.root;
+    hud.fuel = fuel;
+    hud.freeCash = offer;
+    hud.videoNotice = notice;
+    if (GamePausedDialog* pause = hud.pause.dialog.get()) pause->fuelDialog = fuel.root;
     if (PauseShortcuts* keys = hud.pauseShortcuts.get()) keys->fuelPanel = fuel.root;
     if (Button* pause = hud.pauseButton.get())
         if (GameObject* corner = pause->gameObject().Parent()) {
@@ -267,7 +259,8 @@ void BuildCoinPanels(GameObject& canvas, GameplayHud& hud) {
 }  // namespace
 
 GameplayHud BuildGameplayHud(Scene& scene) {
-    if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
+    Localization& texts = Localization::Of(scene.GetEngine());
+    if (!texts.HasTables()) LoadGameTexts(texts);
 
     GameplayHud hud;
     GameObject& canvas = scene.CreateObject("GameplayCanvas");
@@ -282,22 +275,22 @@ GameplayHud BuildGameplayHud(Scene& scene) {
     BuildCompleted(canvas, hud);
     BuildFailed(canvas, hud);
     BuildPause(canvas, hud);
-    hud.helpOverlay = Handle<GameObject>(BuildHowToPlayPanel(canvas));
-    hud.howToPlay = Handle<HowToPlay>(hud.helpOverlay->GetComponent<HowToPlay>());
+    GameObject& help = BuildHowToPlayPanel(canvas);
+    hud.help = {Handle<GameObject>(help), Handle<HowToPlay>(help.GetComponent<HowToPlay>())};
     BuildCoinPanels(canvas, hud);
     return hud;
 }
 
 void ConnectGameplayHud(const GameplayHud& hud, GameHandler& handler) {
     handler.mission_time_text = hud.countdown;
-    handler.pauseDialog = hud.pausePanel;
+    handler.pauseDialog = hud.pause.root;
     if (PauseShortcuts* keys = hud.pauseShortcuts.get()) keys->gameHandler = Handle<GameHandler>(handler);
-    handler.missionCompleteDialog = hud.completedPanel;
-    handler.missionFailedDialog = hud.failedPanel;
-    handler.onMissionFailed = [panel = hud.failedPanel](const std::string& reasonKey) {
+    handler.missionCompleteDialog = hud.completed.root;
+    handler.missionFailedDialog = hud.failed.root;
+    handler.onMissionFailed = [panel = hud.failed.root](const std::string& reasonKey) {
         MissionFailedDialog::ShowFor(panel.get(), reasonKey);
     };
-    handler.helpDialog = hud.helpOverlay;
+    handler.helpDialog = hud.help.root;
     if (Button* on = hud.soundOnButton.get()) handler.SoundON = Handle<GameObject>(on->gameObject());
     if (Button* off = hud.soundOffButton.get()) handler.SoundOF = Handle<GameObject>(off->gameObject());
 

@@ -23,12 +23,13 @@
 // ConnectGameplayHud binds them and hands the handler its interface fields.
 
 #include "engine/core/handle.h"
+#include "game/scenes/economy_panels.h"
+#include "game/scenes/scene_panel.h"
 
 namespace hh {
 
 class Button;
 class GameHandler;
-class FuelDialogScript;
 class FuelGauge;
 class GameObject;
 class HowToPlay;
@@ -38,8 +39,6 @@ class GamePausedDialog;
 class ObjectiveDialog;
 class PauseShortcuts;
 class SettingsDialog;
-class RectTransform;
-class RewardedAdDialog;
 class Scene;
 class Text;
 
@@ -49,27 +48,19 @@ struct GameplayHud {
     Handle<Button> pauseButton;
     Handle<Button> soundOnButton;   // object "SoundON"
     Handle<Button> soundOffButton;  // object "SoundOF"
-    Handle<GameObject> completedPanel;
-    Handle<MissionCompletedDialog> completedDialog;
-    Handle<GameObject> failedPanel;
-    Handle<MissionFailedDialog> failedDialog;
-    Handle<GameObject> objectiveBanner;
-    Handle<ObjectiveDialog> objectiveDialog;
-    Handle<GameObject> pausePanel;  // "GamePausedDialog"
-    Handle<GamePausedDialog> pauseDialog;
-    Handle<GameObject> settingsPanel;
-    Handle<SettingsDialog> settingsDialog;
+    // Each panel by its root object and the component on it that runs it.
+    ScenePanel<MissionCompletedDialog> completed;  // "MissionCompletedDialog"
+    ScenePanel<MissionFailedDialog> failed;        // "MissionFailedDialog"
+    ScenePanel<ObjectiveDialog> objective;         // "ObjectiveDialog"
+    ScenePanel<GamePausedDialog> pause;            // "GamePausedDialog"
+    ScenePanel<SettingsDialog> settings;           // "SettingsDialog"
     Handle<PauseShortcuts> pauseShortcuts;
-    Handle<GameObject> helpOverlay;
-    Handle<HowToPlay> howToPlay;
+    ScenePanel<HowToPlay> help;                    // "HelpDialog"
     Handle<Button> fuelButton;
     Handle<FuelGauge> fuelGauge;
-    Handle<GameObject> fuelPanel;
-    Handle<FuelDialogScript> fuelDialog;
-    Handle<GameObject> freeCashOffer;
-    Handle<RewardedAdDialog> rewardedAdDialog;
-    Handle<GameObject> videoNotAvailable;               // shown by the "watch a video" controls
-    Handle<RectTransform> videoNotAvailableBackground;  // its child "BackGround"
+    FuelPanel fuel;                           // "FuelDialog"
+    FreeCashOffer freeCash;                   // "RewardedAdDialog"
+    VideoNotice videoNotice;                  // shown by the "watch a video" controls
 };
 
 // Builds the interface as new root objects of `scene`. Call it inside the scene's build

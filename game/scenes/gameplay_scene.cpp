@@ -428,7 +428,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     RadarMinimap& radar = BuildRadarMinimap(scene);
     BuildDrivingAids(scene);
     LargeMap& largeMap = BuildLargeMap(scene, MakeTownPlan(), &radar.gameObject());
-    largeMap.dismissedByMap.push_back(hud.objectiveBanner);
+    largeMap.dismissedByMap.push_back(hud.objective.root);
     // The fuel gauge stands over the board's top-left corner, where a delivery zone can be.
     if (FuelGauge* gauge = hud.fuelGauge.get()) largeMap.mapParts.emplace_back(gauge->gameObject());
     PlaceTimeGame(scene);

@@ -77,8 +77,7 @@ void BuildPause(GameObject& canvas, PausePanels& out) {
     });
     for (Button* b : {&resume, &fuel, &settings, &restart, &menu}) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
-    out.pausePanel = Handle<GameObject>(root);
-    out.pauseDialog = Handle<GamePausedDialog>(dialog);
+    out.pause = {Handle<GameObject>(root), Handle<GamePausedDialog>(dialog)};
     out.resumeButton = Handle<Button>(resume);
 }
 
@@ -179,8 +178,7 @@ void BuildSettings(GameObject& canvas, PausePanels& out) {
     });
     for (Button* b : buttons) b->onClick = PressTo(dialog, b->gameObject().name);
     root.SetActive(false);
-    out.settingsPanel = Handle<GameObject>(root);
-    out.settingsDialog = Handle<SettingsDialog>(dialog);
+    out.settings = {Handle<GameObject>(root), Handle<SettingsDialog>(dialog)};
 }
 
 }  // namespace
@@ -189,7 +187,7 @@ PausePanels BuildPausePanels(GameObject& canvas) {
     PausePanels out;
     BuildPause(canvas, out);
     BuildSettings(canvas, out);
-    out.pauseDialog->settingsDialog = out.settingsPanel;
+    out.pause.dialog->settingsDialog = out.settings.root;
     return out;
 }
 

@@ -14,6 +14,7 @@
 // localisation tables in the current language.
 
 #include "engine/core/handle.h"
+#include "game/scenes/scene_panel.h"
 
 namespace hh {
 
@@ -23,11 +24,9 @@ class GamePausedDialog;
 class SettingsDialog;
 
 struct PausePanels {
-    Handle<GameObject> pausePanel;
-    Handle<GamePausedDialog> pauseDialog;
+    ScenePanel<GamePausedDialog> pause;  // "GamePausedDialog"
     Handle<Button> resumeButton;
-    Handle<GameObject> settingsPanel;
-    Handle<SettingsDialog> settingsDialog;
+    ScenePanel<SettingsDialog> settings;  // "SettingsDialog"
 };
 
 // Adds both panels as the next children of `canvas` (the settings panel drawn over

@@ -44,9 +44,9 @@ VehicleTuning MakeTruckTuning(int n) {
     const TruckLine& line = kTruckLines[n - 1];
     VehicleTuning t;
     t.mass = line.mass;
-    t.maxPower = line.power * 1000.0f;
-    t.maxTorque = line.torque;
-    t.topSpeed = line.topSpeed / 3.6f;
+    t.engine.maxPower = line.power * 1000.0f;
+    t.engine.maxTorque = line.torque;
+    t.engine.topSpeed = line.topSpeed / 3.6f;
     t.centerOfMass = {0.0f, 1.0f, 0.4f};
     const float rear0 = kTruckRearAxleZ + 0.6f, rear1 = kTruckRearAxleZ - 0.6f;
     t.axles = {
@@ -54,10 +54,10 @@ VehicleTuning MakeTruckTuning(int n) {
         {rear0, kTruckHalfTrack - 0.1f, false, true, true, 1.0f},
         {rear1, kTruckHalfTrack - 0.1f, false, true, true, 1.0f},
     };
-    t.wheelRadius = kRigWheelRadius;
+    t.suspension.wheelRadius = kRigWheelRadius;
     // Suspension top so the wheels' centres sit at their radius under the static sag
     // (about g / (6 x 25) = 6.5 cm).
-    t.connectionHeight = kRigWheelRadius + t.suspensionRestLength - 0.065f;
+    t.suspension.connectionHeight = kRigWheelRadius + t.suspension.restLength - 0.065f;
     return t;
 }
 

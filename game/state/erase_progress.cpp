@@ -13,9 +13,8 @@ namespace hh {
 
 namespace fs = std::filesystem;
 
-EraseResult EraseProgress() {
+EraseResult EraseProgress(Localization& loc) {
     EraseResult result;
-    Localization& loc = Localization::Instance();
     const std::string language = loc.Current();
     const std::string path = ProgressStore::Instance().Path();
 

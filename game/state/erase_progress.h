@@ -8,14 +8,16 @@
 
 namespace hh {
 
+class Localization;
+
 struct EraseResult {
     bool erased = false;
     std::string backup;  // the kept file, empty when there was none
     std::string why;     // when not erased
 };
 
-// Works on the process-wide progress store; fails, changing nothing, when the save
-// cannot be moved aside (a folder that cannot be written).
-EraseResult EraseProgress();
+// Works on the process-wide progress store, keeping the language of `texts`; fails,
+// changing nothing, when the save cannot be moved aside (a folder that cannot be written).
+EraseResult EraseProgress(Localization& texts);
 
 }  // namespace hh

@@ -26,7 +26,7 @@ void ShowcaseCaption::LateUpdate() {
     const ChangeWater* c = change.get();
     Text* t = caption.get();
     if (!c || !t || c->CurrentIndex() < 0 || c->CurrentIndex() > 2) return;
-    const Localization& texts = Localization::Instance();
+    const Localization& texts = Localization::Of(engine());
     t->text = texts.HasTables() ? texts.Get(kKeys[c->CurrentIndex()]) : kKeys[c->CurrentIndex()];
 }
 

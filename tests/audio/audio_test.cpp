@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "game/state/sound_assets.h"
 #include "store/temp_dir.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
@@ -26,21 +27,18 @@ AudioClipRef Tone(const std::string& name, double seconds) {
 }
 
 // An engine with the silent back end and one object carrying an AudioSource.
-class AudioTest : public ::testing::Test {
+class AudioTest : public test::SceneWithClock {
 protected:
     AudioTest() : audio(engine.AddSystem<HeadlessAudioSystem>()) {
         AudioListener::SetVolume(1.0f);
         speaker = &engine.ActiveScene().CreateObject("Speaker");
         source = &speaker->AddComponent<AudioSource>();
-        engine.Step(1.0 / 60);
+        StepFrames(1);
     }
     ~AudioTest() override { AudioListener::SetVolume(1.0f); }
 
-    void Frames(int n, double dt = 1.0 / 60) {
-        for (int i = 0; i < n; ++i) engine.Step(dt);
-    }
+    void Frames(int n, double dt = test::kFrame) { StepFrames(n, dt); }
 
-    Engine engine;
     HeadlessAudioSystem& audio;
     GameObject* speaker = nullptr;
     AudioSource* source = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
@@ -71,12 +72,13 @@ TEST(SdlVoiceRender, LoopWrapsAcrossBuffers) {
 }
 
 // Runs the real mixer on SDL's "dummy" driver: no sound card needed, nothing heard.
-TEST(SdlAudioSystemTest, PlaysStopsAndCutsOffOnTheMixer) {
+using SdlAudioSystemTest = test::SceneWithClock;
+
+TEST_F(SdlAudioSystemTest, PlaysStopsAndCutsOffOnTheMixer) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     // The dummy driver needs no hardware: a device that does not open is a fault.
     ASSERT_TRUE(SdlAudioSystem::OpenDevice(&error)) << "SDL's dummy audio driver: " << error;
-    Engine engine;
     auto& audio = engine.AddSystem<SdlAudioSystem>();
     auto& go = engine.ActiveScene().CreateObject("Speaker");
     auto& source = go.AddComponent<AudioSource>();
@@ -84,10 +86,10 @@ TEST(SdlAudioSystemTest, PlaysStopsAndCutsOffOnTheMixer) {
     source.loop = true;
     source.Play();
     source.Play();  // replaces the first voice on the same source
-    engine.Step(1.0 / 60);
+    StepFrames(1);
     EXPECT_TRUE(source.isPlaying());
     source.pitch = 1.5f;
-    engine.Step(1.0 / 60);
+    StepFrames(1);
     EXPECT_TRUE(audio.IsPlaying(source.Id()));
     go.SetActive(false);
     EXPECT_FALSE(source.isPlaying());

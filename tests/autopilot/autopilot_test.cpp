@@ -13,6 +13,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "engine/store/localization.h"
 #include "engine/store/progress_store.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
@@ -24,6 +25,7 @@
 #include "game/scenes/mission_layout.h"
 #include "game/scenes/rig_models.h"
 #include "game/state/game_manager.h"
+#include "game/state/game_texts.h"
 #include "game/state/progress_keys.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "tests/autopilot/autopilot_scene.h"
@@ -89,7 +91,7 @@ TEST_F(AutopilotPlays, MissionZeroIsDeliveredPaidAndTheNextMissionSetUp) {
                                         t->Position().z - m1.trailers[size_t(i)].place.position.z)),
                   0.1f);
         EXPECT_EQ(t->Child(0)->GetComponent<TextMesh>()->text,
-                  MissionHandler::RewardLabel(m1.trailers[size_t(i)].reward));
+                  MissionHandler::RewardLabel(m1.trailers[size_t(i)].reward, Localization::Of(session.GetEngine())));
     }
     session.Step();  // the new mission's first frame moves the zone
     EXPECT_LT(glm::length(session.GetEngine().Find("ParkingPoint")->Position() - m1.delivery.position), 1e-3f);
@@ -201,7 +203,9 @@ TEST(AutopilotProgram, PrintsOneLinePerEventAndEndsWithTheDelivery) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(RunDemo(""), 0);
     const std::string demo = ::testing::internal::GetCapturedStdout();
-    const std::string label = "trailer OilTrailer(Clone) label \"" + MissionHandler::RewardLabel(0).substr(0, 6) + " ";
+    Localization texts;  // in the language the demo's store holds
+    LoadGameTexts(texts);
+    const std::string label = "trailer OilTrailer(Clone) label \"" + MissionHandler::RewardLabel(0, texts).substr(0, 6) + " ";
     for (const std::string& expected : {label, std::string("trailer WoodTrailer(Clone)"),
                                         std::string("trailer HouseContainerTrailer(Clone)"),
                                         std::string("delivery point at ("), std::string("PlayerEarning=1000 LevelLocked=0")})

@@ -31,13 +31,13 @@ protected:
     // Opens the fuel panel the way a player does, with its button on the screen.
     void OpenFuel() {
         ASSERT_TRUE(ui::PressButton(engine, "Fuel"));
-        ASSERT_TRUE(Shown(hud.fuelPanel));
+        ASSERT_TRUE(Shown(hud.fuel.root));
     }
     void Press(const char* name, int times = 1) {
         for (int i = 0; i < times; ++i) ASSERT_TRUE(ui::PressButton(engine, name)) << name;
     }
-    std::string BalanceText() const { return hud.fuelDialog->userEarningText->text; }
-    std::string AmountText() const { return hud.fuelDialog->fuelFillingText->text; }
+    std::string BalanceText() const { return hud.fuel.dialog->userEarningText->text; }
+    std::string AmountText() const { return hud.fuel.dialog->fuelFillingText->text; }
     int RefillSounds() const {
         int n = 0;
         for (const auto& p : audio.Plays()) n += p.clipName.find("fuel_refill") != std::string::npos;
@@ -72,7 +72,7 @@ TEST_F(CoinPanelsTest, WithTwoHundredFiftyCoinsTwoStepsAreSoldAndFillChargesThem
     Press("Fill");
     EXPECT_EQ(Coins(), 50);
     EXPECT_EQ(RefillSounds(), 1);
-    EXPECT_FALSE(Shown(hud.fuelPanel));
+    EXPECT_FALSE(Shown(hud.fuel.root));
     EXPECT_DOUBLE_EQ(Scale(), 1.0);
     StepFrames(3);  // the sound plays on although the panel has gone
     EXPECT_EQ(Coins(), 50);
@@ -108,7 +108,7 @@ TEST_F(CoinPanelsTest, CancelChargesNothingAndItsStepsStillCountTowardsTheCap) {
     Press("Cancel");
     EXPECT_EQ(Coins(), 5000);
     EXPECT_EQ(RefillSounds(), 0);
-    EXPECT_FALSE(Shown(hud.fuelPanel));
+    EXPECT_FALSE(Shown(hud.fuel.root));
     EXPECT_DOUBLE_EQ(Scale(), 1.0);
 
     OpenFuel();
@@ -139,7 +139,7 @@ TEST_F(CoinPanelsTest, FillTakesTheCommittedCoinsFromTheBalanceAsStoredThen) {
     EnterZone(Trailer(1));
     StepSeconds((Zone().parkingTime + 0.1) / FuelDialogScript::kOpenTimeScale, kQuarter);
     ASSERT_EQ(Coins(), 1750);
-    EXPECT_TRUE(Shown(hud.fuelPanel));
+    EXPECT_TRUE(Shown(hud.fuel.root));
     EXPECT_EQ(BalanceText(), "$700");
     Press("Fill");
     EXPECT_EQ(Coins(), 1000 + 750 - 300);
@@ -158,10 +158,10 @@ TEST_F(CoinPanelsTest, UnknownButtonNamesChangeNothing) {
     SetCoins(1000);
     OpenFuel();
     Press("Plus");
-    hud.fuelDialog->Buttons("plus");
-    hud.fuelDialog->Buttons("");
+    hud.fuel.dialog->Buttons("plus");
+    hud.fuel.dialog->Buttons("");
     EXPECT_EQ(AmountText(), "100");
-    EXPECT_TRUE(Shown(hud.fuelPanel));
+    EXPECT_TRUE(Shown(hud.fuel.root));
 }
 
 TEST_F(CoinPanelsTest, KeyboardWorksThePanelFromPlusAndEscapeCancels) {
@@ -174,7 +174,7 @@ TEST_F(CoinPanelsTest, KeyboardWorksThePanelFromPlusAndEscapeCancels) {
     Tap(Key::Return);
     EXPECT_EQ(AmountText(), "100");
     Tap(Key::Escape);
-    EXPECT_FALSE(Shown(hud.fuelPanel));
+    EXPECT_FALSE(Shown(hud.fuel.root));
     EXPECT_EQ(Coins(), 1000);
     EXPECT_DOUBLE_EQ(Scale(), 1.0);
 }
@@ -185,30 +185,30 @@ TEST_F(CoinPanelsTest, NoticeOverTheFuelPanelAnimatesAtFullSpeedThenLeavesTheGam
     SetCoins(1000);
     OpenFuel();
     Press("FreeCash");
-    EXPECT_TRUE(Shown(hud.freeCashOffer));
-    EXPECT_TRUE(Shown(hud.fuelPanel));
+    EXPECT_TRUE(Shown(hud.freeCash.root));
+    EXPECT_TRUE(Shown(hud.fuel.root));
     EXPECT_DOUBLE_EQ(Scale(), FuelDialogScript::kOpenTimeScale);
 
     // This host shows no videos: the offer says so itself (see below); the notice
     // shown over the two paused panels is brought up by hand.
-    hud.videoNotAvailable->SetActive(true);
-    EXPECT_TRUE(Shown(hud.videoNotAvailable));
+    hud.videoNotice.root->SetActive(true);
+    EXPECT_TRUE(Shown(hud.videoNotice.root));
     EXPECT_DOUBLE_EQ(Scale(), 1.0);  // for the notice's own animation
     StepSeconds(0.25);
-    EXPECT_NEAR(hud.videoNotAvailableBackground->gameObject().localScale.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(hud.videoNotice.background->gameObject().localScale.x, 1.0f, 1e-3f);
     StepSeconds(0.05);
     EXPECT_DOUBLE_EQ(Scale(), 0.001);  // paused again
 
     Press("Ok");
     EXPECT_DOUBLE_EQ(Scale(), 1.0);
     StepSeconds(0.25 + kFrame);
-    EXPECT_FALSE(Shown(hud.videoNotAvailable));
+    EXPECT_FALSE(Shown(hud.videoNotice.root));
     StepSeconds(0.05);
     EXPECT_DOUBLE_EQ(Scale(), 0.001);  // not the fuel panel's 0.01
-    EXPECT_TRUE(Shown(hud.freeCashOffer));
+    EXPECT_TRUE(Shown(hud.freeCash.root));
 
     Press("Close");
-    EXPECT_FALSE(Shown(hud.freeCashOffer));
+    EXPECT_FALSE(Shown(hud.freeCash.root));
     EXPECT_DOUBLE_EQ(Scale(), 0.001);
     Press("Cancel");
     EXPECT_DOUBLE_EQ(Scale(), 1.0);
@@ -216,12 +216,12 @@ TEST_F(CoinPanelsTest, NoticeOverTheFuelPanelAnimatesAtFullSpeedThenLeavesTheGam
 }
 
 TEST_F(CoinPanelsTest, NoticeOverARunningGameLeavesTheClockAlone) {
-    hud.videoNotAvailable->SetActive(true);
+    hud.videoNotice.root->SetActive(true);
     StepSeconds(0.3);
     EXPECT_DOUBLE_EQ(Scale(), 1.0);
     Press("Ok");
     StepSeconds(0.5);
-    EXPECT_FALSE(Shown(hud.videoNotAvailable));
+    EXPECT_FALSE(Shown(hud.videoNotice.root));
     EXPECT_DOUBLE_EQ(Scale(), 1.0);
 }
 
@@ -245,8 +245,8 @@ TEST_F(CoinPanelsTest, EveryWatchAVideoControlShowsTheNoticeWithoutAVideoHost) {
             host.showsVideos = videos;
             SetCoins(1000);
             switch (c.way) {
-                case Way::Completed: hud.completedPanel->SetActive(true); break;
-                case Way::Failed: hud.failedPanel->SetActive(true); break;
+                case Way::Completed: hud.completed.root->SetActive(true); break;
+                case Way::Failed: hud.failed.root->SetActive(true); break;
                 case Way::FreeCash:
                     OpenFuel();
                     Press("FreeCash");
@@ -255,7 +255,7 @@ TEST_F(CoinPanelsTest, EveryWatchAVideoControlShowsTheNoticeWithoutAVideoHost) {
             StepSeconds(0.3);
             const bool upFront = c.way == Way::FreeCash && !videos;
             if (c.way == Way::FreeCash) {
-                const RewardedAdDialog& offer = *hud.freeCashOffer->GetComponent<RewardedAdDialog>();
+                const RewardedAdDialog& offer = *hud.freeCash.dialog.get();
                 EXPECT_EQ(offer.OffersVideo(), videos);
                 EXPECT_EQ(offer.watchButton->interactable, videos);
                 EXPECT_EQ(offer.offerText->gameObject().GetComponent<Text>()->text,
@@ -266,7 +266,7 @@ TEST_F(CoinPanelsTest, EveryWatchAVideoControlShowsTheNoticeWithoutAVideoHost) {
             }
             host.calls.clear();
             EXPECT_EQ(ui::PressButton(engine, c.name), !upFront) << "a dimmed button takes no press";
-            EXPECT_EQ(Shown(hud.videoNotAvailable), !videos && !upFront);
+            EXPECT_EQ(Shown(hud.videoNotice.root), !videos && !upFront);
             EXPECT_EQ(HostCalls("ShowVideo"), videos ? 1 : 0);
             host.Post("ShowADManager", "RewardCallBack");
             StepFrames(2);
@@ -280,7 +280,7 @@ TEST_F(CoinPanelsTest, TheOfferTurnsOnWhenTheHostHasAVideoReady) {
     OpenFuel();
     Press("FreeCash");
     StepFrames(1);
-    const RewardedAdDialog& offer = *hud.freeCashOffer->GetComponent<RewardedAdDialog>();
+    const RewardedAdDialog& offer = *hud.freeCash.dialog.get();
     EXPECT_FALSE(offer.OffersVideo());
     host.showsVideos = true;
     StepFrames(1);

@@ -24,21 +24,22 @@ class HudPictureFixture : public PictureFixture {
 protected:
     static constexpr glm::vec3 kBackdrop{0.30f, 0.55f, 0.35f};  // a grassy stand-in for the 3D view
 
-    // The window, a fresh game state and the game's texts; the engine starts once the
-    // test has chosen the language (StartIn).
+    // The window and a fresh game state; the engine starts, with the game's texts, in
+    // the language the test chooses (StartIn).
     void SetUp() override {
         OpenWindow();
         if (!window_) return;
         ProgressStore::OpenInMemory();
-        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
     }
     void TearDown() override {
         PictureFixture::TearDown();
-        Localization::Instance().SetCurrent("English");
+        Localization().SetCurrent("English");  // the choice is kept in the store, not the engine
     }
     void StartIn(const char* language) {
-        Localization::Instance().SetCurrent(language);
         StartEngine();
+        Localization& texts = Localization::Of(*engine_);
+        LoadGameTexts(texts);
+        texts.SetCurrent(language);
     }
     // Registers and loads the scene; `before` adds what the HUD looks for as it is built.
     // The countdown reads "01:37".

@@ -67,7 +67,7 @@ protected:
 
     // Builds the interface again in `language`.
     void Reload(const char* language) {
-        Localization::Instance().SetCurrent(language);
+        Localization::Of(*engine_).SetCurrent(language);
         engine_->LoadScene("Hud");
         engine_->Step(1.0 / 60.0);
     }
@@ -96,29 +96,29 @@ TEST_F(HudPictureTest, CountdownStandsAtTheTopCentre) {
 
 TEST_F(HudPictureTest, ObjectiveBannerReadsUnderTheCountdownWhileItShows) {
     const PngImage shown = Frame("hud_objective.png", 2.0);
-    const UiRect banner = Rect(*hud_.objectiveBanner, shown);
+    const UiRect banner = Rect(*hud_.objective.root, shown);
     EXPECT_GT(BrightPixels(shown, banner), 300) << "the objective text draws white";
     EXPECT_LT(banner.max.y, Rect(*hud_.countdown->gameObject().Parent(), shown).min.y);
 }
 
 TEST_F(HudPictureTest, EachPanelCoversTheMiddleInItsColour) {
     struct Case {
-        Handle<GameObject> GameplayHud::*panel;
+        Handle<GameObject> root;
         const char* path;  // to the panel's face, from the panel root
         const char* file;
     };
     const Case cases[] = {
-        {&GameplayHud::completedPanel, "Panel", "hud_completed.png"},
-        {&GameplayHud::failedPanel, "BackGround", "hud_failed.png"},
-        {&GameplayHud::pausePanel, "BackGround", "hud_pause.png"},
-        {&GameplayHud::helpOverlay, "Board", "hud_help.png"},
-        {&GameplayHud::fuelPanel, "BackGround", "hud_fuel.png"},
-        {&GameplayHud::freeCashOffer, "BackGround", "hud_free_cash.png"},
-        {&GameplayHud::videoNotAvailable, "BackGround", "hud_video_notice.png"},
+        {hud_.completed.root, "Panel", "hud_completed.png"},
+        {hud_.failed.root, "BackGround", "hud_failed.png"},
+        {hud_.pause.root, "BackGround", "hud_pause.png"},
+        {hud_.help.root, "Board", "hud_help.png"},
+        {hud_.fuel.root, "BackGround", "hud_fuel.png"},
+        {hud_.freeCash.root, "BackGround", "hud_free_cash.png"},
+        {hud_.videoNotice.root, "BackGround", "hud_video_notice.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        GameObject& root = *(hud_.*c.panel);
+        GameObject& root = *c.root;
         engine_->clock.timeScale = 1.0;  // each opens over a running game
         root.SetActive(true);
         const PngImage img = Frame(c.file);
@@ -146,7 +146,7 @@ TEST_F(HudPictureTest, FuelPanelStepsRefusalOfferAndNotice) {
         ProgressStore::Instance().SetInt(progress_keys::kPlayerEarning, 250);
         const std::string s = Suffix(language);
         ASSERT_TRUE(ui::PressButton(*engine_, "Fuel"));
-        Text& amount = *hud_.fuelDialog->fuelFillingText;
+        Text& amount = *hud_.fuel.dialog->fuelFillingText;
         const PngImage opened = Frame("fuel_open_" + s + ".png", 0.1);
         const int zero = BrightPixels(opened, Rect(amount.gameObject(), opened));
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(ui::PressButton(*engine_, "Plus"));
@@ -160,7 +160,7 @@ TEST_F(HudPictureTest, FuelPanelStepsRefusalOfferAndNotice) {
 
         ASSERT_TRUE(ui::PressButton(*engine_, "FreeCash"));
         const PngImage offer = Frame("free_cash_" + s + ".png", 0.1);
-        GameObject& offerFace = *hud_.freeCashOffer->FindChild("BackGround");
+        GameObject& offerFace = *hud_.freeCash.root->FindChild("BackGround");
         EXPECT_GT(Share(offer, Rect(offerFace, offer), glm::vec3(offerFace.GetComponent<Image>()->color)), 0.4);
         // No videos on this host: the watch button is drawn dimmed, not in its own colour
         // as "Close" is in its.
@@ -170,9 +170,9 @@ TEST_F(HudPictureTest, FuelPanelStepsRefusalOfferAndNotice) {
             if (std::string(name) == "Watch") EXPECT_LT(own, 0.2) << name;
             else EXPECT_GT(own, 0.4) << name;
         }
-        hud_.videoNotAvailable->SetActive(true);
+        hud_.videoNotice.root->SetActive(true);
         const PngImage notice = Frame("video_notice_" + s + ".png", 0.5);
-        GameObject& noticeFace = hud_.videoNotAvailableBackground->gameObject();
+        GameObject& noticeFace = hud_.videoNotice.background->gameObject();
         const UiRect r = Rect(noticeFace, notice);
         EXPECT_GT(r.Size().x, 600.0f) << "scaled in to full size";
         EXPECT_GT(Share(notice, r, glm::vec3(noticeFace.GetComponent<Image>()->color)), 0.4);
@@ -187,9 +187,9 @@ TEST_F(HudPictureTest, HowToPlayAtItsMarks) {
     for (const char* language : {"Chinese", "English"}) {
         SCOPED_TRACE(language);
         Reload(language);
-        HowToPlay& tutorial = *hud_.howToPlay;
+        HowToPlay& tutorial = *hud_.help.dialog;
         GameObject& cabObject = *tutorial.truck->gameObject().FindChild("Cab");
-        hud_.helpOverlay->SetActive(true);
+        hud_.help.root->SetActive(true);
         struct Mark {
             double at;  // seconds after the previous mark
             const char* name;

@@ -28,8 +28,8 @@ protected:
         ASSERT_TRUE(ui::PressButton(engine, "Pause"));
         StepSeconds(0.3);
     }
-    float BackgroundScale() const { return hud.pauseDialog->backGroundRectTrans->gameObject().localScale.x; }
-    float HighlighterX() const { return hud.settingsDialog->highLighter->anchoredPosition.x; }
+    float BackgroundScale() const { return hud.pause.dialog->backGroundRectTrans->gameObject().localScale.x; }
+    float HighlighterX() const { return hud.settings.dialog->highLighter->anchoredPosition.x; }
     void Tap(Key k) {
         input.TapKey(k);
         engine.Step(kFrame);
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(PauseDialogsTest, ScalesInThenPausesAndResumeScalesOutAtFullSpeed) {
     ASSERT_TRUE(ui::PressButton(engine, "Pause"));
-    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_TRUE(Shown(hud.pause.root));
     EXPECT_NEAR(BackgroundScale(), 0.3f, 0.02f);
     StepSeconds(0.25);
     EXPECT_NEAR(BackgroundScale(), 1.0f, 1e-4f);
@@ -53,11 +53,11 @@ TEST_F(PauseDialogsTest, ScalesInThenPausesAndResumeScalesOutAtFullSpeed) {
     EXPECT_EQ(host.calls.size(), calls) << "Resume asks for no advertisement";
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
     StepSeconds(0.2);
-    EXPECT_TRUE(Shown(hud.pausePanel)) << "still scaling out";
+    EXPECT_TRUE(Shown(hud.pause.root)) << "still scaling out";
     ui::PressButton(engine, "Settings");
-    EXPECT_FALSE(Shown(hud.settingsPanel)) << "no button acts while it closes";
+    EXPECT_FALSE(Shown(hud.settings.root)) << "no button acts while it closes";
     StepSeconds(0.1);
-    EXPECT_FALSE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Shown(hud.pause.root));
     EXPECT_NEAR(BackgroundScale(), 0.3f, 1e-4f) << "where the next showing starts";
 }
 
@@ -66,7 +66,7 @@ TEST_F(PauseDialogsTest, ResumeBeforeThePauseSetsInLeavesTheGameRunning) {
     StepSeconds(0.1);
     ASSERT_TRUE(ui::PressButton(engine, "Resume"));
     StepSeconds(1.0);
-    EXPECT_FALSE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Shown(hud.pause.root));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
 }
 
@@ -75,7 +75,7 @@ TEST_F(PauseDialogsTest, SettingsOverThePausedGameAndOkKeepsItPaused) {
     host.calls.clear();
     ASSERT_TRUE(ui::PressButton(engine, "Settings"));
     EXPECT_EQ(HostCalls("ShowYS"), 1);
-    EXPECT_TRUE(Shown(hud.settingsPanel));
+    EXPECT_TRUE(Shown(hud.settings.root));
     EXPECT_FLOAT_EQ(HighlighterX(), 0.0f) << "the kit's default: the buttons";
     EXPECT_FALSE(ui::PressButton(engine, "Resume")) << "the settings panel covers the menu";
 
@@ -99,25 +99,25 @@ TEST_F(PauseDialogsTest, SettingsOverThePausedGameAndOkKeepsItPaused) {
     }
     ASSERT_TRUE(ui::PressButton(engine, "Ok"));
     StepSeconds(1.0);
-    EXPECT_FALSE(Shown(hud.settingsPanel));
-    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Shown(hud.settings.root));
+    EXPECT_TRUE(Shown(hud.pause.root));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0001);
     EXPECT_EQ(HostCalls("ShowYS"), 1);
 }
 
 TEST_F(PauseDialogsTest, HighlighterSlidesWhileTheGameRuns) {
-    hud.settingsPanel->SetActive(true);
+    hud.settings.root->SetActive(true);
     engine.Step(kFrame);
-    hud.settingsDialog->Buttons("Steering");
+    hud.settings.dialog->Buttons("Steering");
     StepSeconds(0.125);
     EXPECT_NEAR(HighlighterX(), -85.0f, 6.0f) << "half way";
     StepSeconds(0.15);
     EXPECT_FLOAT_EQ(HighlighterX(), -170.0f);
     // Choosing again before the slide ends goes to the new place, not the old one.
-    hud.settingsDialog->Buttons("Accelerometer");
+    hud.settings.dialog->Buttons("Accelerometer");
     StepSeconds(0.1);
     engine.clock.timeScale = 0.0001;
-    hud.settingsDialog->Buttons("Buttons");
+    hud.settings.dialog->Buttons("Buttons");
     StepSeconds(0.5);
     EXPECT_FLOAT_EQ(HighlighterX(), 0.0f);
 }
@@ -171,7 +171,7 @@ TEST_F(PauseDialogsTest, TheChosenStyleOutlivesRestartButNotTheProgram) {
 
 TEST_F(PauseDialogsTest, EscapeOpensThePauseMenuAndClosesTheTopPanel) {
     Tap(Key::Escape);
-    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_TRUE(Shown(hud.pause.root));
     EXPECT_EQ(HostCalls("ShowPause"), 1) << "the same way in as the pause button";
     ASSERT_NE(input.Focus().Focused(), nullptr);
     EXPECT_EQ(input.Focus().Focused()->gameObject().name, "Resume") << "ready for Enter";
@@ -180,11 +180,11 @@ TEST_F(PauseDialogsTest, EscapeOpensThePauseMenuAndClosesTheTopPanel) {
     // Down to "Settings", Enter: the settings panel; Escape closes it alone.
     Tap(Key::Down);
     Tap(Key::Return);
-    ASSERT_TRUE(Shown(hud.settingsPanel));
+    ASSERT_TRUE(Shown(hud.settings.root));
     Tap(Key::Escape);
     engine.Step(kFrame);
-    EXPECT_FALSE(Shown(hud.settingsPanel));
-    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Shown(hud.settings.root));
+    EXPECT_TRUE(Shown(hud.pause.root));
     EXPECT_EQ(input.Focus().Focused()->gameObject().name, "Settings") << "the focus comes back";
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0001);
 
@@ -192,7 +192,7 @@ TEST_F(PauseDialogsTest, EscapeOpensThePauseMenuAndClosesTheTopPanel) {
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0) << "Escape on the menu resumes";
     Tap(Key::Escape);  // while it scales out: it comes back
     StepSeconds(0.5);
-    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_TRUE(Shown(hud.pause.root));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0001);
     EXPECT_NEAR(BackgroundScale(), 1.0f, 1e-3f);
 }
@@ -202,19 +202,19 @@ TEST_F(PauseDialogsTest, GamepadStartDoesTheSameAndResultPanelsIgnoreBoth) {
     input.PressButton(GamepadButton::Start);
     input.ReleaseButton(GamepadButton::Start);
     engine.Step(kFrame);
-    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_TRUE(Shown(hud.pause.root));
     StepSeconds(0.3);
     input.PressButton(GamepadButton::Start);
     input.ReleaseButton(GamepadButton::Start);
     StepSeconds(0.3);
-    EXPECT_FALSE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Shown(hud.pause.root));
 
-    hud.failedPanel->SetActive(true);
+    hud.failed.root->SetActive(true);
     StepSeconds(0.3);
     Tap(Key::Escape);
     StepSeconds(0.3);
-    EXPECT_FALSE(Shown(hud.pausePanel)) << "no pause menu over a failed mission";
-    EXPECT_TRUE(Shown(hud.failedPanel));
+    EXPECT_FALSE(Shown(hud.pause.root)) << "no pause menu over a failed mission";
+    EXPECT_TRUE(Shown(hud.failed.root));
 }
 
 TEST_F(PauseDialogsTest, LosingFocusPausesARunningMissionAndResumeGoesOnFromThere) {
@@ -223,13 +223,13 @@ TEST_F(PauseDialogsTest, LosingFocusPausesARunningMissionAndResumeGoesOnFromTher
     const std::string shown = Display();
     AppFocus::Set(false);  // the player switched windows or minimised
     engine.Step(kFrame);
-    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_TRUE(Shown(hud.pause.root));
     StepSeconds(120.0);  // away for two minutes
     EXPECT_EQ(Display(), shown);
     EXPECT_FALSE(FailedShown());
     AppFocus::Set(true);
     engine.Step(kFrame);
-    EXPECT_TRUE(Shown(hud.pausePanel)) << "coming back does not resume by itself";
+    EXPECT_TRUE(Shown(hud.pause.root)) << "coming back does not resume by itself";
 
     ASSERT_TRUE(ui::PressButton(engine, "Resume"));
     StepSeconds(3.0);
@@ -239,10 +239,10 @@ TEST_F(PauseDialogsTest, LosingFocusPausesARunningMissionAndResumeGoesOnFromTher
     EXPECT_NEAR(before - left, 3, 1);
 
     // Focus lost with a panel up opens nothing over it.
-    hud.completedPanel->SetActive(true);
+    hud.completed.root->SetActive(true);
     AppFocus::Set(false);
     StepSeconds(0.5);
-    EXPECT_FALSE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Shown(hud.pause.root));
 }
 
 }  // namespace

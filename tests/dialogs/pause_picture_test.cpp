@@ -64,8 +64,8 @@ TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {
         Start(language);
         const std::string suffix = std::string("_") + tag + ".png";
 
-        hud_.pausePanel->SetActive(true);
-        GameObject& resume = *hud_.pausePanel->FindChild("BackGround")->FindChild("Resume");
+        hud_.pause.root->SetActive(true);
+        GameObject& resume = *hud_.pause.root->FindChild("BackGround")->FindChild("Resume");
         input_->Focus().Focus(*resume.GetComponent<Button>());
         const PngImage menu = Frame("pause_menu" + suffix);
         const UiRect r = Rect(resume, menu);
@@ -84,13 +84,13 @@ TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {
         const Style styles[] = {{"Steering", "SteeringWheel", "wheel"},
                                 {"Buttons", "Left", "buttons"},
                                 {"Accelerometer", "TiltIndicator", "tilt"}};
-        GameObject& row = *hud_.settingsPanel->FindChild("BackGround")->FindChild("Options");
+        GameObject& row = *hud_.settings.root->FindChild("BackGround")->FindChild("Options");
         for (const Style& s : styles) {
             SCOPED_TRACE(s.button);
             engine_->clock.timeScale = 0.0001;  // over the paused game
-            hud_.pausePanel->SetActive(true);
-            hud_.settingsPanel->SetActive(true);
-            hud_.settingsDialog->Buttons(s.button);
+            hud_.pause.root->SetActive(true);
+            hud_.settings.root->SetActive(true);
+            hud_.settings.dialog->Buttons(s.button);
             const PngImage panel = Frame(std::string("settings_") + s.file + suffix, 0.1);
             // Gold between each option's face and the highlighter's edge, and a tick at
             // the corner: only the chosen one.
@@ -102,8 +102,8 @@ TEST_F(PausePictureTest, MenuSettingsAndTheSteeringWidgetInBothLanguages) {
                     << other.button << ": the green tick";
             }
 
-            hud_.settingsPanel->SetActive(false);
-            hud_.pausePanel->SetActive(false);
+            hud_.settings.root->SetActive(false);
+            hud_.pause.root->SetActive(false);
             engine_->clock.timeScale = 1.0;
             const PngImage driving = Frame(std::string("driving_") + s.file + suffix);
             for (const Style& other : styles) {
@@ -132,7 +132,7 @@ namespace {
 TEST_F(PausePictureTest, ThePausedWorldIsNotRedrawnEveryFrameButTheMenuIs) {
     if (!window_) return;
     Start("English");
-    hud_.pausePanel->SetActive(true);
+    hud_.pause.root->SetActive(true);
     Frame("pause_still.png", 0.5);
     ASSERT_DOUBLE_EQ(engine_->clock.timeScale, 0.0001);
     GameObject& camera = engine_->FindObjectOfType<Camera>()->gameObject();
@@ -146,14 +146,14 @@ TEST_F(PausePictureTest, ThePausedWorldIsNotRedrawnEveryFrameButTheMenuIs) {
     }
     EXPECT_EQ(drawn, 0) << "two seconds of a crawling world";
 
-    GameObject& settings = *hud_.pausePanel->FindChild("BackGround")->FindChild("Settings");
+    GameObject& settings = *hud_.pause.root->FindChild("BackGround")->FindChild("Settings");
     input_->Focus().Focus(*settings.GetComponent<Button>());
     engine_->Step(1.0 / 60.0);
     EXPECT_TRUE(renderer_->FrameDrawn()) << "the focus moved";
     engine_->Step(1.0 / 60.0);
     EXPECT_FALSE(renderer_->FrameDrawn());
 
-    hud_.pausePanel->SetActive(false);  // back to normal speed: the world is drawn as it moves
+    hud_.pause.root->SetActive(false);  // back to normal speed: the world is drawn as it moves
     engine_->clock.timeScale = 1.0;
     engine_->Step(1.0 / 60.0);
     camera.localPosition.x += 1e-5f;

@@ -14,10 +14,10 @@ namespace {
 class ResultDialogsTest : public GameplayScene {
 protected:
     void SetUp() override { Load(); }
-    float CompletedAlpha() { return hud.completedPanel->GetComponent<CanvasGroup>()->alpha; }
-    glm::vec3 FailedScale() { return hud.failedDialog->backGroundRectTrans->gameObject().localScale; }
-    Text& Earned() { return *hud.completedDialog->youEarnedText; }
-    Text& Time() { return *hud.completedDialog->timeText; }
+    float CompletedAlpha() { return hud.completed.root->GetComponent<CanvasGroup>()->alpha; }
+    glm::vec3 FailedScale() { return hud.failed.dialog->backGroundRectTrans->gameObject().localScale; }
+    Text& Earned() { return *hud.completed.dialog->youEarnedText; }
+    Text& Time() { return *hud.completed.dialog->timeText; }
     void RegisterMenu() {
         engine.RegisterScene("MainMenu", [](Scene& s) { s.CreateObject("Menu"); });
     }
@@ -37,7 +37,7 @@ TEST_F(ResultDialogsTest, CompletedPanelShowsRewardAndTimeAndFadesIn) {
         host.calls.clear();
         Game().mission_reward = c.reward;
         Game().end_mission_time = c.time;
-        hud.completedPanel->SetActive(true);
+        hud.completed.root->SetActive(true);
         EXPECT_EQ(host.calls, std::vector<std::string>{"ShowDie"});
         EXPECT_EQ(Earned().text, c.earned);
         EXPECT_EQ(Time().text, c.time);
@@ -50,7 +50,7 @@ TEST_F(ResultDialogsTest, CompletedPanelShowsRewardAndTimeAndFadesIn) {
 }
 
 TEST_F(ResultDialogsTest, EndTimeReadsZeroUntilTheFirstDelivery) {
-    hud.completedPanel->SetActive(true);
+    hud.completed.root->SetActive(true);
     EXPECT_EQ(Time().text, "00:00");
 }
 
@@ -63,10 +63,10 @@ TEST_F(ResultDialogsTest, DeliveryShowsTheCompletedPanelWithWhatWasEarned) {
 }
 
 TEST_F(ResultDialogsTest, CompletedPanelShownAgainWhileShowingDoesNotRestart) {
-    hud.completedPanel->SetActive(true);
+    hud.completed.root->SetActive(true);
     StepSeconds(0.3);
     Game().mission_reward = 123;
-    hud.completedPanel->SetActive(true);
+    hud.completed.root->SetActive(true);
     StepSeconds(0.1);
     EXPECT_EQ(HostCalls("ShowDie"), 1);
     EXPECT_EQ(Earned().text, "0$");
@@ -74,7 +74,7 @@ TEST_F(ResultDialogsTest, CompletedPanelShownAgainWhileShowingDoesNotRestart) {
 }
 
 TEST_F(ResultDialogsTest, NextFadesOutThenHidesAndTheNextShowingFadesInFromZero) {
-    hud.completedPanel->SetActive(true);
+    hud.completed.root->SetActive(true);
     StepSeconds(0.3);
     EXPECT_TRUE(ui::PressButton(engine, "Next"));
     StepSeconds(0.25);
@@ -84,7 +84,7 @@ TEST_F(ResultDialogsTest, NextFadesOutThenHidesAndTheNextShowingFadesInFromZero)
     EXPECT_FALSE(CompletedShown());
     EXPECT_FLOAT_EQ(CompletedAlpha(), 0.0f);
 
-    hud.completedPanel->SetActive(true);
+    hud.completed.root->SetActive(true);
     EXPECT_EQ(HostCalls("ShowDie"), 2);
     StepSeconds(0.125);
     EXPECT_NEAR(CompletedAlpha(), 0.5f, 0.05f);
@@ -106,7 +106,7 @@ TEST_F(ResultDialogsTest, WatchVideoAdChangesNothingOnEitherPanel) {
     for (bool failed : {false, true}) {
         SCOPED_TRACE(failed);
         Load();
-        GameObject* panel = failed ? hud.failedPanel.get() : hud.completedPanel.get();
+        GameObject* panel = failed ? hud.failed.root.get() : hud.completed.root.get();
         panel->SetActive(true);
         StepSeconds(0.5);
         const double scale = engine.clock.timeScale;
@@ -121,10 +121,10 @@ TEST_F(ResultDialogsTest, WatchVideoAdChangesNothingOnEitherPanel) {
 }
 
 TEST_F(ResultDialogsTest, UnknownButtonNamesAreIgnored) {
-    hud.completedPanel->SetActive(true);
-    hud.completedDialog->Buttons("next");
-    hud.failedDialog->Buttons("restart");
-    hud.completedDialog->Buttons("");
+    hud.completed.root->SetActive(true);
+    hud.completed.dialog->Buttons("next");
+    hud.failed.dialog->Buttons("restart");
+    hud.completed.dialog->Buttons("");
     StepSeconds(0.5);
     EXPECT_TRUE(CompletedShown());
     EXPECT_EQ(engine.ActiveSceneName(), "GamePlay");
@@ -134,7 +134,7 @@ TEST_F(ResultDialogsTest, UnknownButtonNamesAreIgnored) {
 
 TEST_F(ResultDialogsTest, GoToMenuLoadsTheMenuAndLeavesTheClockAsItIs) {
     RegisterMenu();
-    hud.failedPanel->SetActive(true);
+    hud.failed.root->SetActive(true);
     StepSeconds(0.3);
     ASSERT_DOUBLE_EQ(engine.clock.timeScale, MissionFailedDialog::kPausedTimeScale);
     EXPECT_TRUE(ui::PressButton(engine, "GoToMenu"));
@@ -144,7 +144,7 @@ TEST_F(ResultDialogsTest, GoToMenuLoadsTheMenuAndLeavesTheClockAsItIs) {
 }
 
 TEST_F(ResultDialogsTest, GoToMenuWithoutAMenuSceneStaysInTheGame) {
-    hud.completedPanel->SetActive(true);
+    hud.completed.root->SetActive(true);
     StepSeconds(0.3);
     EXPECT_TRUE(ui::PressButton(engine, "GoToMenu"));
     engine.Step(kFrame);
@@ -156,7 +156,7 @@ TEST_F(ResultDialogsTest, GoToMenuWithoutAMenuSceneStaysInTheGame) {
 
 TEST_F(ResultDialogsTest, FailedPanelScalesInThenSlowsTheGame) {
     const float small = FailedScale().x;
-    hud.failedPanel->SetActive(true);
+    hud.failed.root->SetActive(true);
     EXPECT_EQ(host.calls, std::vector<std::string>{"ShowYS"});
     engine.Step(0.125);
     EXPECT_NEAR(FailedScale().x, (small + 1.0f) * 0.5f, 1e-3f);
@@ -176,7 +176,7 @@ TEST_F(ResultDialogsTest, FailedPanelAskedForAgainDoesNotRerun) {
     HitchTrailer(0);
     StepSeconds(3.0);
     ASSERT_TRUE(FailedShown());
-    hud.failedDialog->backGroundRectTrans->gameObject().localScale = glm::vec3(0.5f);
+    hud.failed.dialog->backGroundRectTrans->gameObject().localScale = glm::vec3(0.5f);
     engine.clock.timeScale = 1.0;
     StepSeconds(1.0);
     EXPECT_EQ(HostCalls("ShowYS"), 1);
@@ -189,7 +189,7 @@ TEST_F(ResultDialogsTest, FailedPanelAskedForAgainDoesNotRerun) {
 TEST_F(ResultDialogsTest, RestartReplaysTheCurrentMissionWithoutTheHelp) {
     Game().isFromMainMenu = true;
     Load();
-    ASSERT_TRUE(Shown(hud.helpOverlay));
+    ASSERT_TRUE(Shown(hud.help.root));
     ui::PressButton(engine, "GotIt");
     Deliver(0);  // mission 0 delivered: the scene carries on with mission 1
     ASSERT_EQ(Game().mission_no, 1);
@@ -198,7 +198,7 @@ TEST_F(ResultDialogsTest, RestartReplaysTheCurrentMissionWithoutTheHelp) {
     StepSeconds(0.5);
     HitchTrailer(0);
     StepSeconds(1.0);
-    hud.failedPanel->SetActive(true);
+    hud.failed.root->SetActive(true);
     StepSeconds(0.3);
 
     EXPECT_TRUE(ui::PressButton(engine, "Restart"));
@@ -207,7 +207,7 @@ TEST_F(ResultDialogsTest, RestartReplaysTheCurrentMissionWithoutTheHelp) {
     engine.Step(kFrame);  // the new scene's first frame
     EXPECT_EQ(engine.ActiveSceneName(), "GamePlay");
     EXPECT_EQ(Game().mission_no, 1);
-    EXPECT_FALSE(Shown(hud.helpOverlay));
+    EXPECT_FALSE(Shown(hud.help.root));
     EXPECT_FALSE(FailedShown());
     EXPECT_EQ(Display(), "02:00");
     EXPECT_FALSE(Handler().CountdownRunning());
@@ -218,7 +218,7 @@ TEST_F(ResultDialogsTest, RestartReplaysTheCurrentMissionWithoutTheHelp) {
 // ---- objective banner -------------------------------------------------------------------
 
 TEST_F(ResultDialogsTest, ObjectiveBannerFadesInStaysFadesOutAndHides) {
-    GameObject& banner = *hud.objectiveBanner;
+    GameObject& banner = *hud.objective.root;
     const CanvasGroup& group = *banner.GetComponent<CanvasGroup>();
     StepSeconds(0.5 - kFrame);  // the scene's first frame was the banner's start
     EXPECT_NEAR(group.alpha, 0.5f, 0.05f);
@@ -243,8 +243,8 @@ TEST_F(ResultDialogsTest, ObjectiveBannerFadesInStaysFadesOutAndHides) {
 TEST_F(ResultDialogsTest, ObjectiveBannerRunsOnTheScaledClock) {
     engine.clock.timeScale = 0.01;
     StepSeconds(10.0);  // 0.1 s of game time
-    EXPECT_LT(hud.objectiveBanner->GetComponent<CanvasGroup>()->alpha, 0.2f);
-    EXPECT_TRUE(hud.objectiveBanner->ActiveSelf());
+    EXPECT_LT(hud.objective.root->GetComponent<CanvasGroup>()->alpha, 0.2f);
+    EXPECT_TRUE(hud.objective.root->ActiveSelf());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ protected:
         DebugLog::Clear();
         ProgressStore::OpenInMemory();
         GameManager::Instance().isFromMainMenu = false;
-        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
+        LoadGameTexts(Localization::Of(engine));
         InstallGameKitBehaviours(engine);
         RegisterRigTemplates(engine.templates, FitTrailerConnector);
         Random::Seed(7);

@@ -49,13 +49,13 @@ TEST_F(SceneStartTest, UnknownTruckNumberFallsBackToTheFirstTruck) {
 TEST_F(SceneStartTest, HelpShowsOnlyWhenEnteredFromTheMenu) {
     Game().isFromMainMenu = true;
     Load();
-    EXPECT_TRUE(Shown(hud.helpOverlay));
+    EXPECT_TRUE(Shown(hud.help.root));
     EXPECT_FALSE(Game().isFromMainMenu);
     EXPECT_TRUE(ui::PressButton(engine, "GotIt"));
-    EXPECT_FALSE(Shown(hud.helpOverlay));
+    EXPECT_FALSE(Shown(hud.help.root));
 
     Load();
-    EXPECT_FALSE(Shown(hud.helpOverlay));
+    EXPECT_FALSE(Shown(hud.help.root));
 }
 
 TEST_F(SceneStartTest, StoredSoundSettingIsAppliedAtStart) {
@@ -100,46 +100,46 @@ TEST_F(SceneStartTest, PauseAsksForItsAdThenShowsThePausePanel) {
 
     EXPECT_TRUE(ui::PressButton(engine, "Pause"));
     EXPECT_EQ(HostCalls("ShowPause"), 1);
-    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_TRUE(Shown(hud.pause.root));
     StepSeconds(0.3);
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0001);
 
     EXPECT_TRUE(ui::PressButton(engine, "Resume"));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
     StepSeconds(0.3);  // it scales out first
-    EXPECT_FALSE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Shown(hud.pause.root));
 }
 
 TEST_F(SceneStartTest, InterfaceTextsComeFromTheCurrentLanguage) {
-    ASSERT_TRUE(Localization::Instance().SetCurrent("Chinese"));
+    ASSERT_TRUE(Localization::Of(engine).SetCurrent("Chinese"));
     Load();
-    GameObject& completed = *hud.completedPanel;
+    GameObject& completed = *hud.completed.root;
     const Text* title = completed.FindChild("Panel")->FindChild("Header")->FindChild("Title")->GetComponent<Text>();
     EXPECT_EQ(title->text, "任务完成");
-    const Text* banner = hud.objectiveBanner->FindChild("Text")->GetComponent<Text>();
-    EXPECT_EQ(banner->text, Localization::Instance().Get("objective"));
-    Localization::Instance().SetCurrent("English");
+    const Text* banner = hud.objective.root->FindChild("Text")->GetComponent<Text>();
+    EXPECT_EQ(banner->text, Localization::Of(engine).Get("objective"));
+    Localization::Of(engine).SetCurrent("English");
 }
 
 // What the scene starts with: panels hidden, the banner shown at opacity 0, the failed
 // panel's background small, every panel button reachable by its name once shown.
 TEST_F(SceneStartTest, InterfaceStartsHiddenAndEveryButtonAnswersToItsName) {
     Load();
-    EXPECT_FALSE(Shown(hud.completedPanel));
-    EXPECT_FALSE(Shown(hud.failedPanel));
-    EXPECT_FALSE(Shown(hud.pausePanel));
-    EXPECT_FALSE(Shown(hud.videoNotAvailable));
-    EXPECT_TRUE(Shown(hud.objectiveBanner));
-    EXPECT_LT(glm::length(hud.failedPanel->FindChild("BackGround")->localScale), 1.0f);
+    EXPECT_FALSE(Shown(hud.completed.root));
+    EXPECT_FALSE(Shown(hud.failed.root));
+    EXPECT_FALSE(Shown(hud.pause.root));
+    EXPECT_FALSE(Shown(hud.videoNotice.root));
+    EXPECT_TRUE(Shown(hud.objective.root));
+    EXPECT_LT(glm::length(hud.failed.root->FindChild("BackGround")->localScale), 1.0f);
 
     // Without a host that shows videos, "WatchVideoAd" brings the notice, closed by "Ok".
-    hud.completedPanel->SetActive(true);
+    hud.completed.root->SetActive(true);
     StepSeconds(0.3);
     for (const char* name : {"WatchVideoAd", "Ok", "Next"}) {
         EXPECT_TRUE(ui::PressButton(engine, name)) << name;
         StepSeconds(0.3);
     }
-    hud.failedPanel->SetActive(true);
+    hud.failed.root->SetActive(true);
     StepSeconds(0.3);
     for (const char* name : {"WatchVideoAd", "Ok", "GoToMenu"}) {
         EXPECT_TRUE(ui::PressButton(engine, name)) << name;

@@ -5,6 +5,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "vehiclekit/follow_camera.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
@@ -12,8 +13,9 @@ namespace {
 // Frames of 1/50 s against physics steps of 1/120 s: each frame covers two or three
 // steps, so the body's stepped pose moves in uneven jumps while the drawn
 // (interpolated) pose moves evenly.
-TEST(FollowCameraPhysicsTest, FollowsTheInterpolatedPoseWithoutJitter) {
-    Engine engine;
+using FollowCameraPhysicsTest = test::SceneWithClock;
+
+TEST_F(FollowCameraPhysicsTest, FollowsTheInterpolatedPoseWithoutJitter) {
     PhysicsWorld& world = engine.AddSystem<PhysicsWorld>();
     world.SetGravity(glm::vec3(0.0f));
     GameObject& truck = engine.ActiveScene().CreateObject("Truck");
@@ -27,20 +29,20 @@ TEST(FollowCameraPhysicsTest, FollowsTheInterpolatedPoseWithoutJitter) {
     camera.SetTarget(&truck);
     camera.SetMode(CameraMode::Hood);
 
-    constexpr double kFrame = 1.0 / 50.0;
-    for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+    constexpr double kUnevenFrame = 1.0 / 50.0;
+    StepFrames(10, kUnevenFrame);
     float lastZ = camera.gameObject().Position().z;
     for (int i = 0; i < 30; ++i) {
-        engine.Step(kFrame);
+        StepFrames(1, kUnevenFrame);
         const glm::vec3 at = camera.gameObject().Position();
         EXPECT_NEAR(glm::distance(at, body.InterpolatedPosition() + camera.hoodOffset), 0.0f, 1e-3f);
-        EXPECT_NEAR(at.z - lastZ, 10.0f * float(kFrame), 0.01f) << "frame " << i;
+        EXPECT_NEAR(at.z - lastZ, 10.0f * float(kUnevenFrame), 0.01f) << "frame " << i;
         lastZ = at.z;
     }
 }
 
 // A truck at the origin facing +z with the camera's default view 8 m behind it.
-class FollowCameraObstacleTest : public ::testing::Test {
+class FollowCameraObstacleTest : public test::SceneWithClock {
 protected:
     FollowCameraObstacleTest() {
         engine.AddSystem<PhysicsWorld>().SetGravity(glm::vec3(0.0f));
@@ -56,24 +58,23 @@ protected:
     }
     float CameraZ() const { return camera->gameObject().Position().z; }
 
-    Engine engine;
     GameObject* truck = nullptr;
     FollowCamera* camera = nullptr;
 };
 
 TEST_F(FollowCameraObstacleTest, ComesInFrontOfAWallAndBackOutOnceItIsGone) {
-    engine.Step(1.0 / 60.0);
+    StepFrames(1);
     EXPECT_NEAR(CameraZ(), -8.0f, 0.05f);
 
     GameObject& wall = engine.ActiveScene().CreateObject("Wall");
     Box(wall, {0.0f, 0.0f, -5.0f}, {30.0f, 30.0f, 0.5f});
-    engine.Step(1.0 / 60.0);
-    engine.Step(1.0 / 60.0);
+    StepFrames(1);
+    StepFrames(1);
     EXPECT_GT(CameraZ(), -4.75f);  // on the truck's side of the wall
     EXPECT_LT(CameraZ(), -3.0f);
 
     engine.Destroy(wall);
-    for (int i = 0; i < 300; ++i) engine.Step(1.0 / 60.0);
+    StepFrames(300);
     EXPECT_NEAR(CameraZ(), -8.0f, 0.05f);
 }
 
@@ -98,10 +99,10 @@ TEST_F(FollowCameraObstacleTest, TheRigAndMovingBodiesDoNotPullTheViewIn) {
             rb.isKinematic = c.kinematic;
         });
         if (c.underTheTruck) body.SetParent(truck, true);
-        for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60.0);
+        StepFrames(3);
         EXPECT_NEAR(CameraZ() - truck->Position().z, -8.0f, 0.05f);
         engine.Destroy(body);
-        engine.Step(1.0 / 60.0);
+        StepFrames(1);
     }
 }
 

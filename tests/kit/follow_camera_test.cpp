@@ -5,15 +5,14 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 // A truck with a wheel camera anchor (whose first child is the view used with a trailer
 // hitched), and a follow camera on it. The hitch state is the test's own flag.
-class FollowCameraTest : public ::testing::Test {
+class FollowCameraTest : public test::SceneWithClock {
 protected:
     FollowCameraTest() {
         VehicleKitHooks::Of(engine).isTrailerAttached = [this] { return hitched; };
@@ -29,12 +28,11 @@ protected:
             c.defaultHeight = 3.0f;
         });
         camera->SetTarget(truck);
-        engine.Step(kFrame);
+        StepFrames(1);
     }
 
     glm::vec3 CameraPosition() const { return camera->gameObject().Position(); }
 
-    Engine engine;
     bool hitched = false;
     GameObject* truck = nullptr;
     GameObject* anchor = nullptr;
@@ -110,7 +108,7 @@ TEST_F(FollowCameraTest, WheelViewSitsAtTheAnchorOrItsFirstChildWithATrailer) {
         const glm::vec3 at = expected->Position();
         for (int frame = 0; frame < 2; ++frame) {  // at once, and still there a frame later
             EXPECT_NEAR(glm::distance(CameraPosition(), at), 0.0f, 1e-4f);
-            engine.Step(kFrame);
+            StepFrames(1);
         }
     }
 }
@@ -119,23 +117,23 @@ TEST_F(FollowCameraTest, WheelViewRuleFollowsAHitchWhileInTheView) {
     camera->SetMode(CameraMode::Wheel);
     hitched = true;
     camera->AdjustCameraForTrailer();
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_NEAR(glm::distance(CameraPosition(), anchorChild->Position()), 0.0f, 1e-4f);
 
     hitched = false;
     camera->AdjustCameraForTrailer();
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_NEAR(glm::distance(CameraPosition(), anchor->Position()), 0.0f, 1e-4f);
 }
 
 TEST_F(FollowCameraTest, HoodAndFixedViewsIgnoreTheTrailerAdjustment) {
     for (CameraMode mode : {CameraMode::Hood, CameraMode::Fixed}) {
         camera->SetMode(mode);
-        engine.Step(kFrame);
+        StepFrames(1);
         const glm::vec3 before = CameraPosition();
         hitched = !hitched;
         camera->AdjustCameraForTrailer();
-        engine.Step(kFrame);
+        StepFrames(1);
         EXPECT_FLOAT_EQ(camera->distance, 7.0f);
         EXPECT_NEAR(glm::distance(CameraPosition(), before), 0.0f, 1e-4f);
     }
@@ -149,7 +147,7 @@ TEST_F(FollowCameraTest, AnchorOutsideTheTruckIsCarriedByIt) {
     camera->wheelCamera = Handle<GameObject>(sceneAnchor);
     camera->SetTarget(&otherTruck);
     camera->SetMode(CameraMode::Wheel);
-    engine.Step(kFrame);
+    StepFrames(1);
     EXPECT_EQ(sceneAnchor.Parent(), &otherTruck);
     EXPECT_NEAR(glm::distance(CameraPosition(), glm::vec3(-51.0f, 0.8f, 8.0f)), 0.0f, 1e-4f);
 }
@@ -162,7 +160,7 @@ TEST_F(FollowCameraTest, VehicleWithoutAnAnchorGetsOneBesideItsFrontWheel) {
     for (bool trailer : {false, true}) {
         hitched = trailer;
         camera->SetMode(CameraMode::Wheel);
-        engine.Step(kFrame);
+        StepFrames(1);
         const glm::vec3 expected = glm::vec3(5, 0, 5) + camera->wheelOffset + (trailer ? camera->wheelTrailerOffset : glm::vec3(0));
         EXPECT_NEAR(glm::distance(CameraPosition(), expected), 0.0f, 1e-4f) << (trailer ? "hitched" : "solo");
     }
@@ -170,9 +168,9 @@ TEST_F(FollowCameraTest, VehicleWithoutAnAnchorGetsOneBesideItsFrontWheel) {
 
 // Drives the truck along +z at `speed` m/s (negative: reversing) for `seconds`.
 void Drive(Engine& engine, GameObject& truck, float speed, double seconds) {
-    for (double t = 0.0; t < seconds; t += kFrame) {
-        truck.localPosition.z += speed * float(kFrame);
-        engine.Step(kFrame);
+    for (double t = 0.0; t < seconds; t += test::kFrame) {
+        truck.localPosition.z += speed * float(test::kFrame);
+        engine.Step(test::kFrame);
     }
 }
 
@@ -265,7 +263,7 @@ TEST_F(FollowCameraTest, HoodViewLooksBackOnceTheTruckBacksAndForwardAgainDrivin
 
 TEST_F(FollowCameraTest, ThirdPersonSwingsRoundBehindATurnedRig) {
     truck->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // facing +x
-    for (int i = 0; i < 300; ++i) engine.Step(kFrame);
+    StepFrames(300);
     const glm::vec3 offset = CameraPosition() - truck->Position();
     EXPECT_NEAR(offset.x, -7.0f, 0.1f);
     EXPECT_NEAR(offset.z, 0.0f, 0.1f);

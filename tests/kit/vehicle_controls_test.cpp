@@ -13,11 +13,10 @@
 #include "vehiclekit/kit_settings.h"
 #include "vehiclekit/vehicle_controller.h"
 #include "vehiclekit/vehicle_kit_hooks.h"
+#include "tests/core/engine_fixture.h"
 
 namespace hh {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 // Centres of the on-screen widgets on the 1280×720 canvas (headless screens are that
 // size, so screen pixels and canvas units agree).
@@ -28,7 +27,7 @@ constexpr glm::vec2 kCameraAt{1200, 450};
 constexpr glm::vec2 kDetachAt{1200, 320};
 
 // The gameplay screen's controls with a follow camera, driven by a headless input.
-class VehicleControlsTest : public ::testing::Test {
+class VehicleControlsTest : public test::SceneWithClock {
 public:
     VehicleControlsTest() : input(engine.AddSystem<HeadlessInput>()) {
         VehicleKitHooks::Of(engine).onDetach = [this] { ++detaches; };
@@ -37,10 +36,8 @@ public:
         Frame();
     }
 
-    void Frame() { engine.Step(kFrame); }
-    void Frames(double seconds) {
-        for (double t = 0; t < seconds; t += kFrame) Frame();
-    }
+    void Frame() { StepFrames(1); }
+    void Frames(double seconds) { StepSeconds(seconds); }
     void Tap(glm::vec2 at) {
         input.FingerDown(3, at);
         input.FingerUp(3, at);
@@ -48,7 +45,6 @@ public:
     }
     const DriverInput& Out() const { return controls->Output(); }
 
-    Engine engine;
     HeadlessInput& input;
     FollowCamera* camera = nullptr;
     VehicleControls* controls = nullptr;

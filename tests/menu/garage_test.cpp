@@ -25,7 +25,7 @@ TEST_F(Garage, FirstRunSetsUpProgressAndShowsTheFirstTruck) {
     EXPECT_EQ(Balance(), 1000);
     EXPECT_EQ(store().GetInt(keys::kRunningFirstTime), 6676);
     EXPECT_TRUE(DebugLog::Contains("Running First Time"));
-    EXPECT_EQ(Localization::Instance().Current(), "Chinese");
+    EXPECT_EQ(Localization::Of(engine).Current(), "Chinese");
     // The labels were laid out before the language changed and still read Chinese.
     EXPECT_EQ(Obj("Play")->FindChild("Label")->GetComponent<Text>()->text, "开始");
     EXPECT_EQ(Obj("Exit")->FindChild("Label")->GetComponent<Text>()->text, "退出");

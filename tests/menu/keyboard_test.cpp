@@ -191,7 +191,7 @@ TEST_F(MenuByKeys, TheMainScreenWalksSensiblyBetweenPlayTheRowBelowAndTheLanguag
 // pressed Enter by mistake might not read: a notice in the new language says so.
 TEST_F(MenuByKeys, ALanguageChosenByKeySaysSoInTheNewLanguage) {
     ReturningPlayer();
-    Localization::Instance().SetCurrent("English");
+    Localization::Of(engine).SetCurrent("English");
     OpenMenu();
     EXPECT_FALSE(Shown("LanguageNotice"));
     Tap(Key::Up);
@@ -199,7 +199,7 @@ TEST_F(MenuByKeys, ALanguageChosenByKeySaysSoInTheNewLanguage) {
     ASSERT_EQ(Focused(), "Chinese");
     Tap(Key::Return);
     Frames(1);
-    EXPECT_EQ(Localization::Instance().Current(), "Chinese");
+    EXPECT_EQ(Localization::Of(engine).Current(), "Chinese");
     ASSERT_TRUE(Shown("LanguageNotice"));
     const std::string said = Obj("LanguageNotice")->FindChild("Text")->GetComponent<Text>()->text;
     EXPECT_EQ(said, "语言：中文");
@@ -212,7 +212,7 @@ TEST_F(MenuByKeys, ALanguageChosenByKeySaysSoInTheNewLanguage) {
     Frames(1);
     EXPECT_EQ(Obj("LanguageNotice")->FindChild("Text")->GetComponent<Text>()->text, "Language: English");
     EXPECT_TRUE(Shown("LanguageNotice"));
-    Localization::Instance().SetCurrent("English");
+    Localization::Of(engine).SetCurrent("English");
 }
 
 // Keys pressed while a panel shrinks away or the screen is black between panels act on

@@ -36,7 +36,7 @@ protected:
     MenuScene() {
         DebugLog::Clear();
         ProgressStore::OpenInMemory();
-        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
+        LoadGameTexts(Localization::Of(engine));
         input = &engine.AddSystem<HeadlessInput>();
         host = &engine.AddSystem<RecordingHost>();
         engine.AddSystem<PhysicsWorld>();

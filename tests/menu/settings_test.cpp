@@ -92,7 +92,7 @@ protected:
 
 TEST_F(Settings, TheLanguageControlIsOnTheFirstFrameInBothScriptsAndTheFirstRunIsChinese) {
     OpenMenu();  // a first run
-    EXPECT_EQ(Localization::Instance().Current(), "Chinese");
+    EXPECT_EQ(Localization::Of(engine).Current(), "Chinese");
     ASSERT_TRUE(Shown("English"));
     ASSERT_TRUE(Shown("Chinese"));
     EXPECT_EQ(Obj("English")->FindChild("Label")->GetComponent<Text>()->text, "English");
@@ -299,7 +299,7 @@ TEST_F(Settings, ErasingProgressKeepsABackupAndStartsAFreshSave) {
     EXPECT_EQ(store().GetInt("Voltrak4"), 1);
     EXPECT_EQ(store().GetInt(keys::kLevelLocked), 0);
     EXPECT_EQ(store().GetInt(keys::kRunningFirstTime), 6676);
-    EXPECT_EQ(Localization::Instance().Current(), "English");
+    EXPECT_EQ(Localization::Of(engine).Current(), "English");
     EXPECT_EQ(fs::path(store().Path()), dir.path() / ProgressStore::kFileName);
 
     std::vector<fs::path> backups;

@@ -42,10 +42,10 @@ TEST_F(RigTemplates, EveryTruckCarriesItsBodyControllerAndAHitchTriggerThatEachC
         // With the kingpin ball it catches within the hitch's 0.8 m, and no further.
         EXPECT_NEAR(trigger->radius + 0.06f, 0.8f, 0.01f);
         // Each model up the range is stronger and faster.
-        EXPECT_GT(controller->tuning.maxPower, lastPower);
-        EXPECT_GT(controller->tuning.topSpeed, lastTop);
-        lastPower = controller->tuning.maxPower;
-        lastTop = controller->tuning.topSpeed;
+        EXPECT_GT(controller->tuning.engine.maxPower, lastPower);
+        EXPECT_GT(controller->tuning.engine.topSpeed, lastTop);
+        lastPower = controller->tuning.engine.maxPower;
+        lastTop = controller->tuning.engine.topSpeed;
     }
     EXPECT_EQ(built.size(), 6u);
     Spawn(TruckTemplatePaths()[0], {0.0f, 0.0f, 50.0f});

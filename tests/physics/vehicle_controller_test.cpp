@@ -54,7 +54,7 @@ TEST_F(Driving, TheAutomaticGearboxGoesForwardBrakesOnADirectionChangeThenRevers
     Drive(12.0f, [&] { c.input.throttle = -1.0f; });
     EXPECT_EQ(c.Gear(), -1);
     EXPECT_LT(c.Speed(), -1.0f);
-    EXPECT_GE(c.Speed(), -c.tuning.reverseTopSpeed - 0.2f);  // governed
+    EXPECT_GE(c.Speed(), -c.tuning.engine.reverseTopSpeed - 0.2f);  // governed
     const float x = truck.Position().x;
     Drive(5.0f, [&] { c.input.throttle = -1.0f; });
     EXPECT_NEAR(truck.Position().x, x, 0.05f);  // straight back
@@ -140,7 +140,7 @@ TEST_F(Driving, SteeringSoftensWithSpeedAndCentresItselfWhenLetGo) {
         c.input.steer = 1.0f;
     });
     const float lowSpeedLock = c.SteerAngle();
-    EXPECT_NEAR(glm::degrees(lowSpeedLock), c.tuning.maxSteerAngle, 0.5f);
+    EXPECT_NEAR(glm::degrees(lowSpeedLock), c.tuning.steering.maxSteerAngle, 0.5f);
     Drive(1.0f, [&] {
         c.input.steer = 0.0f;
         c.input.throttle = 0.2f;
@@ -200,7 +200,7 @@ TEST_F(Driving, AntiRollBarsLeanTheTruckLessInASteadyTurn) {
     auto leanInTurn = [&](float antiRoll) {
         GameObject& truck = Truck(5);
         auto& c = Controller(truck);
-        c.tuning.antiRollStiffness = antiRoll;
+        c.tuning.suspension.antiRollStiffness = antiRoll;
         c.SetEnabled(false);  // rebuilt from the tuning when enabled
         c.SetEnabled(true);
         float lean = 0.0f;
@@ -214,7 +214,7 @@ TEST_F(Driving, AntiRollBarsLeanTheTruckLessInASteadyTurn) {
         return std::abs(lean);
     };
     const float without = leanInTurn(0.0f);
-    const float with = leanInTurn(VehicleTuning{}.antiRollStiffness);
+    const float with = leanInTurn(VehicleTuning{}.suspension.antiRollStiffness);
     EXPECT_GT(without, glm::radians(0.15f));  // the turn does lean a truck on springs
     EXPECT_LT(with, 0.7f * without) << glm::degrees(with) << " vs " << glm::degrees(without);
 }

@@ -29,7 +29,7 @@ protected:
     void Place(bool truckMayRoll) {
         Ground();
         truck = &Spawn("RigAssets/Voltrak3", {0.0f, 0.0f, 0.0f});
-        if (truckMayRoll) Controller(*truck).tuning.parkingSpeed = -1.0f;  // no parking lock
+        if (truckMayRoll) Controller(*truck).tuning.brakes.parkingSpeed = -1.0f;  // no parking lock
         StepSeconds(0.5);
         trailer = &TrailerBehind(*truck, "RigAssets/OilTrailer", {0.2f, 0.0f, -0.3f}, 8.0f);
         StepSeconds(1.5);

@@ -78,7 +78,7 @@ TEST_F(Reversing, TheAssistHoldsTheHitchAngleTheWheelAsksForAndNeverFoldsTheRig)
         Ground(2000.0f);
         GameObject& truck = Spawn(k.truck, {0.0f, 0.0f, 0.0f});
         auto& c = Controller(truck);
-        const float asked = k.steer * c.tuning.reversingAssistMaxAngle;
+        const float asked = k.steer * c.tuning.steering.reversingAssistMaxAngle;
         SCOPED_TRACE(std::string(k.truck) + " asked " + std::to_string(asked) + " degrees");
         StepSeconds(0.5);
         GameObject& trailer = TrailerBehind(truck, k.trailer);
@@ -108,7 +108,7 @@ TEST_F(Reversing, TheAssistHoldsTheHitchAngleTheWheelAsksForAndNeverFoldsTheRig)
         EXPECT_GE(reached, 0.0f) << "never reached the asked angle";
         EXPECT_LT(reached, 12.0f);
         EXPECT_LT(worstHeld, 3.0f);
-        EXPECT_LT(worst, c.tuning.reversingAssistFoldLimit);
+        EXPECT_LT(worst, c.tuning.steering.reversingAssistFoldLimit);
         if (std::abs(asked) > 10.0f) {
             EXPECT_EQ(TrailerTailX(trailer, truck) > 0.0f, asked > 0.0f) << "tail went the other way";
         }

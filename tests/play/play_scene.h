@@ -51,8 +51,8 @@ public:
     }
     // Loads the scene in `language` and lets everything settle on its wheels and legs.
     void Load(const std::string& language = "English") {
-        if (!Localization::Instance().HasTables()) LoadGameTexts(Localization::Instance());
-        Localization::Instance().SetCurrent(language);
+        LoadGameTexts(Localization::Of(engine));
+        Localization::Of(engine).SetCurrent(language);
         engine.LoadScene("GamePlay");
         StepSeconds(1.0);
     }

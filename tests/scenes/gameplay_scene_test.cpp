@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/store/localization.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
 #include "game/autopilot/autopilot_session.h"
@@ -107,7 +108,7 @@ TEST_F(GamePlaySceneTest, MissionsCarryTheirLayoutAndOnlyTheActiveOneIsShown) {
         const TrailerStart& start = table().missions[0].trailers[size_t(i)];
         EXPECT_LT(glm::length(Flat(trailers[size_t(i)]->Position() - start.place.position)), 0.1f);
         EXPECT_EQ(trailers[size_t(i)]->Child(0)->GetComponent<TextMesh>()->text,
-                  MissionHandler::RewardLabel(start.reward));
+                  MissionHandler::RewardLabel(start.reward, Localization::Of(engine())));
     }
 }
 

@@ -26,9 +26,9 @@ protected:
     void Open() {
         Load();
         start = Truck2D();
-        hud.helpOverlay->SetActive(true);
+        hud.help.root->SetActive(true);
     }
-    HowToPlay& Tutorial() { return *hud.howToPlay; }
+    HowToPlay& Tutorial() { return *hud.help.dialog; }
     glm::vec2 Truck2D() { return Tutorial().truck->anchoredPosition; }
     glm::vec2 Pick() { return glm::vec2(Tutorial().trailerPickPoint); }
     glm::vec2 Drop() { return glm::vec2(Tutorial().trailerDropPoint); }
@@ -52,7 +52,7 @@ protected:
 constexpr float kNear = 0.5f;  // canvas units
 
 TEST_F(HowToPlayTest, TruckBacksOntoTheTrailerThenPullsItToTheGreenPoint) {
-    ASSERT_TRUE(Localization::Instance().SetCurrent("Chinese"));
+    ASSERT_TRUE(Localization::Of(engine).SetCurrent("Chinese"));
     Open();
     EXPECT_TRUE(Tutorial().IsFirstPart());
     EXPECT_TRUE(Visible(Tutorial().pickPoint));
@@ -93,7 +93,7 @@ TEST_F(HowToPlayTest, TruckBacksOntoTheTrailerThenPullsItToTheGreenPoint) {
     Run(0.5);
     EXPECT_GT(std::abs(Turn(0) - still), 30.0f);
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
-    Localization::Instance().SetCurrent("English");
+    Localization::Of(engine).SetCurrent("English");
 }
 
 TEST_F(HowToPlayTest, ResetInTheFirstPartStartsOverAndPutsOffTheSecondPart) {
@@ -125,13 +125,13 @@ TEST_F(HowToPlayTest, ResetInTheSecondPartUncouplesAndRestoresTheFirstPart) {
     ASSERT_TRUE(ui::PressButton(engine, "Reset"));
     EXPECT_TRUE(Tutorial().IsFirstPart());
     EXPECT_FALSE(Tutorial().IsSecondPart());
-    EXPECT_EQ(TrailerParent(), hud.helpOverlay.get());
+    EXPECT_EQ(TrailerParent(), hud.help.root.get());
     EXPECT_LT(glm::distance(Tutorial().trailer->anchoredPosition, trailerStart), kNear);
     EXPECT_LT(glm::distance(OnScreen(Tutorial().trailer), trailerOnScreen), kNear);
     EXPECT_LT(glm::distance(Truck2D(), start), kNear);
     EXPECT_TRUE(Visible(Tutorial().pickPoint));
     EXPECT_FALSE(Visible(Tutorial().dropPoint));
-    EXPECT_EQ(Caption(), Localization::Instance().Get(HowToPlay::kFirstCaptionKey));
+    EXPECT_EQ(Caption(), Localization::Of(engine).Get(HowToPlay::kFirstCaptionKey));
     EXPECT_EQ(CaptionColour(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(Tutorial().pickPoint->gameObject().localScale, glm::vec3(1.0f));
     EXPECT_EQ(Tutorial().dropPoint->gameObject().localScale, dropScale);  // left as its pulse stopped
@@ -173,7 +173,7 @@ TEST_F(HowToPlayTest, TheControlsShownAreTheDeviceThePlayerLastUsed) {
     input.ConnectGamepad();
     auto picture = [&](const Handle<RectTransform>& r) { return r->gameObject().GetComponent<Image>(); };
     auto label = [&](const Handle<RectTransform>& r) { return r->gameObject().FindChild("Label")->GetComponent<Text>()->text; };
-    GameObject* steeringKeys = hud.helpOverlay->FindChild("SteeringKeys");
+    GameObject* steeringKeys = hud.help.root->FindChild("SteeringKeys");
     ASSERT_NE(steeringKeys, nullptr);
     struct Case {
         const char* what;
@@ -213,7 +213,7 @@ TEST_F(HowToPlayTest, GotItHidesThePanelAndNothingEverPauses) {
         EXPECT_NEAR(engine.clock.time - before, at, 1e-6);  // the game ran at full speed
         EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
         ASSERT_TRUE(ui::PressButton(engine, "GotIt"));
-        EXPECT_FALSE(Shown(hud.helpOverlay));
+        EXPECT_FALSE(Shown(hud.help.root));
         EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
         const float wheel = Turn(0);
         Run(1.0);
@@ -231,17 +231,17 @@ TEST_F(HowToPlayTest, CaptionsFollowTheInterfaceLanguage) {
     for (const Case& c : {Case{"Chinese", "从红点挑选拖车", "把送到到绿点"},
                           Case{"English", "Pick up a trailer at the red point", "Tow it to the green point"}}) {
         SCOPED_TRACE(c.language);
-        ASSERT_TRUE(Localization::Instance().SetCurrent(c.language));
+        ASSERT_TRUE(Localization::Of(engine).SetCurrent(c.language));
         Game().isFromMainMenu = true;  // the way a player meets it
         Load();
-        ASSERT_TRUE(Shown(hud.helpOverlay));
+        ASSERT_TRUE(Shown(hud.help.root));
         EXPECT_EQ(Caption(), c.first);
         Run(4.15);
         EXPECT_EQ(Caption(), c.second);
         Tutorial().Reset();
         EXPECT_EQ(Caption(), c.first);
     }
-    Localization::Instance().SetCurrent("English");
+    Localization::Of(engine).SetCurrent("English");
 }
 
 }  // namespace
