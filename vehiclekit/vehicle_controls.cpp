@@ -245,11 +245,23 @@ void VehicleControls::Update() {
     for (float s : {wheelSteer, tiltSteer, stickSteer})
         if (std::abs(s) > std::abs(steer)) steer = s;
 
-    // A brake held through the stop holds the truck there (at a red light) rather than
-    // reversing it: let go and press again to back.
+    // A brake held through the stop holds the truck there for a moment rather than
+    // reversing it at once; held on after it has stood still for `reverseAfterStop`, it
+    // backs (the pedal ramps in from nothing, as from a fresh press).
     const bool braking = held_[size_t(VehicleControl::Brake)];
-    if (!braking) holdingAtStop_ = false;
-    else if (rollingOn) holdingAtStop_ = true;
+    if (!braking) {
+        holdingAtStop_ = false;
+    } else if (rollingOn) {
+        holdingAtStop_ = true;
+        stoodFor_ = 0.0f;
+    } else if (holdingAtStop_ && driven && std::abs(driven->Speed()) < 0.3f) {
+        stoodFor_ += dt;
+        if (stoodFor_ >= reverseAfterStop) {
+            holdingAtStop_ = false;
+            brakePedal_ = 0.0f;
+            brakePedal = 0.0f;
+        }
+    }
 
     output_ = DriverInput{};
     if (holdingAtStop_) {

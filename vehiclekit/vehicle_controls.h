@@ -10,8 +10,8 @@
 // steering sources the one turned furthest wins.
 //
 //   keys      arrows / WASD drive and steer, Space hand brake, C camera, V look back
-//             (the hitch view), T detach; Down that braked the truck to a stop holds it
-//             there until let go, and pressed again it reverses
+//             (the hitch view), T detach; Down brakes and, held on a second after
+//             the truck has stopped, reverses
 //   gamepad   right trigger accelerator, left trigger brake (then reverse), left
 //             stick or d-pad steering, South hand brake, North camera, West detach
 //
@@ -59,6 +59,9 @@ public:
     // progressively; a pedal let go is off at once, and braking a moving truck is full
     // at once.
     float pedalRate = 1.6f;           // 1/s: full throttle about 0.6 s after pressing
+    // A brake held through a stop waits this long at a standstill (a short halt at a
+    // light) before it reverses.
+    float reverseAfterStop = 1.0f;    // s standing still
     float touchHideAfter = 10.0f;     // s of keyboard or gamepad driving that hide the widgets
     float cameraNameTime = 1.0f;      // s the camera's new view is named after a change
     // The camera views' names, in CameraMode order, shown after a change.
@@ -126,6 +129,7 @@ private:
     glm::vec2 wheelGrip_{0.0f};    // canvas units: last finger point, from the wheel centre
     float buttonSteer_ = 0.0f;     // ramped steering of keys and buttons
     bool holdingAtStop_ = false;  // the brake went on while rolling forwards and is still held
+    float stoodFor_ = 0.0f;       // s standing still with the brake held through the stop
     float acceleratorPedal_ = 0.0f;  // ramped accelerator of keys and buttons
     float brakePedal_ = 0.0f;        // ramped reverse of keys and buttons
     bool widgetsShown_ = true;

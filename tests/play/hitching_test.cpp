@@ -95,30 +95,37 @@ TEST_F(Hitching, GuideTurnsGreenExactlyInsideTheCatchWindow) {
 
 // Reversing towards a trailer brings the hitch view; driving on gives the usual view
 // back. A hitch shows the banner and the goal arrow turns to the delivery zone.
-// Stopping at a red light: Down brakes the truck to a stop and, held on, keeps it there
-// with the view looking ahead. Let go and pressed again it reverses; the view turns round
-// only once the truck has really been rolling backwards for half a second. The view from
-// the cab follows the same rule.
-TEST_F(Hitching, DownHeldAtAStandstillKeepsTheViewForwardUntilTheTruckReallyBacks) {
+// Down brakes the truck to a stop and holds it there a moment with the view looking
+// ahead; held on, it reverses after about a second at a standstill, and the view turns
+// round only once the truck has really been rolling backwards for half a second. A
+// fresh press at a standstill reverses too. The view from the cab follows the same rule.
+TEST_F(Hitching, DownHeldThroughAStopReversesAfterASecondAndTheViewWaitsForRealBacking) {
+    for (const bool pressedAgain : {false, true})
     for (CameraMode mode : {CameraMode::ThirdPerson, CameraMode::Hood}) {
         SCOPED_TRACE(mode == CameraMode::Hood ? "hood view" : "follow view");
+        SCOPED_TRACE(pressedAgain ? "let go and pressed again" : "held through");
         Load();
         Camera().SetMode(mode);
         StepSeconds(0.5);
         Hold(VehicleControl::Accelerator, 4.0);
         ASSERT_GT(Controller().SpeedKmh(), 8.0f);
         Controls().Press(VehicleControl::Brake);
-        for (int i = 0; i < 100; ++i) {  // 10 s: braking to a stop, then waiting at the light
-            StepSeconds(0.1);
-            EXPECT_FALSE(Camera().InHitchView()) << "at " << i * 0.1 << " s";
-            EXPECT_GT(Controller().Speed(), -0.05f) << "rolled back at " << i * 0.1 << " s";
+        // Braking to a stop, then a moment at a standstill: no rolling back yet.
+        float still = 0.0f;
+        for (int i = 0; i < 100 && still < 0.8f; ++i) {
+            StepSeconds(0.05);
+            if (std::abs(Controller().Speed()) < 0.3f) still += 0.05f;
+            EXPECT_FALSE(Camera().InHitchView()) << "at " << i * 0.05 << " s";
+            EXPECT_GT(Controller().Speed(), -0.05f) << "rolled back at " << i * 0.05 << " s";
         }
-        Controls().Release(VehicleControl::Brake);
-        StepSeconds(0.3);
-        // A fresh press reverses; the view waits for half a second of rolling back.
-        Controls().Press(VehicleControl::Brake);
+        ASSERT_GE(still, 0.8f) << "never came to a stop";
+        if (pressedAgain) {
+            Controls().Release(VehicleControl::Brake);
+            StepSeconds(0.3);
+            Controls().Press(VehicleControl::Brake);
+        }
         float backing = 0.0f;
-        for (int i = 0; i < 60 && !Camera().HitchViewWanted(); ++i) {
+        for (int i = 0; i < 80 && !Camera().HitchViewWanted(); ++i) {
             StepSeconds(0.05);
             if (Controller().Speed() < -0.3f) backing += 0.05f;
         }
