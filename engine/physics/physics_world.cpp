@@ -392,6 +392,53 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
+namespace {
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    uint32_t mask;
+    std::vector<std::pair<const btCollisionObject*, int>> hits;
+
+    OverlapCallback(const btCollisionObject* p, uint32_t layerMask) : probe(p), mask(layerMask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!(uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
+        return !PhysicsWorld::IsTrigger(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (cp.getDistance() >= 0.0f) return 0.0f;
+        const bool probeIsA = a->getCollisionObject() == probe;
+        const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+        const int child = probeIsA ? indexB : indexA;
+        const bool compound = other->getCollisionShape() && other->getCollisionShape()->isCompound();
+        hits.push_back({other, compound ? child : -1});
+        return 0.0f;
+    }
+};
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
+                                                const glm::quat& rotation, uint32_t layerMask) const {
+    const Impl& m = *impl_;
+    if (!m.engine || m.collidersDirty || m.bodiesDirty || m.syncedPoseWrites != GameObject::PoseWrites() ||
+        m.syncedFrame != m.engine->clock.frameCount)
+        const_cast<PhysicsWorld*>(this)->Sync();
+    btBoxShape box(ToBt(glm::max(halfExtents, glm::vec3(1e-3f))));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(centre)));
+    OverlapCallback cb(&probe, layerMask);
+    impl_->world.contactTest(&probe, cb);
+    std::vector<Collider*> out;
+    for (const auto& [object, child] : cb.hits)
+        if (Collider* c = ColliderOf(object, child); c && std::find(out.begin(), out.end(), c) == out.end())
+            out.push_back(c);
+    return out;
+}
+
 // ---- rendering ------------------------------------------------------------------------
 
 glm::mat4 PhysicsWorld::InterpolatedWorldMatrix(const GameObject& go) const {

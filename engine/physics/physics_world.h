@@ -76,6 +76,11 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  RaycastHit& hit, uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
 
+    // The solid colliders (triggers left out) whose shapes reach into the box at
+    // `centre` turned by `rotation`, of half-size `halfExtents`; each collider once.
+    std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                      uint32_t layerMask = kAllLayers) const;
+
     // ---- rendering -----------------------------------------------------------------
     // World matrix to draw `go` with: objects moved by a dynamic body use the body's
     // pose interpolated between the last two steps by clock.interpolation.

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "game/gameplay/game_handler.h"
 #include "game/gameplay/next_goal.h"
@@ -80,18 +82,49 @@ void TruckRecovery::ResetTruck() {
             }
         if (glm::length(to) > 1e-3f) heading = glm::normalize(glm::vec3(to.x, 0.0f, to.y));
     }
-    glm::vec3 at = truck->Position(), along = heading;
-    at.y = 0.0f;
-    if (nearestLane) nearestLane(truck->Position(), heading, at, along);
-    along.y = 0.0f;
-    along = glm::length(along) > 1e-3f ? glm::normalize(along) : heading;
-    const glm::quat facing = glm::angleAxis(std::atan2(along.x, along.z), glm::vec3(0.0f, 1.0f, 0.0f));
-
     // A hitched trailer comes too, straight behind: its kingpin on the connector.
     auto* controller = truck->GetComponent<VehicleController>();
     GameObject* trailer = controller && controller->Trailer() ? &controller->Trailer()->gameObject() : nullptr;
     GameObject* connector = truck->FindChild("Connector");
     const glm::vec3 hitchLocal = connector ? connector->localPosition : glm::vec3(0.0f);
+
+    // The lane spot nearest to the truck, or the next one along the lane either way
+    // whose footprint is clear of cars and anything solid: a rig set down among cars
+    // cannot drive off.
+    const float rearReach = trailer ? trailerLength - hitchLocal.z : truckReach;
+    glm::vec3 at = truck->Position(), along = heading;
+    at.y = 0.0f;
+    const PhysicsWorld* world = engine().GetSystem<PhysicsWorld>();
+    for (int i = 0; i <= 2 * int(searchDistance / searchStep); ++i) {
+        const float offset = (i % 2 == 1 ? 1.0f : -1.0f) * float((i + 1) / 2) * searchStep;
+        glm::vec3 spot = truck->Position() + heading * offset, way = heading;
+        spot.y = 0.0f;
+        if (nearestLane) nearestLane(truck->Position() + heading * offset, heading, spot, way);
+        way.y = 0.0f;
+        way = glm::length(way) > 1e-3f ? glm::normalize(way) : heading;
+        if (i == 0) {
+            at = spot;
+            along = way;
+        }
+        if (!world || !nearestLane) break;
+        const glm::quat turn = glm::angleAxis(std::atan2(way.x, way.z), glm::vec3(0.0f, 1.0f, 0.0f));
+        const float mid = 0.5f * (truckReach - rearReach);
+        const glm::vec3 centre = spot + way * mid + glm::vec3(0.0f, 0.5f * (clearFrom + clearHeight), 0.0f);
+        const glm::vec3 half(rigHalfWidth, 0.5f * (clearHeight - clearFrom), 0.5f * (truckReach + rearReach));
+        bool clear = true;
+        for (Collider* c : world->OverlapBox(centre, half, turn)) {
+            const GameObject& root = c->gameObject().Root();
+            if (&root == &truck->Root() || (trailer && &root == &trailer->Root())) continue;
+            clear = false;
+            break;
+        }
+        if (clear) {
+            at = spot;
+            along = way;
+            break;
+        }
+    }
+    const glm::quat facing = glm::angleAxis(std::atan2(along.x, along.z), glm::vec3(0.0f, 1.0f, 0.0f));
 
     // Dropped from a little above the lane, so the wheels settle onto it.
     const glm::vec3 lift(0.0f, 0.3f, 0.0f);

@@ -4,7 +4,7 @@
 // stuck for stuckTime seconds while the player asks it to go (the brake alone is
 // waiting, not being stuck), is offered "Reset truck" (the HUD's button, the R key, the
 // pad's Y). The reset puts the truck on the
-// nearest road lane, facing the way the road route to the next goal leaves it (the
+// nearest clear spot of the nearest road lane, facing the way the road route to the next goal leaves it (the
 // delivery zone when towing, the nearest waiting trailer by road before), with a
 // hitched trailer straightened out behind it; the countdown runs on.
 //
@@ -39,6 +39,15 @@ public:
     // Road routes to the next goal: the reset faces the truck along the route's first
     // road, and the goal arrow follows the route. Unset: straight towards the goal.
     RoadRouter roadRoute;
+    // The rig's footprint a reset needs clear of cars and solid bodies, and how far
+    // along the lane it looks for a clear spot.
+    float truckReach = 5.0f;      // m ahead of and behind the truck's origin
+    float trailerLength = 15.0f;  // m from the connector back to a hitched trailer's tail
+    float rigHalfWidth = 1.6f;    // m
+    float clearFrom = 0.45f;      // m above the lane (kerbs and the road lie lower)
+    float clearHeight = 3.5f;     // m above the lane
+    float searchStep = 8.0f;      // m between spots tried along the lane
+    float searchDistance = 120.0f;  // m either way
 
     bool ResetOffered() const { return offered_; }
     // Puts the truck (and a hitched trailer) on the nearest lane; works whether offered

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "engine/input/headless_input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/store/localization.h"
 #include "engine/ui/text.h"
 #include "game/dialogs/mission_failed_dialog.h"
@@ -53,18 +55,21 @@ TEST_F(Town, NoEdgeLetsTheTruckOutAndPressingOnAgainstOneOffersAReset) {
     }
 }
 
-// Waiting at a red light with the brake held is not being stuck: no reset is offered
+// Waiting at a red light on the hand brake is not being stuck: no reset is offered
 // however long it lasts.
-TEST_F(Town, HoldingTheBrakeAtAStandstillOffersNoReset) {
+TEST_F(Town, HoldingTheHandBrakeAtAStandstillOffersNoReset) {
     Load();
     Controls().Press(VehicleControl::Accelerator);
     StepSeconds(3.0);
     Controls().Release(VehicleControl::Accelerator);
-    Controls().Press(VehicleControl::Brake);  // braked to a stop and held there
+    Controls().Press(VehicleControl::Brake);  // braked to a stop
+    StepSeconds(1.5);
+    Controls().Press(VehicleControl::HandBrake);  // and held there
+    Controls().Release(VehicleControl::Brake);
     StepSeconds(20.0);
     EXPECT_LT(glm::length(Truck().GetComponent<RigidBody>()->Velocity()), 0.3f);
     EXPECT_FALSE(Recovery().ResetOffered());
-    Controls().Release(VehicleControl::Brake);
+    Controls().Release(VehicleControl::HandBrake);
 }
 
 // The accelerator held on into the completed panel does not drive the truck on behind
@@ -126,6 +131,61 @@ TEST_F(Town, AFlippedTruckIsOfferedAResetThatPutsItOnALane) {
     ASSERT_TRUE(anyWay && asFacing && turnedRound);
     EXPECT_LT(asFacing->length, anyWay->length + 1.0f);
     EXPECT_LE(asFacing->length, turnedRound->length);
+}
+
+// Cars stand on the lane spot nearest to a truck in trouble, nose to tail: the reset
+// sets the rig down further along the lane, clear of every one of them, and it drives
+// off. Alone and with a trailer hitched.
+TEST_F(Town, AResetAmongParkedCarsSetsTheRigDownClearOfThemFreeToDrive) {
+    for (const bool towing : {false, true}) {
+        SCOPED_TRACE(towing ? "with a trailer" : "truck alone");
+        Load();
+        if (towing) {
+            PlaceBefore(Trailer(0), {0.0f, 0.0f, 0.3f});
+            StepSeconds(0.5);
+            ASSERT_TRUE(Hitched());
+        }
+        const glm::vec3 where(130.0f, 0.0f, 75.0f);  // inside a block, off the roads
+        glm::vec3 lane, along;
+        NearestRoadLane(where, glm::vec3(0.0f, 0.0f, 1.0f), lane, along);
+        // Five cars along the lane about the spot, both ways: 30 m of it taken.
+        std::vector<GameObject*> cars;
+        for (int i = -2; i <= 2; ++i) {
+            GameObject& car = engine.ActiveScene().CreateObject("ParkedCar");
+            car.SetPositionAndRotation(lane + along * (6.0f * float(i)),
+                                       glm::angleAxis(std::atan2(along.x, along.z), glm::vec3(0, 1, 0)));
+            car.AddComponent<RigidBody>([](RigidBody& rb) {
+                rb.isKinematic = true;
+                rb.useGravity = false;
+                rb.mass = 1200.0f;
+            });
+            car.AddComponent<BoxCollider>([](BoxCollider& b) {
+                b.size = {1.9f, 1.5f, 4.4f};
+                b.center = {0.0f, 0.75f, 0.0f};
+            });
+            cars.push_back(&car);
+        }
+        Truck().SetPositionAndRotation(where + glm::vec3(0.0f, 1.5f, 0.0f),
+                                       glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+        StepSeconds(0.5);
+        Recovery().ResetTruck();
+        StepSeconds(1.5);
+        const glm::vec2 at(Truck().Position().x, Truck().Position().z);
+        const glm::vec2 way = glm::normalize(glm::vec2(Truck().Forward().x, Truck().Forward().z));
+        for (const GameObject* car : cars) {
+            const glm::vec2 rel = glm::vec2(car->Position().x, car->Position().z) - at;
+            const float ahead = glm::dot(rel, way), aside = std::abs(rel.x * way.y - rel.y * way.x);
+            const float rear = towing ? 22.0f : 7.0f;  // m behind the truck's origin the rig reaches
+            EXPECT_TRUE(aside > 2.5f || ahead > 7.0f || ahead < -rear)
+                << "a car " << ahead << " m ahead, " << aside << " m aside of the reset rig";
+        }
+        EXPECT_TRUE(!towing || Hitched());
+        EXPECT_GT(Truck().Up().y, 0.99f);
+        // Free to drive: straight on along the lane.
+        Hold(VehicleControl::Accelerator, 4.0);
+        EXPECT_GT(glm::distance(glm::vec2(Truck().Position().x, Truck().Position().z), at), 6.0f);
+        EXPECT_GT(Truck().Up().y, 0.95f);
+    }
 }
 
 // Pressing on against a wall, the truck is soon offered the reset, in the words of the
