@@ -38,7 +38,9 @@ std::vector<GoalPlace> Candidates(const GameObject* zone, const GameHandler& han
         for (const Handle<GameObject>& t : mission->trailers) {
             const GameObject* go = t.get();
             if (!go || go->Parent() || !go->ActiveInHierarchy()) continue;
-            out.push_back({go->Position(), Along(*go)});
+            // The hitch point is where the truck backs onto, as the map marks it.
+            const GameObject* hitch = go->FindChild("HitchPoint");
+            out.push_back({(hitch ? hitch : go)->Position(), Along(*go)});
         }
     return out;
 }
@@ -68,19 +70,19 @@ bool ShownStraight(const GoalPlace& goal, glm::vec2 from, std::optional<glm::vec
     return !towing && LinedUpToBackOnto(goal, from, heading);
 }
 
-std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& handler, const glm::vec3& from,
-                                     std::optional<glm::vec2> heading, const RoadRouter& router) {
+std::optional<GoalWay> BestWayTo(const std::vector<GoalPlace>& goals, glm::vec2 from, std::optional<glm::vec2> heading,
+                                 bool towing, const RoadRouter& router) {
     std::optional<GoalWay> best;
     float bestCost = std::numeric_limits<float>::infinity();
-    for (const GoalPlace& g : Candidates(zone, handler)) {
-        GoalWay way{g, {}, glm::distance(Ground(g.position), Ground(from))};
+    for (const GoalPlace& g : goals) {
+        GoalWay way{g, {}, glm::distance(Ground(g.position), from)};
         // A goal no road leads to counts for ten times its distance by air, as on the map.
         float cost = way.length * 10.0f;
-        if (ShownStraight(g, Ground(from), heading, GameManager::Instance().isTrailerAttach)) {
-            way.route = {Ground(from), Ground(g.position)};
+        if (ShownStraight(g, from, heading, towing)) {
+            way.route = {from, Ground(g.position)};
             cost = way.length;
         } else if (router) {
-            way.route = router(Ground(from), heading, Ground(g.position), g.arrival);
+            way.route = router(from, heading, Ground(g.position), g.arrival);
             if (way.route.size() >= 2) cost = way.length = PolylineLength(way.route);
             else way.route.clear();
         }
@@ -90,6 +92,11 @@ std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& 
         }
     }
     return best;
+}
+
+std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& handler, const glm::vec3& from,
+                                     std::optional<glm::vec2> heading, const RoadRouter& router) {
+    return BestWayTo(Candidates(zone, handler), Ground(from), heading, GameManager::Instance().isTrailerAttach, router);
 }
 
 glm::vec2 PointAhead(const std::vector<glm::vec2>& route, glm::vec2 from, float ahead) {

@@ -48,6 +48,13 @@ struct GoalWay {
     float length = 0.0f;           // metres along the route, or straight there
 };
 
+// Of `goals`, the one with the shortest way from `from` (facing `heading`), and that
+// way: straight where ShownStraight says so, else by the router's road route (by air,
+// counted ten times, where no road leads). The goal arrow and the town map both ask
+// this, so they always show the same way.
+std::optional<GoalWay> BestWayTo(const std::vector<GoalPlace>& goals, glm::vec2 from, std::optional<glm::vec2> heading,
+                                 bool towing, const RoadRouter& router);
+
 // The next goal and the way there: the zone when towing, else the waiting trailer with
 // the shortest route (by air when no router is given or no road leads to any).
 std::optional<GoalWay> WayToNextGoal(const GameObject* zone, const GameHandler& handler, const glm::vec3& from,

@@ -296,31 +296,28 @@ void LargeMap::Refresh() {
         const glm::vec3 f = truck->Forward();
         const std::optional<glm::vec2> heading =
             glm::length(glm::vec2(f.x, f.z)) > 1e-3f ? std::optional(glm::normalize(glm::vec2(f.x, f.z))) : std::nullopt;
+        // The same way the goal arrow shows (see BestWayTo).
+        std::vector<GoalPlace> goals;
         if (hitched) {
             if (zone) {
-                const glm::vec3 z = zone->Position();
-                goal_ = Goal::DeliveryZone;
-                goalPosition_ = glm::vec2(z.x, z.z);
                 const glm::vec3 along = zone->Forward();
-                route_ = ShortestRoadRoute(town, from, goalPosition_, heading, glm::vec2(along.x, along.z));
+                const glm::vec2 a(along.x, along.z);
+                goals.push_back({zone->Position(), glm::length(a) > 1e-4f ? glm::normalize(a) : glm::vec2(0.0f, 1.0f)});
             }
         } else {
-            // The nearest trailer by road (by air when no road leads there).
-            float best = std::numeric_limits<float>::infinity();
             for (const Trailer& t : free) {
-                std::optional<RoadRoute> r;
-                if (LinedUpToBackOnto(GoalPlace{glm::vec3(t.position.x, 0.0f, t.position.y), t.facing}, from, heading))
-                    r = RoadRoute{{from, t.position}, glm::distance(from, t.position)};  // straight back onto it
-                else
-                    r = ShortestRoadRoute(town, from, t.position, heading, t.facing);
-                const float length = r ? r->length : glm::length(t.position - from) * 10.0f;
-                if (length < best) {
-                    best = length;
-                    goal_ = Goal::Trailer;
-                    goalPosition_ = t.position;
-                    route_ = std::move(r);
-                }
+                const glm::vec2 a = glm::length(t.facing) > 1e-4f ? glm::normalize(t.facing) : glm::vec2(0.0f, 1.0f);
+                goals.push_back({glm::vec3(t.position.x, 0.0f, t.position.y), a});
             }
+        }
+        const RoadRouter byRoad = [this](glm::vec2 a, std::optional<glm::vec2> h, glm::vec2 b, glm::vec2 arrival) {
+            const std::optional<RoadRoute> r = ShortestRoadRoute(town, a, b, h, arrival);
+            return r ? r->points : std::vector<glm::vec2>{};
+        };
+        if (const std::optional<GoalWay> way = BestWayTo(goals, from, heading, hitched, byRoad)) {
+            goal_ = hitched ? Goal::DeliveryZone : Goal::Trailer;
+            goalPosition_ = glm::vec2(way->goal.position.x, way->goal.position.z);
+            if (!way->route.empty()) route_ = RoadRoute{way->route, way->length};
         }
     }
 

@@ -16,8 +16,10 @@ struct OnRoad {
     float t = 0.0f;  // 0 at the link's node a, 1 at b
 };
 
-// The point of the plan's roads nearest to `p`.
-OnRoad Nearest(const TownPlan& plan, glm::vec2 p) {
+// The point of the plan's roads nearest to `p`. With `way` (a vehicle's heading), a
+// road across it counts as up to a road's half width further off: a rig standing at a
+// crossing is on the road it drives along, not on the one across its nose.
+OnRoad Nearest(const TownPlan& plan, glm::vec2 p, std::optional<glm::vec2> way = std::nullopt) {
     OnRoad best;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < plan.links.size(); ++i) {
@@ -28,7 +30,9 @@ OnRoad Nearest(const TownPlan& plan, glm::vec2 p) {
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
         const glm::vec2 q = a + ab * t;
-        const float d = glm::length(p - q);
+        float d = glm::length(p - q);
+        if (way && glm::length(*way) > 1e-4f && len2 > 0.0f)
+            d += (1.0f - std::abs(glm::dot(glm::normalize(*way), ab) / std::sqrt(len2))) * plan.roadHalfWidth;
         if (d < bestDistance) {
             bestDistance = d;
             best = {int(i), q, t};
@@ -55,7 +59,7 @@ float DistanceToRoad(const TownPlan& plan, glm::vec2 p) {
 
 std::optional<RoadRoute> ShortestRoadRoute(const TownPlan& plan, glm::vec2 from, glm::vec2 to,
                                            std::optional<glm::vec2> heading, std::optional<glm::vec2> arrival) {
-    const OnRoad start = Nearest(plan, from), end = Nearest(plan, to);
+    const OnRoad start = Nearest(plan, from, heading), end = Nearest(plan, to, arrival);
     if (start.link < 0 || end.link < 0) return std::nullopt;
     const size_t n = plan.nodes.size();
     const TownPlan::Link& sl = plan.links[size_t(start.link)];
@@ -76,7 +80,12 @@ std::optional<RoadRoute> ShortestRoadRoute(const TownPlan& plan, glm::vec2 from,
     float direct = std::numeric_limits<float>::infinity();
     if (start.link == end.link) {
         const bool toB = end.t >= start.t;
-        direct = glm::length(end.point - start.point) + against(heading, sDir, toB) + against(arrival, eDir, toB);
+        const float along = glm::length(end.point - start.point);
+        direct = along + against(heading, sDir, toB) + against(arrival, eDir, toB);
+        // Or backed there: a goal a short way behind on the same road. The rig then
+        // arrives facing the way it faces now.
+        if (heading && against(heading, sDir, toB) > 0.0f && along <= kBackUpMax)
+            direct = std::min(direct, along * kBackUpFactor + against(arrival, eDir, !toB));
     }
 
     // Dijkstra over directed roads: a state is a crossing and the link it was reached by,
@@ -140,8 +149,52 @@ std::optional<RoadRoute> ShortestRoadRoute(const TownPlan& plan, glm::vec2 from,
             }
         }
     }
-    if (!std::isfinite(direct) && !std::isfinite(best)) return std::nullopt;
-    if (direct <= best) {
+    // Or backed straight on through a crossing or two to a goal a short way behind on
+    // another road (the same road is the direct case above).
+    std::vector<int> backedVia;
+    float backed = std::numeric_limits<float>::infinity();
+    if (heading && glm::length(*heading) > 1e-4f && start.link != end.link) {
+        const bool toB = glm::dot(*heading, sDir) < 0.0f;  // the node behind
+        int node = toB ? sl.b : sl.a, came = start.link;
+        float run = glm::length(plan.nodes[size_t(node)] - start.point);
+        glm::vec2 way = glm::normalize(toB ? sDir : -sDir);
+        std::vector<int> via;
+        while (run <= kBackUpMax) {
+            via.push_back(node);
+            // The road that carries straight on from this crossing, if any.
+            int ahead = -1, aheadLink = -1;
+            for (const auto& [v, link] : next[size_t(node)]) {
+                if (link == came) continue;
+                const glm::vec2 d = plan.nodes[size_t(v)] - plan.nodes[size_t(node)];
+                if (glm::length(d) > 1e-3f && glm::dot(glm::normalize(d), way) > 0.95f) {
+                    ahead = v;
+                    aheadLink = link;
+                }
+            }
+            if (aheadLink < 0) break;
+            if (aheadLink == end.link) {
+                const bool endToB = ahead == el.b;
+                const float along = run + glm::length(end.point - plan.nodes[size_t(node)]);
+                if (along <= kBackUpMax) {
+                    backed = along * kBackUpFactor + against(arrival, eDir, !endToB);
+                    backedVia = via;
+                }
+                break;
+            }
+            way = glm::normalize(plan.nodes[size_t(ahead)] - plan.nodes[size_t(node)]);
+            run += glm::length(plan.nodes[size_t(ahead)] - plan.nodes[size_t(node)]);
+            came = aheadLink;
+            node = ahead;
+        }
+    }
+    if (!std::isfinite(direct) && !std::isfinite(best) && !std::isfinite(backed)) return std::nullopt;
+    if (direct <= best && direct <= backed) {
+        Append(route, end.point);
+        Append(route, to);
+        return route;
+    }
+    if (backed < best) {
+        for (int node : backedVia) Append(route, plan.nodes[size_t(node)]);
         Append(route, end.point);
         Append(route, to);
         return route;

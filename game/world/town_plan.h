@@ -43,12 +43,19 @@ float DistanceToRoad(const TownPlan& plan, glm::vec2 p);
 // where no loop leads back is a turn on the road shown.
 inline constexpr float kTurnRoundCost = 2000.0f;
 
+// A goal a short way behind on the same road is reached by backing up to it: up to
+// kBackUpMax metres of road, each counted kBackUpFactor times (backing is slower and
+// harder than driving on), so a loop round a block is taken only when it is shorter.
+inline constexpr float kBackUpMax = 80.0f;
+inline constexpr float kBackUpFactor = 2.5f;
+
 // The shortest route from `from` to `to` over the plan's roads (each end joins the road
 // nearest to it). Empty when the plan has no roads or the two ends lie on roads that are
 // not connected.
 //
 // `heading` (a unit vector on the ground, x/z) is the way the vehicle at `from` faces:
-// setting off against it costs kTurnRoundCost, and no route turns back on a road at a
+// setting off against it costs kTurnRoundCost (backing to a goal close behind on the
+// same road costs kBackUpFactor times its length instead), and no route turns back on a road at a
 // crossing (except at a dead end, for the same cost). `arrival`, when given, is the way
 // the vehicle should be travelling when it reaches `to` (along the road there: a bay on
 // the shoulder is reached in its own lane); arriving the other way costs the same.

@@ -91,7 +91,7 @@ TEST(RoadRouteTest, ARigThatWouldHaveToTurnRoundGoesRoundABlock) {
     const Case cases[] = {
         {"on foot", std::nullopt, std::nullopt, 29.9f, 30.1f},
         {"facing the goal", west, std::nullopt, 29.9f, 30.1f},
-        {"facing away", east, std::nullopt, 369.9f, 370.1f},  // on, round the block, in going east
+        {"facing away: backs the 30 m", east, std::nullopt, 29.9f, 30.1f},
         {"facing away, to arrive going west", east, west, 509.9f, 510.1f},  // round the block east of it
         {"facing the goal, to arrive going east", west, east, 689.9f, 690.1f},  // round both western blocks
     };
@@ -103,9 +103,44 @@ TEST(RoadRouteTest, ARigThatWouldHaveToTurnRoundGoesRoundABlock) {
         EXPECT_LE(r->length, c.atMost);
         // Never back along the road it set off on: a route that starts east stays east
         // of its start until it has left the row.
-        if (c.heading == east) {
+        if (c.heading == east && r->length > 100.0f) {
             EXPECT_GT(r->points[2].x, 60.0f);
         }
+    }
+}
+
+// A goal a short way behind on the same road is backed to rather than reached round a
+// block; further back, or where backing would arrive facing the wrong way, the rig goes
+// round. The 3 x 3 grid of 100 m blocks again, along its middle row.
+TEST(RoadRouteTest, AGoalAShortWayBehindIsBackedTo) {
+    TownPlan grid;
+    for (int z = 0; z < 3; ++z)
+        for (int x = 0; x < 3; ++x) grid.nodes.push_back({100.0f * x, 100.0f * z});
+    for (int z = 0; z < 3; ++z)
+        for (int x = 0; x < 3; ++x) {
+            if (x < 2) grid.links.push_back({3 * z + x, 3 * z + x + 1});
+            if (z < 2) grid.links.push_back({3 * z + x, 3 * z + x + 3});
+        }
+    const glm::vec2 east(1.0f, 0.0f), west(-1.0f, 0.0f);
+    struct Case {
+        const char* what;
+        float from, to;  // x on the row z = 100, facing east
+        std::optional<glm::vec2> arrival;
+        float length;    // metres
+    };
+    const Case cases[] = {
+        {"42 m behind", 60.0f, 18.0f, std::nullopt, 42.0f},
+        {"75 m behind", 90.0f, 15.0f, std::nullopt, 75.0f},
+        {"75 m behind, to stand facing east", 90.0f, 15.0f, east, 75.0f},
+        {"60 m behind, straight on across a crossing", 130.0f, 70.0f, std::nullopt, 60.0f},
+        {"90 m behind: round the block", 95.0f, 5.0f, std::nullopt, 310.0f},
+        {"42 m behind, to arrive going west: round", 60.0f, 18.0f, west, 522.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = ShortestRoadRoute(grid, {c.from, 100.0f}, {c.to, 100.0f}, east, c.arrival);
+        ASSERT_TRUE(r);
+        EXPECT_NEAR(r->length, c.length, 0.1f);
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include "play_scene.h"
 
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/parking_point.h"
+#include "game/maps/large_map.h"
 #include "game/gameplay/hitch_window.h"
 
 namespace hh::test {
@@ -221,6 +224,61 @@ TEST_F(Hitching, GoalArrowPointsToTheSideTheTrailerIsShownOnInEitherView) {
     ASSERT_TRUE(Camera().InHitchView());
     ASSERT_GT(std::abs(side()), 1.0f);
     EXPECT_GT(Hud().GoalArrowAngle() * side(), 0.0f);
+}
+
+// A goal a short way behind the truck on its road reads as its real distance, and the
+// arrow points back at it, rather than round a loop of blocks; the town map shows the
+// same way, metre for metre. Before a hitch a trailer behind, then towing the bay behind.
+TEST_F(Hitching, AGoalJustBehindOnTheRoadReadsItsDistanceAndTheMapAgrees) {
+    struct Case {
+        const char* what;
+        bool towing;
+        float behind;  // m along the goal's way from the goal to the truck's connector
+    };
+    const Case cases[] = {
+        {"a trailer 50 m behind", false, 50.0f},
+        {"a trailer 70 m behind", false, 70.0f},
+        {"the bay 42 m behind", true, 42.0f},
+        {"the bay 60 m behind", true, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        GameObject& trailer = Trailer(0);
+        GameObject& zone = *engine.Find(ParkingPoint::kObjectName);
+        glm::vec3 goal = trailer.FindChild("HitchPoint")->Position();
+        glm::vec3 way = trailer.Forward();
+        if (c.towing) {
+            PlaceBefore(trailer, {0.0f, 0.0f, 0.3f});
+            StepSeconds(0.5);
+            ASSERT_TRUE(Hitched());
+            goal = zone.Position();
+            way = zone.Forward();
+        }
+        way.y = 0.0f;
+        way = glm::normalize(way);
+        const float yaw = glm::degrees(std::atan2(way.x, way.z));
+        const glm::quat facing = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+        PlaceTruck(goal + way * c.behind - facing * kTruckFifthWheel, yaw);
+        if (c.towing) {
+            trailer.SetPositionAndRotation(Connector().Position(), facing);
+            trailer.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+        }
+        StepSeconds(1.0);
+        const std::string shown = engine.Find("GoalDistance")->GetComponent<Text>()->text;
+        const int metres = std::stoi(shown);
+        EXPECT_GT(metres, c.behind - 15.0f) << shown;
+        EXPECT_LT(metres, c.behind + 20.0f) << shown;  // the goal and the truck stand off the road's centre line
+        EXPECT_GT(std::abs(Hud().GoalArrowAngle()), 120.0f) << "the arrow points back";
+        GameObject* root = engine.Find(LargeMap::kObjectName);
+        ASSERT_TRUE(root);
+        LargeMap& map = *root->GetComponent<LargeMap>();
+        map.ShowMap();
+        StepFrames(1);
+        ASSERT_TRUE(map.Route());
+        EXPECT_NEAR(map.Route()->length, float(metres), 1.0f);
+        map.CloseMap();
+    }
 }
 
 // Backing hands-off from roughly in front of a trailer, the truck steers itself onto the
