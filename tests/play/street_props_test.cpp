@@ -4,6 +4,8 @@
 #include "play_scene.h"
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include <glm/gtx/quaternion.hpp>
 #include "game/world/breakaway_prop.h"
 #include "game/world/loose_prop.h"
 
@@ -52,6 +54,81 @@ TEST_F(StreetProps, ARigDrivenIntoAPostKnocksItDownAndDrivesOn) {
         EXPECT_LT(glm::dot(loose->Up(), glm::vec3(0, 1, 0)), 0.5f) << "tipped over";
         EXPECT_GT(glm::distance(loose->Position(), post.Position()), 1.0f);
         EXPECT_FALSE(post.GetComponent<BoxCollider>()->enabled());
+    }
+}
+
+// A fallen post under the wheels never stalls a rig: pedal held on through the knock,
+// the truck keeps its pace with the post tumbling under it; and a post lying across the
+// lane ahead is driven over from a standstill, alone and towing, about as far as on an
+// open road.
+TEST_F(StreetProps, AFallenPostUnderTheWheelsNeverStallsARig) {
+    Load();
+    const glm::vec3 spawnAt = Truck().Position(), spawnFacing = Truck().Forward();
+    GameObject* junction = engine.Find("TrafficLights")->Child(0);
+    ASSERT_NE(junction, nullptr);
+    GameObject& post = *junction->FindChild("Post0");
+    BreakawayProp& prop = *post.GetComponent<BreakawayProp>();
+    const glm::vec3 centre = junction->Position();
+    glm::vec3 toPost = post.Position() - centre;
+    toPost.y = 0.0f;
+    PlaceTruck(centre - glm::normalize(toPost) * 6.0f, Yaw(toPost));
+    StepSeconds(0.5);
+    float before = 0.0f;
+    Controls().Press(VehicleControl::Accelerator);
+    for (int i = 0; i < 100 && !prop.Knocked(); ++i) {
+        StepSeconds(0.05);
+        before = Controller().Speed();
+    }
+    ASSERT_TRUE(prop.Knocked());
+    float slowest = before;
+    for (int i = 0; i < 20; ++i) {  // 1 s: short of the buildings beyond the corner
+        StepSeconds(0.05);
+        slowest = std::min(slowest, Controller().Speed());
+    }
+    Controls().Release(VehicleControl::Accelerator);
+    EXPECT_GT(slowest, 0.7f * before) << "slowed to " << slowest * 3.6f << " km/h";
+    GameObject* loose = prop.Loose();
+    ASSERT_NE(loose, nullptr);
+
+    struct Case {
+        const char* what;
+        bool towing;
+        bool post;
+    };
+    float open = 0.0f;  // m driven with no post, the same way
+    for (const Case& c : {Case{"alone, open road", false, false}, Case{"alone, over the post", false, true},
+                          Case{"towing, open road", true, false}, Case{"towing, over the post", true, true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.towing) {
+            if (!Hitched()) {
+                PlaceBefore(Trailer(0), {0.0f, 0.0f, 0.3f});
+                StepSeconds(0.5);
+                ASSERT_TRUE(Hitched());
+            }
+            // Back in front of the trailer, straight, as hitched.
+            Recovery().ResetTruck();
+        } else {
+            PlaceTruck(spawnAt, Yaw(spawnFacing));
+        }
+        StepSeconds(1.5);
+        const glm::vec3 start = Truck().Position(), f = Truck().Forward(), r = Truck().Right();
+        // Across the lane 6 m ahead of the truck's origin (under the front wheels in
+        // about a second), or well behind the rig for the open road.
+        const float ahead = c.post ? 6.0f : -40.0f;
+        loose->SetPositionAndRotation(start + f * ahead + glm::vec3(0.0f, 0.15f, 0.0f) - r * 1.7f,
+                                      glm::rotation(glm::vec3(0, 1, 0), r));
+        if (auto* rb = loose->GetComponent<RigidBody>()) rb->SetVelocity(glm::vec3(0.0f));
+        StepSeconds(0.3);
+        Controls().Press(VehicleControl::Accelerator);
+        StepSeconds(3.0);
+        Controls().Release(VehicleControl::Accelerator);
+        const float driven = glm::distance(Truck().Position(), start);
+        if (!c.post) {
+            open = driven;
+        } else {
+            EXPECT_GT(driven, 0.8f * open) << "held up by the post: " << driven << " m against " << open;
+        }
+        EXPECT_GT(Truck().Up().y, 0.95f);
     }
 }
 
