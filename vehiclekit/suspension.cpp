@@ -57,4 +57,21 @@ void Suspension::AntiRoll(const RaycastRig& rig, btRigidBody& chassis, const Sus
     }
 }
 
+void Suspension::RollGuard(btRigidBody& chassis, const SuspensionSettings& s, glm::vec3 forward, glm::vec3 up,
+                           float speed, float mass) {
+    const float slow = 1.0f - std::abs(speed) / std::max(s.guardSpeed, 0.1f);
+    if (slow <= 0.0f) return;
+    // Roll: the lean about the chassis' own forward axis, + when the right side is down.
+    const glm::vec3 right = glm::cross(up, forward);
+    const float roll = std::atan2(-right.y, up.y);
+    const float past = std::abs(roll) - glm::radians(s.guardLean);
+    if (past <= 0.0f || std::abs(roll) > glm::radians(50.0f)) return;  // upright enough, or gone over
+    const float sign = roll > 0.0f ? 1.0f : -1.0f;
+    const float rate = glm::dot(ToGlm(chassis.getAngularVelocity()), forward);
+    // A turn about +forward lifts the right side: pushed back by the roll past the
+    // guard's lean, and damped against any roll rate.
+    const float torque = slow * mass * (s.guardStiffness * past * sign - s.guardDamping * rate);
+    chassis.applyTorque(ToBt(forward * torque));
+}
+
 }  // namespace hh

@@ -30,6 +30,14 @@ struct SuspensionSettings {
     float rollInfluence = 0.15f;        // 0..1 of side forces that roll the body
     float antiRollStiffness = 8.0f;     // per kg, per axle: resists left/right difference
     float hitchedRearStiffness = 1.5f;  // rear axles' stiffness factor with a trailer
+    // The roll guard: at walking and parking pace, a body leaning past guardLean (a
+    // wheel dropping off a kerb, a car shoving the cab) is held back from going over:
+    // its roll is damped and pulled back towards guardLean. Never felt on the road: a
+    // rig's lean in a 30 km/h lane change or off a 15 cm kerb stays under 6 degrees.
+    float guardSpeed = 30.0f / 3.6f;    // m/s: at and above this the guard is off
+    float guardLean = 10.0f;            // degrees of roll the guard leaves alone
+    float guardStiffness = 20.0f;       // N m per kg per radian of roll past guardLean
+    float guardDamping = 8.0f;          // N m per kg per radian per second of roll
 };
 
 class Suspension {
@@ -50,6 +58,10 @@ public:
     // its mass in kg.
     static void AntiRoll(const RaycastRig& rig, btRigidBody& chassis, const SuspensionSettings& s, glm::vec3 up,
                          float mass);
+    // The roll guard (see SuspensionSettings): `forward` and `up` the chassis' axes,
+    // `speed` its speed along forward, m/s.
+    static void RollGuard(btRigidBody& chassis, const SuspensionSettings& s, glm::vec3 forward, glm::vec3 up,
+                          float speed, float mass);
 
 private:
     std::vector<WheelSpec> wheels_;

@@ -216,7 +216,8 @@ struct VehicleController::Impl : StepListener {
         steering.TurnTowards(aim, response, st.dt);
     }
 
-    // Per wheel: drive, brakes and rolling resistance; then air drag and the anti-roll bars.
+    // Per wheel: drive, brakes and rolling resistance; then air drag, the anti-roll bars and
+    // the low-speed roll guard.
     void Wheels(StepState& st) {
         const VehicleTuning& t = self.tuning;
         const SuspensionSettings& springs = t.suspension;
@@ -252,6 +253,7 @@ struct VehicleController::Impl : StepListener {
             chassis->applyCentralForce(ToBt(drag));
         }
         Suspension::AntiRoll(rig, *chassis, springs, st.up, mass);
+        Suspension::RollGuard(*chassis, springs, st.forward, st.up, st.v, mass);
     }
 
     // ---- parking lock (after Bullet) ---------------------------------------------------
