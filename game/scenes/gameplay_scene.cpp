@@ -208,6 +208,26 @@ void BuildRoads(Scene& scene, TownShapes& shapes) {
     }
 }
 
+// Guard rails on the lake shore (city::LakeGuardRails): solid, low, in the town's
+// static set.
+void BuildGuardRails(Scene& scene, TownShapes& shapes) {
+    GameObject& rails = scene.CreateObject("GuardRails");
+    int n = 0;
+    for (const city::GuardRail& r : city::LakeGuardRails()) {
+        const glm::vec2 d = r.b - r.a;
+        const float len = glm::length(d);
+        if (len < 0.5f) continue;
+        GameObject& rail = rails.CreateChild("GuardRail" + std::to_string(n++));
+        rail.localPosition = {r.a.x, 0.0f, r.a.y};
+        rail.localRotation = Heading(glm::degrees(std::atan2(d.x, d.y)));
+        BuildGuardRail(rail, len, city::kGuardRailHeight);
+        // A metre thick behind the beam (on the water's side), so a rig at full speed
+        // cannot pass through it in one step.
+        shapes.Box(rail.WorldMatrix(), {1.0f, city::kGuardRailHeight, len},
+                   {0.45f, 0.5f * city::kGuardRailHeight, 0.5f * len});
+    }
+}
+
 // ---- buildings and trees ------------------------------------------------------------
 
 void BuildTown(Scene& scene, TownShapes& shapes) {
@@ -382,6 +402,7 @@ void BuildGamePlayScene(Scene& scene, const MissionTable& table) {
     BuildGroundAndLake(scene);
     TownShapes shapes;
     BuildRoads(scene, shapes);
+    BuildGuardRails(scene, shapes);
     BuildTown(scene, shapes);
     shapes.AddTo(scene, "TownColliders");
     BuildPedestrians(scene);

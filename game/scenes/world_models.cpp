@@ -372,6 +372,22 @@ void BuildStreetLamp(GameObject& root) {
     Unshadowed(AttachMesh(root, "Light", glow.Build(), m));
 }
 
+void BuildGuardRail(GameObject& root, float length, float height) {
+    MeshBuilder b;
+    const glm::vec4 post = Rgb(0x50565E), white = Rgb(0xF2F2EE), red = Rgb(0xC8302A);
+    const int posts = std::max(2, int(std::round(length / 2.0f)) + 1);
+    for (int i = 0; i < posts; ++i)
+        b.Box({0.0f, 0.5f * height, length * float(i) / float(posts - 1)}, {0.12f, height, 0.12f}, post);
+    // The beam in bands a metre long, white and red in turn.
+    const float beam = 0.35f;
+    const int bands = std::max(1, int(std::round(length)));
+    for (int i = 0; i < bands; ++i) {
+        const float z0 = length * float(i) / float(bands), z1 = length * float(i + 1) / float(bands);
+        b.Box({0.0f, height - 0.5f * beam, 0.5f * (z0 + z1)}, {0.08f, beam, z1 - z0}, i % 2 == 0 ? white : red);
+    }
+    AttachMesh(root, "GuardRail", b.Build());
+}
+
 // ==== showcase scene ====================================================================
 
 GameObject& Place(Scene& s, const std::string& name, glm::vec3 pos, float yawDegrees) {

@@ -81,6 +81,9 @@ void BuildTrafficLight(GameObject& root);
 void BuildWindTurbine(GameObject& root, float height);
 // A street lamp 6 m tall.
 void BuildStreetLamp(GameObject& root);
+// A roadside guard rail `length` metres long along the root's z (from 0), its beam's
+// top at `height`: posts every two metres and a white beam banded red, seen from afar.
+void BuildGuardRail(GameObject& root, float length, float height);
 
 // The showcase's interface button, made on `button` (placed already by its
 // RectTransform): a rounded face of `color` that presses, and a child "Label" filling

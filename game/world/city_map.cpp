@@ -159,6 +159,35 @@ const std::vector<Tree>& Trees() {
 
 Area LakeArea() { return {{300.0f, -150.0f}, {450.0f, 150.0f}}; }
 
+const std::vector<GuardRail>& LakeGuardRails() {
+    static const std::vector<GuardRail> rails = [] {
+        // The stretch of the west shore each road ending towards the lake faces: a
+        // block's width either side of it, kept to the shore (and a little round its
+        // ends). Roads end towards the lake where a node has no road on to the east.
+        const Area lake = LakeArea();
+        const float x = lake.min.x - kGuardRailSetback;
+        std::vector<glm::vec2> spans;  // (from z, to z)
+        for (int iz = 0; iz < kGridSize; ++iz) {
+            const glm::vec2 end = NodePosition(NodeIndex(kGridSize - 1, iz));
+            if (end.x >= lake.min.x || end.y < lake.min.y - 0.5f * kSpacing || end.y > lake.max.y + 0.5f * kSpacing)
+                continue;
+            const float from = std::max(end.y - 0.5f * kSpacing, lake.min.y - kGuardRailSetback);
+            const float to = std::min(end.y + 0.5f * kSpacing, lake.max.y + kGuardRailSetback);
+            if (!spans.empty() && from <= spans.back().y + 0.01f) spans.back().y = std::max(spans.back().y, to);
+            else if (to > from) spans.push_back({from, to});
+        }
+        std::vector<GuardRail> out;
+        for (const glm::vec2& span : spans) {
+            const int pieces = std::max(1, int(std::ceil((span.y - span.x) / kGuardRailPiece)));
+            const float step = (span.y - span.x) / float(pieces);
+            for (int i = 0; i < pieces; ++i)
+                out.push_back({{x, span.x + step * float(i)}, {x, span.x + step * float(i + 1)}});
+        }
+        return out;
+    }();
+    return rails;
+}
+
 const std::vector<PedestrianSpot>& PedestrianSpots() {
     static const std::vector<PedestrianSpot> p = MakePedestrians();
     return p;

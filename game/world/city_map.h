@@ -68,6 +68,20 @@ inline constexpr float kLakeBedDepth = 3.5f;     // the solid bed below the grou
 inline constexpr float kWaterSurfaceY = -0.35f;  // drawn water level
 inline constexpr float kGroundExtent = 600.0f;   // the ground reaches +-600 m
 
+// Guard rails on the shore in front of the roads that end towards the lake (the T
+// junctions of the town's east road): a rig that carries on across the junction meets
+// the rail on the grass, not the water. Straight pieces, each from `a` to `b`.
+struct GuardRail {
+    glm::vec2 a{0.0f};
+    glm::vec2 b{0.0f};
+};
+// Taller than a wheel's suspension top, so a wheel never climbs onto it, and as high
+// as a cab's floor, so the body meets it.
+inline constexpr float kGuardRailHeight = 1.1f;   // m, the beam's top
+inline constexpr float kGuardRailSetback = 6.0f;  // m from the water's edge
+inline constexpr float kGuardRailPiece = 40.0f;   // m, longest piece
+const std::vector<GuardRail>& LakeGuardRails();
+
 // ---- pavements ---------------------------------------------------------------------
 struct PedestrianSpot {
     glm::vec2 position{0.0f};

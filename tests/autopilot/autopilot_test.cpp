@@ -255,8 +255,9 @@ TEST_F(AutopilotPlays, ATruckDrivenIntoTheLakeFailsTheMission) {
     GameObject* truck = session.Truck();
     ASSERT_NE(truck, nullptr);
     const city::Area lake = city::LakeArea();
-    truck->SetPositionAndRotation({lake.min.x - 45.0f, 0.15f, 0.5f * (lake.min.y + lake.max.y)},
-                                  glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    // From the north shore (the west one, facing the town's roads, has its guard rail).
+    truck->SetPositionAndRotation({0.5f * (lake.min.x + lake.max.x), 0.15f, lake.max.y + 45.0f},
+                                  glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
     auto& controller = *truck->GetComponent<VehicleController>();
     controller.acceptsPlayerInput = false;
     double t = 0.0;
@@ -267,7 +268,7 @@ TEST_F(AutopilotPlays, ATruckDrivenIntoTheLakeFailsTheMission) {
     }
     ASSERT_TRUE(Handler().missionFailedDialog->ActiveSelf()) << "the truck never met the water";
     // The cab's front (its collider reaches 1.25 m past the front axle) is over the water.
-    EXPECT_GT(truck->TransformPoint({0.0f, 0.0f, kTruckFrontAxleZ + 1.25f}).x, lake.min.x - 0.05f)
+    EXPECT_LT(truck->TransformPoint({0.0f, 0.0f, kTruckFrontAxleZ + 1.25f}).z, lake.max.y + 0.05f)
         << "failed on dry land";
     // The failed panel slows the game to a near standstill once it has shown.
     for (int i = 0; i < 30; ++i) session.Step();

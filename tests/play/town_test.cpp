@@ -15,6 +15,7 @@
 #include "game/gameplay/parking_point.h"
 #include "game/scenes/ambience_layout.h"
 #include "game/scenes/driving_aids_layout.h"
+#include "game/world/city_map.h"
 #include "game/world/town_plan.h"
 #include "game/scenes/town_edge.h"
 
@@ -186,6 +187,64 @@ TEST_F(Town, AResetAmongParkedCarsSetsTheRigDownClearOfThemFreeToDrive) {
         EXPECT_GT(glm::distance(glm::vec2(Truck().Position().x, Truck().Position().z), at), 6.0f);
         EXPECT_GT(Truck().Up().y, 0.95f);
     }
+}
+
+// Each road that ends in a T towards the lake: a rig carrying on across the junction,
+// flat out or coasting, alone and towing, meets the guard rail on the grass and stays
+// out of the water; the mission goes on. Off the water's far side, with no road
+// ending there, the lake still ends the mission.
+TEST_F(Town, TheGuardRailKeepsARigThroughATFromTheLake) {
+    const city::Area lake = city::LakeArea();
+    struct Case {
+        const char* what;
+        bool towing;
+        bool flatOut;  // or let go at 60 km/h before the junction
+    };
+    for (const float z : {-120.0f, 0.0f, 120.0f})
+        for (const Case& c : {Case{"flat out", false, true}, Case{"coasting", false, false},
+                              Case{"towing, flat out", true, true}}) {
+            SCOPED_TRACE(std::string(c.what) + " along z = " + std::to_string(int(z)));
+            Load();
+            if (c.towing) {
+                PlaceBefore(Trailer(0), {0.0f, 0.0f, 0.3f});
+                StepSeconds(0.5);
+                ASSERT_TRUE(Hitched());
+            }
+            // On the east-bound lane, a block short of the east road's T.
+            const glm::vec3 at(140.0f, 0.0f, z - city::kDriveLane);
+            if (c.towing) {
+                GameObject& trailer = Trailer(0);
+                const glm::quat inv = glm::inverse(Truck().Rotation());
+                const glm::vec3 rel = inv * (trailer.Position() - Truck().Position());
+                const glm::quat relTurn = inv * trailer.Rotation();
+                PlaceTruck(at, 90.0f);
+                trailer.SetPositionAndRotation(Truck().Position() + Truck().Rotation() * rel, Truck().Rotation() * relTurn);
+                trailer.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+            } else {
+                PlaceTruck(at, 90.0f);
+            }
+            StepSeconds(0.5);
+            Controls().Press(VehicleControl::Accelerator);
+            float furthest = 0.0f;
+            for (int i = 0; i < 300; ++i) {  // 30 s
+                StepSeconds(0.1);
+                if (!c.flatOut && Controller().SpeedKmh() > 60.0f) Controls().Release(VehicleControl::Accelerator);
+                furthest = std::max(furthest, Truck().Position().x);
+            }
+            Controls().Release(VehicleControl::Accelerator);
+            EXPECT_GT(furthest, city::NodePosition(city::NodeIndex(city::kGridSize - 1, 2)).x + 20.0f)
+                << "never crossed the junction";
+            EXPECT_LT(furthest, lake.min.x - 1.0f);
+            EXPECT_FALSE(Shown(Handler().missionFailedDialog)) << "in the water";
+            EXPECT_GT(Truck().Up().y, 0.9f);
+        }
+    // The lake's north shore has no rail: a truck driven off it is in the water.
+    Load();
+    PlaceTruck({0.5f * (lake.min.x + lake.max.x), 0.0f, lake.max.y + 12.0f}, 180.0f);
+    Controls().Press(VehicleControl::Accelerator);
+    StepSeconds(10.0);
+    Controls().Release(VehicleControl::Accelerator);
+    EXPECT_TRUE(Shown(Handler().missionFailedDialog));
 }
 
 // Pressing on against a wall, the truck is soon offered the reset, in the words of the
