@@ -50,7 +50,8 @@ std::string Metres(float m) {
         std::snprintf(buf, sizeof buf, "%.1f km", m / 1000.0f);
         return buf;
     }
-    return std::to_string(int(std::lround(m / 10.0f) * 10)) + " m";
+    // To the metre, as the goal arrow's distance reads.
+    return std::to_string(int(std::lround(m))) + " m";
 }
 
 // The map's board, low on the left and clear of the countdown, and beside it the side
