@@ -165,10 +165,12 @@ WindowLoop::Clock::duration WindowLoop::WaitBeforeNextFrame() {
     if (PictureRun() || idle_ || over_) return Clock::duration::zero();
     // Vsync normally holds the rate; where it does not (no vsync, some virtual
     // displays) the cap keeps the game from taking more than it needs: --max-fps, else
-    // the frame cap setting. A frame that drew nothing (a still menu, a paused game)
+    // the frame cap setting, or less where the frame asks for less (a panel hiding most
+    // of the window). A frame that drew nothing (a still menu, a paused game)
     // waits a 30th of a second at least: the next press still shows within two frames
     // of 60, and an idle screen costs half the wake-ups.
     int cap = settings_.maxFps > 0 ? settings_.maxFps : GraphicsQuality::FrameCap();
+    if (const int limit = renderer_.FrameRateLimit(); limit > 0) cap = cap > 0 ? std::min(cap, limit) : limit;
     if (!renderer_.FrameDrawn()) cap = cap > 0 ? std::min(cap, 30) : 30;
     return pacer_.WaitAfterFrame(Clock::now(), cap);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "engine/render/static_batches.h"
 #include "engine/render/ui_painter.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -62,6 +64,7 @@ struct GlRenderer::Impl {
     uint64_t lastWorld = 0;
     double lastDrawnGameTime = -1.0;
     bool sceneHeld = false;  // the scene's picture shows the world as lastWorld says
+    glm::ivec4 heldHidden{0};  // the picture's pixels left unshaded under a panel
     // Since when the interface has kept changing (a panel's animation), and when the
     // last frame was drawn: the pace of a panel's animation over a crawling clock.
     // Real seconds on the engine's clock.
@@ -83,13 +86,24 @@ struct GlRenderer::Impl {
     // Draws the main camera's view into the scene's picture at the render scale and
     // puts it onto the window (stretched when smaller). `still`: the world looks as
     // the picture already shows it, which is then only put onto the window again.
-    void DrawWorld(Camera& cam, int w, int h, RenderStats& st, bool still) {
+    // `hidden`: window pixels (y down) an opaque panel covers, where the world is
+    // neither shaded nor put.
+    void DrawWorld(Camera& cam, int w, int h, RenderStats& st, bool still, const glm::ivec4& hidden) {
         const int scale = std::clamp(GraphicsQuality::Current().renderScalePercent, 25, 100);
         const int sw = std::max(1, w * scale / 100), sh = std::max(1, h * scale / 100);
         bool fresh = false;
         const bool ok = scene.Fit(sw, sh, GL_LINEAR, true, fresh);
-        if (ok && still && sceneHeld && !fresh) {
-            PresentScene(w, h);
+        // The picture's pixels under the panel that no window pixel around it reads (a
+        // smoothed stretch reads a pixel to each side).
+        glm::ivec4 sceneHidden(0);
+        if (hidden.x < hidden.z && hidden.y < hidden.w) {
+            const float kx = float(sw) / float(w), ky = float(sh) / float(h);
+            sceneHidden = glm::ivec4(int(std::ceil(hidden.x * kx)) + 2, int(std::ceil(hidden.y * ky)) + 2,
+                                     int(std::floor(hidden.z * kx)) - 2, int(std::floor(hidden.w * ky)) - 2);
+            if (sceneHidden.x >= sceneHidden.z || sceneHidden.y >= sceneHidden.w) sceneHidden = glm::ivec4(0);
+        }
+        if (ok && still && sceneHeld && !fresh && sceneHidden == heldHidden) {
+            PresentScene(w, h, hidden);
             return;
         }
         sceneHeld = false;
@@ -102,10 +116,11 @@ struct GlRenderer::Impl {
             return;
         }
         const CameraView view = ScenePass::ViewOf(cam, poseSource, sw, sh);
-        scenePass.Draw(cam, view, collection, batches.Generation(), scene.fbo, sw, sh, st);
+        scenePass.Draw(cam, view, collection, batches.Generation(), scene.fbo, sw, sh, sceneHidden, st);
         labels.Draw(collection.labels, view, sh);
         sceneHeld = true;
-        PresentScene(w, h);
+        heldHidden = sceneHidden;
+        PresentScene(w, h, hidden);
     }
 
     static void ClearWindow(int w, int h) {
@@ -115,13 +130,26 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    // The scene's picture over the whole window: copied when it is as big (a plain copy
-    // of memory on a software rasteriser), smoothed by the program when smaller.
-    void PresentScene(int w, int h) {
+    // The scene's picture over the window but `hidden` (window pixels, y down; the
+    // panel there is opaque, so what lies under it stays as it was): copied where it
+    // is as big (a plain copy of memory on a software rasteriser), smoothed by the
+    // program when smaller.
+    void PresentScene(int w, int h, const glm::ivec4& hidden) {
+        std::vector<glm::ivec4> parts;  // y down
+        if (hidden.x < hidden.z && hidden.y < hidden.w) {
+            for (const glm::ivec4& r : {glm::ivec4(0, 0, w, hidden.y), glm::ivec4(0, hidden.w, w, h),
+                                        glm::ivec4(0, hidden.y, hidden.x, hidden.w),
+                                        glm::ivec4(hidden.z, hidden.y, w, hidden.w)})
+                if (r.x < r.z && r.y < r.w) parts.push_back(r);
+        } else {
+            parts.emplace_back(0, 0, w, h);
+        }
         if (scene.w == w && scene.h == h) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            for (const glm::ivec4& r : parts)  // GL counts rows from the bottom
+                glBlitFramebuffer(r.x, h - r.w, r.z, h - r.y, r.x, h - r.w, r.z, h - r.y, GL_COLOR_BUFFER_BIT,
+                                  GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, w, h);
             return;
@@ -132,7 +160,9 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         device.ClearPictureRects();
-        device.AddPictureRect({0.0f, 0.0f}, {1.0f, 1.0f});
+        for (const glm::ivec4& r : parts)
+            device.AddPictureRect({float(r.x) / float(w), 1.0f - float(r.w) / float(h)},
+                                  {float(r.z) / float(w), 1.0f - float(r.y) / float(h)});
         device.DrawPicture(scene.color);
     }
 
@@ -198,6 +228,35 @@ bool CoversWindow(const ui::DrawItem& item, glm::vec2 canvasSize) {
            item.rect.max.y >= canvasSize.y;
 }
 
+// The window's pixels (min x, min y, max x, max y; y down) that an opaque plain
+// rectangle of the interface wholly covers, the largest such; an empty box when none
+// covers a quarter of the window (a smaller one saves less than it costs to work out).
+glm::ivec4 HiddenByInterface(const std::vector<ui::DrawItem>& order, glm::vec2 points, int w, int h) {
+    glm::ivec4 best(0);
+    long bestArea = long(w) * h / 4;
+    for (const ui::DrawItem& item : order) {
+        const auto* img = item.object->GetComponent<Image>();
+        // A button's face is tinted when pressed or shut: not counted on.
+        if (!img || !img->IsActiveAndEnabled() || img->color.a < 1.0f || item.object->GetComponent<Button>()) continue;
+        if (std::abs(item.object->Rotation().w) < 0.99999f || CanvasGroup::GroupAlpha(*item.object) < 1.0f) continue;
+        const glm::vec2 canvasSize = item.canvas->CanvasSize(points);
+        const glm::vec2 k(float(w) / canvasSize.x, float(h) / canvasSize.y);
+        // Inside the rounded corners (a square corner of the radius less its arc's
+        // reach, r (1 - 1/sqrt 2)) and a pixel of smoothed edge.
+        const float inset = img->cornerRadius * k.y * 0.2929f + 1.0f;
+        const glm::ivec4 px(int(std::ceil(item.rect.min.x * k.x + inset)), int(std::ceil(float(h) - item.rect.max.y * k.y + inset)),
+                            int(std::floor(item.rect.max.x * k.x - inset)), int(std::floor(float(h) - item.rect.min.y * k.y - inset)));
+        const glm::ivec4 r(std::max(px.x, 0), std::max(px.y, 0), std::min(px.z, w), std::min(px.w, h));
+        if (r.x >= r.z || r.y >= r.w) continue;
+        const long area = long(r.z - r.x) * (r.w - r.y);
+        if (area > bestArea) {
+            bestArea = area;
+            best = r;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void GlRenderer::Render(Engine& engine) {
@@ -225,6 +284,15 @@ void GlRenderer::Render(Engine& engine) {
             covered = true;
             break;
         }
+
+    // A panel that hides half of the window or more over a running game (the
+    // how-to-play, the town map): around it shows only the shaded edge of the world,
+    // and its own animation is flat; at 30 frames a second both still move smoothly, at
+    // half the cost of 60.
+    constexpr int kMostlyHiddenFps = 30;
+    const glm::ivec4 hidden = HiddenByInterface(order, points, w, h);
+    const bool mostlyHidden = long(hidden.z - hidden.x) * (hidden.w - hidden.y) * 2 >= long(w) * h;
+    rateLimit_ = mostlyHidden ? kMostlyHiddenFps : 0;
 
     // A frame that would look exactly like the one on screen is not drawn again: a
     // still menu then costs next to nothing. The overlay changes every frame anyway.
@@ -294,8 +362,8 @@ void GlRenderer::Render(Engine& engine) {
     drawn_ = true;
 
     if (cams.empty() || covered) Impl::ClearWindow(w, h);
-    else im.DrawWorld(*cams.front(), w, h, st, worldStill && !redrawAll);
-    st.interfacePixels = im.interface.Draw(order, w, h, redrawAll);
+    else im.DrawWorld(*cams.front(), w, h, st, worldStill && !redrawAll, hidden);
+    st.interfacePixels = im.interface.Draw(order, w, h, redrawAll, hidden);
     st.drawCalls += static_cast<int>(im.painter.DrawCalls());
     im.painter.ResetCounters();
     if (showStats_) im.interface.DrawStats(w, h, stats_);

@@ -58,6 +58,9 @@ public:
     // False when the last Render found nothing changed and left the previous picture
     // in place: the frame loop then does not swap.
     bool FrameDrawn() const { return drawn_; }
+    // Frames a second the last frame asks for at most (0: no limit of its own): a panel
+    // that hides half of the window or more over a running game asks for 30.
+    int FrameRateLimit() const { return rateLimit_; }
     // Draws the next frame afresh, all of it, even if nothing changed (the window was
     // exposed or resized).
     void Invalidate();
@@ -83,6 +86,7 @@ private:
     RenderStats stats_;
     bool showStats_ = false;
     bool drawn_ = false;
+    int rateLimit_ = 0;
 };
 
 }  // namespace hh

@@ -22,7 +22,8 @@
 
 namespace hh {
 
-long InterfacePass::Draw(const std::vector<ui::DrawItem>& order, int w, int h, bool redrawAll) {
+long InterfacePass::Draw(const std::vector<ui::DrawItem>& order, int w, int h, bool redrawAll,
+                         const glm::ivec4& opaque) {
     const glm::vec2 points(window_.Width(), window_.Height());
     bool fresh = false;
     const bool kept = picture_.Fit(w, h, GL_NEAREST, false, fresh);  // read 1:1, texel for pixel
@@ -106,17 +107,42 @@ long InterfacePass::Draw(const std::vector<ui::DrawItem>& order, int w, int h, b
     // Onto the window only where the picture holds anything (squares of 32 pixels):
     // the rest of it is see-through and would change nothing. Its colours are
     // already weighted by their cover (the blending above builds them so from a
-    // see-through start), so they go on as they are.
-    device_.ClearPictureRects();
-    for (const glm::ivec4& r : painter_.Covered(32))
-        device_.AddPictureRect({float(r.x) / float(w), 1.0f - float(r.w) / float(h)},
-                       {float(r.z) / float(w), 1.0f - float(r.y) / float(h)});
+    // see-through start), so they go on as they are; where it is opaque they are
+    // copied (blending them would come to the same at several times the cost).
+    const bool copied = opaque.x < opaque.z && opaque.y < opaque.w;
+    std::vector<glm::ivec4> blended;
+    auto keep = [&](const glm::ivec4& r) {
+        if (r.x < r.z && r.y < r.w) blended.push_back(r);
+    };
+    for (const glm::ivec4& r : painter_.Covered(32)) {
+        const glm::ivec4 o(std::max(r.x, opaque.x), std::max(r.y, opaque.y), std::min(r.z, opaque.z),
+                           std::min(r.w, opaque.w));
+        if (!copied || o.x >= o.z || o.y >= o.w) {
+            keep(r);
+            continue;
+        }
+        // The square's parts around the opaque box: above, below, left, right.
+        keep({r.x, r.y, r.z, o.y});
+        keep({r.x, o.w, r.z, r.w});
+        keep({r.x, o.y, o.x, o.w});
+        keep({o.z, o.y, r.z, o.w});
+    }
+    auto draw = [&](const std::vector<glm::ivec4>& rects) {
+        device_.ClearPictureRects();
+        for (const glm::ivec4& r : rects)
+            device_.AddPictureRect({float(r.x) / float(w), 1.0f - float(r.w) / float(h)},
+                                   {float(r.z) / float(w), 1.0f - float(r.y) / float(h)});
+        if (device_.HasPictureRects()) device_.DrawPicture(picture_.color);
+    };
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    if (device_.HasPictureRects()) {
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        device_.DrawPicture(picture_.color);
+    if (copied) {
+        glDisable(GL_BLEND);
+        draw({opaque});
+        glEnable(GL_BLEND);
     }
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw(blended);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     return drawn;
 }

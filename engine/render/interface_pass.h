@@ -26,8 +26,10 @@ public:
     InterfacePass& operator=(const InterfacePass&) = delete;
 
     // Draws the interface over what the window shows; returns the interface's pixels
-    // drawn again (all of them when `redrawAll`).
-    long Draw(const std::vector<ui::DrawItem>& order, int w, int h, bool redrawAll);
+    // drawn again (all of them when `redrawAll`). `opaque`: window pixels (min x, min
+    // y, max x, max y; y down) where the interface's picture is known to be opaque (a
+    // panel), copied onto the window rather than blended; none when empty.
+    long Draw(const std::vector<ui::DrawItem>& order, int w, int h, bool redrawAll, const glm::ivec4& opaque);
     // The frame-time overlay in the top left corner.
     void DrawStats(int w, int h, const RenderStats& st);
 

@@ -102,7 +102,7 @@ ScenePass::Sunlight ScenePass::SunlightOf(const Light* sun) {
 }
 
 void ScenePass::Draw(const Camera& cam, const CameraView& view, SceneCollection& scene, uint64_t stillGeneration,
-                     GLuint target, int w, int h, RenderStats& st) {
+                     GLuint target, int w, int h, const glm::ivec4& hidden, RenderStats& st) {
     Environment defaults;
     const Environment& env = scene.environment ? *scene.environment : defaults;
     const Sunlight light = SunlightOf(scene.sun);
@@ -114,8 +114,8 @@ void ScenePass::Draw(const Camera& cam, const CameraView& view, SceneCollection&
         lightViewProj = shadows_.Draw(box, light.dir, scene.items, stillGeneration, pass_.shadowBox, st);
         glFlush();  // the sun's map is drawn while the scene's draws are prepared
     }
-    Begin(cam, view, light, env, lightViewProj, target, w, h);
-    Buckets b = Sort(scene.items, view, env, withSky, st);
+    Begin(cam, view, light, env, lightViewProj, target, w, h, hidden);
+    Buckets b = Sort(scene.items, view, env, withSky, hidden, w, h, st);
     DrawOpaque(b.opaque, st);
     if (withSky) DrawSkyGradient(view, env, light, st);
     DrawSkyItems(b.sky, view, st);
@@ -124,13 +124,23 @@ void ScenePass::Draw(const Camera& cam, const CameraView& view, SceneCollection&
 }
 
 void ScenePass::Begin(const Camera& cam, const CameraView& view, const Sunlight& light, const Environment& env,
-                      const glm::mat4& lightViewProj, GLuint target, int w, int h) {
+                      const glm::mat4& lightViewProj, GLuint target, int w, int h, const glm::ivec4& hidden) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
     const glm::vec4 bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Under a panel the whole pass would otherwise shade pixels nobody sees: the
+    // software rasteriser tests depth before it shades, and skips a block of pixels
+    // that all fail.
+    if (hidden.x < hidden.z && hidden.y < hidden.w) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(hidden.x, h - hidden.w, hidden.z - hidden.x, hidden.w - hidden.y);  // GL counts rows from the bottom
+        const GLfloat nearest = 0.0f;
+        glClearBufferfv(GL_DEPTH, 0, &nearest);
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     ++litStamp_;
     lit_ = nullptr;
@@ -159,15 +169,31 @@ void ScenePass::Begin(const Camera& cam, const CameraView& view, const Sunlight&
 }
 
 ScenePass::Buckets ScenePass::Sort(std::vector<DrawItem>& items, const CameraView& view, const Environment& env,
-                                   bool withSky, RenderStats& st) {
+                                   bool withSky, const glm::ivec4& hidden, int w, int h, RenderStats& st) {
     const Frustum frustum(view.viewProj);
+    const bool anyHidden = hidden.x < hidden.z && hidden.y < hidden.w;
+    // Whether a bounding sphere, seen from in front, lies wholly inside `hidden` on the
+    // target: its centre's projection, widened by its radius seen at its nearest depth
+    // (a little more than the sphere's true outline).
+    auto underPanel = [&](const glm::vec3& centre, float radius) {
+        const float z = glm::dot(centre - view.position, view.forward);
+        if (z - radius <= 0.05f) return false;
+        const glm::vec4 c = view.viewProj * glm::vec4(centre, 1.0f);
+        if (c.w <= 0.0f) return false;
+        const glm::vec2 ndc = glm::vec2(c) / c.w;
+        const glm::vec2 reach(std::abs(view.proj[0][0]) * radius / (z - radius), std::abs(view.proj[1][1]) * radius / (z - radius));
+        const float x0 = (ndc.x - reach.x) * 0.5f + 0.5f, x1 = (ndc.x + reach.x) * 0.5f + 0.5f;
+        const float y0 = 0.5f - (ndc.y + reach.y) * 0.5f, y1 = 0.5f - (ndc.y - reach.y) * 0.5f;  // y down
+        return x0 * float(w) >= float(hidden.x) && x1 * float(w) <= float(hidden.z) && y0 * float(h) >= float(hidden.y) &&
+               y1 * float(h) <= float(hidden.w);
+    };
     Buckets b;
     for (DrawItem& it : items) {
         if (it.material->sky) {
             if (withSky) b.sky.push_back(&it);
             continue;
         }
-        if (!frustum.Sees(it.centre, it.radius)) {
+        if (!frustum.Sees(it.centre, it.radius) || (anyHidden && underPanel(it.centre, it.radius))) {
             ++st.meshesCulled;
             continue;
         }

@@ -43,9 +43,10 @@ public:
     static CameraView ViewOf(const Camera& cam, const ScenePoseSource& poses, int w, int h);
     // Draws `scene` as seen in `view` into `target` (the scene's picture: the window
     // has no depth buffer), `w` x `h` pixels; `stillGeneration` counts changes of the
-    // still meshes.
+    // still meshes. Nothing is shaded inside `hidden` (pixels of the target, min x,
+    // min y, max x, max y, y down; none when empty): the interface hides it.
     void Draw(const Camera& cam, const CameraView& view, SceneCollection& scene, uint64_t stillGeneration,
-              GLuint target, int w, int h, RenderStats& st);
+              GLuint target, int w, int h, const glm::ivec4& hidden, RenderStats& st);
 
 private:
     struct Sunlight {
@@ -74,13 +75,15 @@ private:
     };
 
     static Sunlight SunlightOf(const Light* sun);
-    // Clears the target and sets the pass's shared values.
+    // Clears the target (`hidden` to the nearest depth, so every draw's pixels there
+    // fail the depth test before they are shaded) and sets the pass's shared values.
     void Begin(const Camera& cam, const CameraView& view, const Sunlight& light, const Environment& env,
-               const glm::mat4& lightViewProj, GLuint target, int w, int h);
+               const glm::mat4& lightViewProj, GLuint target, int w, int h, const glm::ivec4& hidden);
     // The items in view (each given its distance to the camera) by how they are drawn;
-    // those out of view or wholly in fog count as culled.
+    // those out of view, wholly in fog or wholly inside `hidden` (pixels of a `w` x `h`
+    // target, y down) count as culled.
     static Buckets Sort(std::vector<DrawItem>& items, const CameraView& view, const Environment& env, bool withSky,
-                        RenderStats& st);
+                        const glm::ivec4& hidden, int w, int h, RenderStats& st);
     void DrawOpaque(std::vector<const DrawItem*>& opaque, RenderStats& st);
     void DrawSkyGradient(const CameraView& view, const Environment& env, const Sunlight& light, RenderStats& st);
     void DrawSkyItems(const std::vector<const DrawItem*>& sky, const CameraView& view, RenderStats& st);

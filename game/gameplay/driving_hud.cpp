@@ -279,9 +279,12 @@ void DrivingHud::LateUpdate() {
     // A mirrored view (the hitch view) shows the world left for right: so does the arrow.
     if (const Camera* cam = camera->gameObject().GetComponent<Camera>(); cam && cam->mirrored)
         arrowAngle_ = -arrowAngle_;
+    // Turned in steps of half a degree (under half a pixel at its tip): a camera that
+    // drifts by a hair (under a pause) leaves the picture as it is, so it is not drawn again.
+    const float shown = std::round(arrowAngle_ * 2.0f) * 0.5f;
     if (GameObject* plate = arrow_->FindChild("GoalArrowPlate"))
         if (GameObject* a = plate->FindChild("GoalArrow"))
-            a->localRotation = glm::angleAxis(glm::radians(-arrowAngle_), glm::vec3(0.0f, 0.0f, 1.0f));
+            a->localRotation = glm::angleAxis(glm::radians(-shown), glm::vec3(0.0f, 0.0f, 1.0f));
     if (Text* d = distance_.get()) d->text = std::to_string(int(std::lround(way->length))) + " m";
 }
 

@@ -24,7 +24,7 @@ namespace palette {
 inline constexpr glm::vec4 kWhite{1.0f};
 inline constexpr glm::vec4 kInk{0.08f, 0.07f, 0.10f, 1.0f};  // dark words on gold
 inline constexpr glm::vec4 kGold{1.0f, 0.78f, 0.12f, 1.0f};
-inline constexpr glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 0.97f};  // an in-game panel's card
+inline constexpr glm::vec4 kNavy{0.08f, 0.17f, 0.40f, 1.0f};  // an in-game panel's card (opaque: the world under it need not be drawn)
 inline constexpr glm::vec4 kPanelColor{0.07f, 0.10f, 0.18f, 0.88f};  // a menu panel, over the garage
 inline constexpr glm::vec4 kGreen{0.16f, 0.70f, 0.30f, 1.0f};
 inline constexpr glm::vec4 kBlue{0.14f, 0.46f, 0.90f, 1.0f};

@@ -166,6 +166,50 @@ TEST_F(PictureTest, AStillWorldKeepsItsPictureAndACoveredOneIsNotDrawn) {
     EXPECT_FALSE(Difference(before, uncovered).Empty()) << "the box moved";
 }
 
+// An opaque panel over most of the window hides the world under it: around the panel
+// the picture is the one drawn without it, the boxes wholly under it are not drawn, the
+// frame asks for 30 frames a second, and once the panel closes the world shows whole.
+TEST_F(PictureTest, AnOpaquePanelHidesTheWorldUnderItAndAroundItTheWorldLooksAsBefore) {
+    Show(StillScene);
+    Engine& e = *engine_;
+    const PngImage open = Frame("picture_panel_before.png", 2);
+    const int trianglesWithBoxes = renderer_->Stats().triangles;
+    EXPECT_EQ(renderer_->FrameRateLimit(), 0);
+
+    GameObject& card = e.Find("Panel")->Parent()->CreateChild("Card");
+    card.AddComponent<RectTransform>([](RectTransform& r) {
+        r.anchorMin = glm::vec2(0.1f);
+        r.anchorMax = glm::vec2(0.9f);
+        r.sizeDelta = glm::vec2(0.0f);
+    });
+    card.AddComponent<Image>([](Image& i) {
+        i.color = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
+        i.cornerRadius = 24.0f;
+    });
+    const PngImage panelled = Frame("picture_panel_open.png", 1);
+    EXPECT_EQ(renderer_->FrameRateLimit(), 30);
+    EXPECT_LT(renderer_->Stats().triangles, trianglesWithBoxes) << "the boxes under the panel were drawn";
+    const uint8_t* middle = panelled.At(panelled.width / 2, panelled.height / 2);
+    EXPECT_NEAR(middle[2], 153, 3) << "the panel shows";
+    // Around the panel, three pixels clear of its edge (its smoothed rim), nothing moved.
+    int changed = 0;
+    const int x0 = panelled.width / 10 - 3, x1 = panelled.width * 9 / 10 + 3;
+    const int y0 = panelled.height / 10 - 3, y1 = panelled.height * 9 / 10 + 3;
+    for (int y = 0; y < panelled.height; ++y)
+        for (int x = 0; x < panelled.width; ++x) {
+            if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
+            const uint8_t* p = panelled.At(x, y);
+            const uint8_t* q = open.At(x, y);
+            if (std::abs(p[0] - q[0]) > 2 || std::abs(p[1] - q[1]) > 2 || std::abs(p[2] - q[2]) > 2) ++changed;
+        }
+    EXPECT_EQ(changed, 0) << "the world around the panel is not as it was";
+
+    card.SetActive(false);
+    const PngImage closed = Frame("picture_panel_closed.png", 1);
+    EXPECT_EQ(renderer_->FrameRateLimit(), 0);
+    EXPECT_TRUE(Difference(open, closed).Empty()) << "the world under the panel did not show again";
+}
+
 // The still meshes' shadows are drawn once for a place and kept while the camera moves
 // a little; what moves casts its shadow over them afresh every frame. A frame drawn
 // that way looks as one drawn from scratch by a new renderer.
