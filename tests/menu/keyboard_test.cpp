@@ -203,6 +203,27 @@ TEST_F(MenuByKeys, ALanguageChosenByKeySaysSoInTheNewLanguage) {
     ASSERT_TRUE(Shown("LanguageNotice"));
     const std::string said = Obj("LanguageNotice")->FindChild("Text")->GetComponent<Text>()->text;
     EXPECT_EQ(said, "语言：中文");
+    // It stands clear of the title, its subtitle and the buttons that changed it, on a
+    // wide window and a narrow one.
+    for (glm::vec2 pixels : {glm::vec2(1280.0f, 720.0f), glm::vec2(1024.0f, 768.0f)}) {
+        SCOPED_TRACE(pixels.x);
+        const GameObject* root = Obj("LanguageNotice");
+        while (!root->GetComponent<Canvas>()) root = root->Parent();
+        const glm::vec2 size = root->GetComponent<Canvas>()->CanvasSize(pixels);
+        auto rect = [&](GameObject* go) { return go->GetComponent<RectTransform>()->WorldRect(size); };
+        const UiRect notice = rect(Obj("LanguageNotice"));
+        EXPECT_GE(notice.min.x, 0.0f);
+        EXPECT_LE(notice.max.x, size.x);
+        GameObject* buttons = Obj("MenuButtons");
+        for (GameObject* other : {buttons->FindChild("TitlePlate"), buttons->FindChild("Subtitle"),
+                                  buttons->FindChild("Language")->FindChild("English"),
+                                  buttons->FindChild("Language")->FindChild("Chinese")}) {
+            SCOPED_TRACE(other->name);
+            const UiRect r = rect(other);
+            EXPECT_TRUE(notice.max.x <= r.min.x || notice.min.x >= r.max.x || notice.max.y <= r.min.y ||
+                        notice.min.y >= r.max.y);
+        }
+    }
     Wait(MainMenu::kLanguageNoticeSeconds + 0.1);
     EXPECT_FALSE(Shown("LanguageNotice"));
 
