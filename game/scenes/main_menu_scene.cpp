@@ -445,11 +445,16 @@ void BuildNotEnoughCoins(GameObject& canvas, MainMenu& menu) {
     GameObject& moneyYes = ButtonBox(noMoneyBox, "MoneyYes", {0.5f, 0.5f}, {520, 80}, {0, -5}, kGreen, "free_cash",
                                      call(&MainMenu::MoneyYesBtn));
     moneyYes.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
-    ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel", call(&MainMenu::MoneyNoBtn));
+    GameObject& moneyNo = ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel",
+                                    call(&MainMenu::MoneyNoBtn));
     Focusable(noMoney, &moneyYes, call(&MainMenu::MoneyNoBtn));
     noMoney.SetActive(false);
 
     menu.NoMoneyPanl = Handle<GameObject>(noMoney);
+    menu.money_yes_button = Handle<Button>(*moneyYes.GetComponent<Button>());
+    menu.money_no_button = Handle<Button>(*moneyNo.GetComponent<Button>());
+    if (auto* label = moneyYes.FindChild("Label")->GetComponent<LocalizedLabel>())
+        menu.money_yes_label = Handle<LocalizedLabel>(*label);
 }
 
 // The notice of a language change: a small toast in the top-right corner, under the

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "game/widgets/localized_label.h"
 #include "menu/menu_scene_fixture.h"
 
 namespace hh::test {
@@ -279,6 +280,48 @@ TEST_F(MenuByKeys, AFingerOrTheMouseTakesTheRingAway) {
     input->FingerUp(0, {5.0f, 5.0f});
     Frames(1);
     EXPECT_EQ(Focused(), "(none)");
+}
+
+// Short of coins on the keys: the not-enough-coins panel rings what can be pressed. On
+// a host without videos that is "MoneyNo" (the offer says none is available, dimmed),
+// so the first Enter closes the panel; a phone host whose video is ready rings the
+// offer, and one whose video comes while the panel is open turns the offer on.
+TEST_F(MenuByKeys, NotEnoughCoinsRingsWhatCanBePressed) {
+    for (bool videos : {false, true}) {
+        SCOPED_TRACE(videos ? "with videos" : "without videos");
+        host->showsVideos = videos;
+        ReturningPlayer();
+        OpenMenu();
+        Tap(Key::Return);
+        Wait(1.3);
+        ASSERT_TRUE(Shown("BusSelection"));
+        ASSERT_TRUE(WalkTo("NextBus", Key::Right));
+        Tap(Key::Return);
+        Tap(Key::Down);
+        ASSERT_EQ(Focused(), "BuyBus");
+        Tap(Key::Return);
+        ASSERT_TRUE(Shown("NoMoneyPanl"));
+        Frames(1);
+        EXPECT_EQ(Focused(), videos ? "MoneyYes" : "MoneyNo");
+        const int asked = HookCount("ShowVideo");
+        Tap(Key::Return);
+        EXPECT_EQ(HookCount("ShowVideo"), asked + (videos ? 1 : 0));
+        EXPECT_EQ(Shown("NoMoneyPanl"), videos) << "without videos the first Enter says no thanks";
+        EXPECT_FALSE(Shown("VidoeAdNotAvailableDialog"));
+    }
+    // A video that becomes ready while the panel is open: the offer turns on.
+    host->showsVideos = false;
+    ASSERT_TRUE(Shown("NoMoneyPanl"));
+    Tap(Key::Escape);
+    Wait(0.3);
+    Tap(Key::Return);  // BuyBus again
+    ASSERT_TRUE(Shown("NoMoneyPanl"));
+    Frames(1);
+    EXPECT_FALSE(Obj("MoneyYes")->GetComponent<Button>()->interactable);
+    host->showsVideos = true;
+    Frames(1);
+    EXPECT_TRUE(Obj("MoneyYes")->GetComponent<Button>()->interactable);
+    EXPECT_EQ(Obj("MoneyYes")->FindChild("Label")->GetComponent<Text>()->text, MenuText("free_cash"));
 }
 
 }  // namespace
