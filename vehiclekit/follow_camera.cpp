@@ -138,7 +138,7 @@ float FollowCamera::RigTopAbove() const {
     return top - target->Position().y;
 }
 
-float FollowCamera::SightOverTheLoad(const GameObject& trailer) const {
+float FollowCamera::SightOverTheLoad(const GameObject& trailer, float behind) const {
     // In the truck's space: the cab's front and top from the truck's own meshes, the
     // load's front and top from the trailer's.
     const glm::mat4 toTruck = glm::inverse(target->WorldMatrix());
@@ -159,7 +159,40 @@ float FollowCamera::SightOverTheLoad(const GameObject& trailer) const {
     const float noseHeight = cab.y * 0.8f, loadTop = load.y + 0.1f;
     const float run = cab.z - load.z;  // m from the load's front to the cab's
     if (cab.z < -1e8f || load.z < -1e8f || loadTop <= noseHeight || run < 0.5f) return 0.0f;
-    return std::min(noseHeight + (loadTop - noseHeight) * (cab.z + distance) / run, distance);
+    return std::min(noseHeight + (loadTop - noseHeight) * (cab.z + behind) / run, behind);
+}
+
+bool FollowCamera::KeepOutOfRig(glm::vec3& position, bool withTruck) const {
+    GameObject* rig = target.get();
+    if (!rig) return false;
+    // The trailers of the scene near the truck: the one hitched, and the one being backed
+    // onto, which is not yet the rig's. Their drawn models (and the truck's), not the
+    // markers over them.
+    std::vector<MeshRenderer*> meshes;
+    auto addModel = [&](GameObject& go) {
+        GameObject* model = go.FindChild("Model");
+        (model ? *model : go).GetComponentsInChildren<MeshRenderer>(meshes);
+    };
+    for (TrailerPhysics* t : engine().ActiveScene().FindObjectsOfType<TrailerPhysics>())
+        if (glm::distance(t->gameObject().Position(), rig->Position()) < kTrailerReach) addModel(t->gameObject());
+    if (withTruck) addModel(*rig);
+    bool moved = false;
+    // Twice: rising out of one box may land in another above it.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const MeshRenderer* r : meshes) {
+            if (!r->mesh || !r->gameObject().ActiveInHierarchy()) continue;
+            const glm::mat4 world = r->gameObject().WorldMatrix();
+            const glm::vec3 local = glm::vec3(glm::inverse(world) * glm::vec4(position, 1.0f));
+            // The clearance in the mesh's own units (its object may be scaled).
+            const glm::vec3 unit(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                 glm::length(glm::vec3(world[2])));
+            const glm::vec3 grow = rigClearance / glm::max(unit, glm::vec3(1e-4f));
+            const glm::vec3 lo = r->mesh->boundsMin() - grow, hi = r->mesh->boundsMax() + grow;
+            if (glm::any(glm::lessThan(local, lo)) || glm::any(glm::greaterThan(local, hi))) continue;
+            position = glm::vec3(world * glm::vec4(local.x, hi.y, local.z, 1.0f));
+            moved = true;
+        }
+    return moved;
 }
 
 void FollowCamera::ApplyWheelRule() {
@@ -261,7 +294,7 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
             towingOn = onward * (1.0f - reverseBlend_);
             if (sightTrailer_.get() != &trailer->gameObject()) {
                 sightTrailer_ = Handle<GameObject>(trailer->gameObject());
-                towSight_ = SightOverTheLoad(trailer->gameObject());
+                towSight_ = SightOverTheLoad(trailer->gameObject(), towDistance);
             }
             const float forwardShare = trailerShare + (towLeadShare - trailerShare) * onward;
             const float share = forwardShare + (trailerReverseShare - forwardShare) * reverseBlend_;
@@ -278,17 +311,19 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     // reversing.
     const float lookAhead = glm::clamp(speed * lookAheadTime, -0.45f * distance, maxLookAhead);
 
-    // Towing forwards the view rises until the cab's front shows over the load.
+    // Towing forwards the view comes in behind the cab and rises until the cab's front
+    // shows over the load.
+    const float wantedDistance = distance + (std::min(towDistance, distance) - distance) * towingOn;
     const float wantedHeight = height + std::max(0.0f, towSight_ - height) * towingOn;
     if (snap_) {
         heading_ = yaw;
-        shownDistance_ = distance;
+        shownDistance_ = wantedDistance;
         shownHeight_ = wantedHeight;
         reverseBlend_ = reversing ? 1.0f : 0.0f;
         lookAhead_ = lookAhead;
     } else {
         heading_ = WrapAngle(heading_ + WrapAngle(yaw - heading_) * Damp(headingRate, dt));
-        shownDistance_ += (distance - shownDistance_) * Damp(distanceDamping, dt);
+        shownDistance_ += (wantedDistance - shownDistance_) * Damp(distanceDamping, dt);
         shownHeight_ += (wantedHeight - shownHeight_) * Damp(distanceDamping, dt);
         // Rising takes about a second; a short stop while reversing keeps the view up.
         reverseBlend_ += ((reversing ? 1.0f : 0.0f) - reverseBlend_) * Damp(reversing ? 2.0f : 0.7f, dt);
@@ -325,10 +360,18 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     // the load along the road instead of down into it. Risen further to see the cab over
     // the load it aims a little lower instead, keeping the trailer in the picture too.
     const float aim = lookHeight + std::max(0.0f, std::min(shownHeight_, height) - defaultHeight) -
-                      0.4f * std::max(0.0f, shownHeight_ - height);
-    // Ahead along the truck; backwards along the view, which follows the trailer.
-    const glm::vec3 lookDir = lookAhead_ >= 0.0f ? flatFacing : -behind;
+                      0.4f * std::max(0.0f, shownHeight_ - height) - towAimDrop * towingOn;
+    // Ahead along the truck, a little into a turn; backwards along the view, which
+    // follows the trailer.
+    float turnLook = 0.0f;
+    if (const auto* rb = target->GetComponent<RigidBody>(); rb && rb->InWorld() && speed > 0.5f)
+        turnLook = glm::clamp(rb->AngularVelocity().y * turnLookTime, -glm::radians(maxTurnLook),
+                              glm::radians(maxTurnLook)) * towingOn;
+    const float lookYaw = truckYaw + turnLook;
+    const glm::vec3 intoTurn(std::sin(lookYaw), 0.0f, std::cos(lookYaw));
+    const glm::vec3 lookDir = lookAhead_ >= 0.0f ? intoTurn : -behind;
     const glm::vec3 look = glm::mix(pose.position + kUp * aim + lookDir * lookAhead_, hitchLook, hitchBlend_);
+    KeepOutOfRig(position, false);
     gameObject().SetPositionAndRotation(position, LookRotation(look - position, gameObject().Rotation()));
 }
 
@@ -420,6 +463,7 @@ void FollowCamera::UpdateHood(const Pose& pose, const glm::vec3& velocity, float
             }
         const glm::quat rear = LookRotation(look - stand, p.rotation);
         p = {glm::mix(p.position, stand, hitchBlend_), glm::slerp(p.rotation, rear, hitchBlend_)};
+        KeepOutOfRig(p.position, false);
     }
     gameObject().SetPositionAndRotation(p.position, p.rotation);
     ApplyHitchLens();
@@ -433,7 +477,8 @@ void FollowCamera::UpdateWheel(const Pose& pose) {
         gameObject().SetPositionAndRotation(hood.position, hood.rotation);
         return;
     }
-    const Pose p = FollowPoint(*point, pose);
+    Pose p = FollowPoint(*point, pose);
+    KeepOutOfRig(p.position, false);
     gameObject().SetPositionAndRotation(p.position, p.rotation);
 }
 
@@ -447,6 +492,13 @@ void FollowCamera::PlaceFixedAhead(const Pose& pose) {
 
 void FollowCamera::UpdateFixed(const Pose& pose) {
     if (snap_ || glm::distance(fixedPosition_, pose.position) > fixedMaxDistance) PlaceFixedAhead(pose);
+    // A rig that swings into the view (a trailer cutting the corner) sends it on ahead;
+    // one that still stands there lifts it over.
+    glm::vec3 clear = fixedPosition_;
+    if (KeepOutOfRig(clear, true)) {
+        PlaceFixedAhead(pose);
+        KeepOutOfRig(fixedPosition_, true);
+    }
     const glm::vec3 look = pose.position + kUp * lookHeight;
     gameObject().SetPositionAndRotation(fixedPosition_, LookRotation(look - fixedPosition_, gameObject().Rotation()));
 }

@@ -10,7 +10,8 @@
 // truck pass, moving on ahead when it gets too far.
 //
 // The third-person view of a rig with a trailer sits partway behind the trailer when
-// stopped or reversing; driving forwards it stays behind the cab, along the truck.
+// stopped or reversing; driving forwards it comes in behind the cab (towDistance), along
+// the truck, looking a little into a turn.
 // The third-person view comes in front of walls and buildings that would hide the rig,
 // and eases back out once they are passed.
 //
@@ -71,6 +72,13 @@ public:
     float trailerShare = 0.3f;          // stopped
     float towLeadShare = 0.0f;          // driving forwards at towLeadSpeed and faster
     float towLeadSpeed = 4.0f;          // m/s
+    // Towing forwards the view also comes in closer, behind the cab instead of over the
+    // trailer's tail: the cab fills more of the picture and its front shows over the
+    // load from a lower height. It looks a little into the turn, by the rig's turning.
+    float towDistance = 11.0f;          // m behind the truck, towing forwards
+    float towAimDrop = 2.5f;            // m the aim sinks towing forwards: the cab and load, less sky
+    float turnLookTime = 0.15f;         // s of the truck's turning the aim runs into a turn
+    float maxTurnLook = 3.0f;           // degrees, at most
     float trailerReverseShare = 0.7f;   // reversing: watch where the trailer goes
     // Towing forwards, the view turns with the truck this promptly, so steering feels
     // direct (headingDamping is kept for the lone truck and for reversing).
@@ -97,6 +105,11 @@ public:
     float hitchViewFieldOfView = 75.0f;  // degrees, vertical: the fifth wheel and a kingpin 10 m back
     float fixedStandOff = 25.0f;     // m ahead of the truck a fixed view is placed
     float fixedMaxDistance = 45.0f;  // m: a fixed view further away than this moves on
+    // Every view keeps this far outside the boxes of the rig's own meshes (a hitched
+    // trailer's always, the truck's in the fixed view), rising over one it would stand
+    // in: a view gliding to a trailer just hitched, pulled in by a wall, or a trailer
+    // swinging past a fixed view never shows the inside of the load.
+    float rigClearance = 0.5f;       // m
 
     CameraMode Mode() const { return mode_; }
     void SetMode(CameraMode mode);
@@ -133,7 +146,11 @@ private:
     float RigTopAbove() const;  // m from the target's origin up to the top of the rig and its load
     // m above the target's origin the view must stand, `distance` behind it, to see the
     // cab's front over the front of `trailer`'s load (0: any height does).
-    float SightOverTheLoad(const GameObject& trailer) const;
+    float SightOverTheLoad(const GameObject& trailer, float behind) const;
+    // Raises `position` (world) out of the mesh boxes it stands in, grown by
+    // rigClearance: a trailer's (hitched or about to be), the truck's too with `withTruck`.
+    // Returns whether it moved.
+    bool KeepOutOfRig(glm::vec3& position, bool withTruck) const;
     void ApplyWheelRule();
     void TargetChanged();
     Pose TargetPose() const;
@@ -180,6 +197,7 @@ private:
     float baseFieldOfView_ = -1.0f;     // the camera's own, before the hitch view widened it
     glm::vec3 lastTargetPosition_{0.0f};
     glm::vec3 fixedPosition_{0.0f};
+    static constexpr float kTrailerReach = 30.0f;        // m: trailers further from the truck are not looked at
 };
 
 }  // namespace hh

@@ -329,7 +329,8 @@ void VehicleControls::ReadWheelFinger(const Input* in) {
 // ---- widgets --------------------------------------------------------------------------
 
 void VehicleControls::BuildWidgets() {
-    // The camera view's name, left of the camera button, on a canvas of its own.
+    // The camera view's name, a small plate left of the camera button (off the middle
+    // of the view), on a canvas of its own.
     GameObject& nameCanvas = gameObject().CreateChild("CameraModeName");
     nameCanvas.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = -9; });
     nameCanvas.AddComponent<RectTransform>([](RectTransform& r) {
@@ -340,12 +341,12 @@ void VehicleControls::BuildWidgets() {
     GameObject& plate = nameCanvas.CreateChild("Plate");
     plate.AddComponent<RectTransform>([&](RectTransform& r) {
         r.anchorMin = r.anchorMax = kCamera.anchor;
-        r.anchoredPosition = kCamera.position + glm::vec2(-190.0f, 0.0f);
-        r.sizeDelta = {240.0f, 64.0f};
+        r.anchoredPosition = kCamera.position + glm::vec2(-150.0f, 0.0f);
+        r.sizeDelta = {170.0f, 44.0f};
     });
     plate.AddComponent<Image>([](Image& i) {
         i.color = glm::vec4(0.04f, 0.06f, 0.12f, 0.75f);
-        i.cornerRadius = 20.0f;
+        i.cornerRadius = 14.0f;
         i.raycastTarget = false;
     });
     GameObject& nameText = plate.CreateChild("Text");
@@ -355,7 +356,7 @@ void VehicleControls::BuildWidgets() {
         r.sizeDelta = glm::vec2(0.0f);
     });
     nameText.AddComponent<Text>([](Text& t) {
-        t.fontSize = 32.0f;
+        t.fontSize = 24.0f;
         t.bold = true;
         t.raycastTarget = false;
     });

@@ -80,22 +80,29 @@ long InterfacePass::Draw(const std::vector<ui::DrawItem>& order, int w, int h, b
                 if (txt->text.empty()) continue;
                 glm::vec4 c = txt->color;
                 c.a *= groupAlpha;
+                // A panel scaling in (or out) shrinks its texts with it: the text is
+                // laid out in its box at full size, then drawn scaled, so its words
+                // never break differently while the scale moves.
+                const glm::vec2 scale = ui::LossyScale(go);
+                if (scale.x <= 1e-3f || scale.y <= 1e-3f) continue;
                 TextLayoutRequest req;
                 req.pixelSize = std::max(4, static_cast<int>(std::lround(txt->fontSize * unit)));
-                req.box = mx - mn;
+                req.box = (mx - mn) / scale;
                 req.alignH = txt->align == TextAlign::Left ? TextAlignH::Left
                              : txt->align == TextAlign::Right ? TextAlignH::Right
                                                               : TextAlignH::Center;
                 req.alignV = TextAlignV::Middle;
-                const TextLayoutResult lay = TextLayout::Lay(atlas_, txt->text, req);
+                TextLayoutResult lay = TextLayout::Lay(atlas_, txt->text, req);
+                TextLayout::Scale(lay, scale);
                 if (txt->outline) {
-                    const float o = std::max(1.0f, req.pixelSize / 14.0f);
+                    const float o = std::max(1.0f, req.pixelSize * scale.y / 14.0f);
                     const glm::vec4 oc(0.05f, 0.05f, 0.08f, c.a * 0.85f);
                     for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
                         painter_.Text(lay, mn + d, oc);
                 }
                 painter_.Text(lay, mn, c);
-                if (txt->bold) painter_.Text(lay, mn + glm::vec2(std::max(1.0f, req.pixelSize / 24.0f), 0.0f), c);
+                if (txt->bold)
+                    painter_.Text(lay, mn + glm::vec2(std::max(1.0f, req.pixelSize * scale.x / 24.0f), 0.0f), c);
             }
         }
     }

@@ -100,4 +100,13 @@ TextLayoutResult TextLayout::Lay(GlyphAtlas& atlas, const std::string& utf8, con
     return out;
 }
 
+void TextLayout::Scale(TextLayoutResult& text, const glm::vec2& scale) {
+    if (scale == glm::vec2(1.0f)) return;
+    for (PlacedGlyph& g : text.glyphs) {
+        g.topLeft *= scale;
+        g.size *= scale;
+    }
+    text.extent *= scale;
+}
+
 }  // namespace hh

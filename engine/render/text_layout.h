@@ -39,6 +39,9 @@ struct TextLayoutRequest {
 class TextLayout {
 public:
     static TextLayoutResult Lay(GlyphAtlas& atlas, const std::string& utf8, const TextLayoutRequest& req);
+    // Shrinks (or grows) a laid-out text by `scale` about its box's top-left corner;
+    // its lines stay as they were laid out.
+    static void Scale(TextLayoutResult& text, const glm::vec2& scale);
 };
 
 }  // namespace hh

@@ -7,6 +7,13 @@
 
 namespace hh::ui {
 
+glm::vec2 LossyScale(const GameObject& go) {
+    glm::vec2 scale(1.0f);
+    for (const GameObject* o = &go; o; o = o->Parent())
+        if (o->GetComponent<RectTransform>()) scale *= glm::abs(glm::vec2(o->localScale));
+    return scale;
+}
+
 namespace {
 
 // Laying out a canvas's tree top down, each rectangle once, with the same sums as

@@ -24,6 +24,10 @@ struct DrawItem {
 // is drawn: canvases by sorting order, then depth-first, parents before children.
 std::vector<DrawItem> DrawOrder(Engine& engine, const glm::vec2& screenPixels);
 
+// How much the scales of an interface object and the ones above it shrink (or grow)
+// it on the canvas, each axis (what its drawn rectangle holds of its laid-out size).
+glm::vec2 LossyScale(const GameObject& go);
+
 // The button a press at `canvasPoint` lands on: the last-drawn active, interactable
 // button whose rectangle contains it, unless a later-drawn graphic that catches
 // presses covers it. nullptr when nothing is hit.

@@ -234,13 +234,36 @@ void DrivingHud::Update() {
 void DrivingHud::FadeTopBoxes(bool lookingBack, float dt) {
     const float want = lookingBack ? lookBackAlpha : 1.0f;
     topAlpha_ += std::clamp(want - topAlpha_, -fadeRate * dt, fadeRate * dt);
-    if (arrow_)
-        if (auto* g = arrow_->GetComponent<CanvasGroup>()) g->alpha = topAlpha_;
+    // How far they have moved aside: in step with the fade.
+    const float aside = std::clamp((1.0f - topAlpha_) / std::max(1.0f - lookBackAlpha, 1e-3f), 0.0f, 1.0f);
+    const float scale = 1.0f + (lookBackScale - 1.0f) * aside;
     // The countdown's plate belongs to the gameplay screen; it carries a group for this.
     const GameHandler* handler = handler_.Get(engine());
-    if (const Text* countdown = handler ? handler->mission_time_text.get() : nullptr)
-        if (GameObject* plate = countdown->gameObject().Parent())
-            if (auto* g = plate->GetComponent<CanvasGroup>()) g->alpha = topAlpha_;
+    const Text* countdown = handler ? handler->mission_time_text.get() : nullptr;
+    GameObject* plate = countdown ? countdown->gameObject().Parent() : nullptr;
+    auto* plateRect = plate ? plate->GetComponent<RectTransform>() : nullptr;
+    auto* goalRect = arrow_ ? arrow_->GetComponent<RectTransform>() : nullptr;
+    if (!homesKept_ && plateRect && goalRect) {
+        timeHome_ = plateRect->anchoredPosition;
+        goalHome_ = goalRect->anchoredPosition;
+        homesKept_ = true;
+    }
+    if (arrow_) {
+        if (auto* g = arrow_->GetComponent<CanvasGroup>()) g->alpha = topAlpha_;
+        if (goalRect && homesKept_) {
+            // Shrunk about its right end, which stays clear of the map button.
+            const float shrunkBy = goalRect->sizeDelta.x * (1.0f - scale) * 0.5f;
+            goalRect->anchoredPosition = goalHome_ + lookBackGoalSlide * aside + glm::vec2(shrunkBy, 0.0f);
+            arrow_->localScale = glm::vec3(scale, scale, 1.0f);
+        }
+    }
+    if (plate) {
+        if (auto* g = plate->GetComponent<CanvasGroup>()) g->alpha = topAlpha_;
+        if (plateRect && homesKept_) {
+            plateRect->anchoredPosition = timeHome_ + lookBackTimeSlide * aside;
+            plate->localScale = glm::vec3(scale, scale, 1.0f);
+        }
+    }
 }
 
 void DrivingHud::LateUpdate() {

@@ -14,8 +14,10 @@
 //                  the scene's start and whenever H (or F1) is pressed
 //
 // While the truck reverses or the view looks back over the hitch, the boxes along the
-// top (the countdown's plate and the goal) fade to lookBackAlpha: the trailer being
-// backed onto stands just there on the screen, with its reward label.
+// top (the countdown's plate and the goal) fade to lookBackAlpha, shrink to lookBackScale
+// and slide apart, the countdown to the left and the goal to the right: the trailer
+// being backed onto stands just there on the screen, with its beacon and reward label,
+// and the middle of the screen above the horizon is left clear.
 //
 // Texts come from the localisation tables in the current language. The hitch is seen
 // by GameManager's isTrailerAttach turning on; the truck, the mission and the zone are
@@ -44,6 +46,9 @@ public:
     float keysCardTime = 12.0f;  // s from the start
     float lookBackAlpha = 0.25f; // opacity of the top boxes while reversing, 0..1
     float fadeRate = 4.0f;       // 1/s: opacity change of the top boxes a second
+    float lookBackScale = 0.7f;  // size of the top boxes while reversing
+    glm::vec2 lookBackTimeSlide{-270.0f, 14.0f};  // canvas units the countdown's plate moves
+    glm::vec2 lookBackGoalSlide{0.0f, 16.0f};     // and the goal (it shrinks towards its right end)
     AudioClipRef hitchSound;     // the coupling's clunk
     Handle<TruckRecovery> recovery;
 
@@ -88,6 +93,9 @@ private:
     float keysLeft_ = 0.0f;
     float arrowAngle_ = 0.0f;
     float topAlpha_ = 1.0f;
+    // Where the top boxes stand when not moved aside (their layout's places).
+    glm::vec2 timeHome_{0.0f}, goalHome_{0.0f};
+    bool homesKept_ = false;
 };
 
 }  // namespace hh

@@ -153,7 +153,7 @@ void MainMenu::BuyBusButton() {
     const int32_t price = Price(bus_index);
     if (!CanAfford(bus_index)) {
         ADManager::Instance().ShowYS();
-        SetShown(NoMoneyPanl, true);
+        OpenNoMoneyPanel();
         return;
     }
     ProgressBatch purchase(store);  // the charge and the unlock together
@@ -186,6 +186,39 @@ void MainMenu::MoneyYesBtn() {
 
 void MainMenu::MoneyNoBtn() { SetShown(NoMoneyPanl, false); }
 
+void MainMenu::OpenNoMoneyPanel() {
+    moneyOffersVideo_ = -1;
+    ShowMoneyOffer();  // before the panel's focus scope is read, on the next input frame
+    SetShown(NoMoneyPanl, true);
+}
+
+void MainMenu::ShowMoneyOffer() {
+    const int offers = ADManager::Instance().CanShowVideo() ? 1 : 0;
+    if (offers == moneyOffersVideo_) return;
+    moneyOffersVideo_ = offers;
+    Button* yes = money_yes_button.get();
+    if (yes) {
+        yes->interactable = offers == 1;
+        // Its words fade with its face: plainly out of use.
+        auto* group = yes->gameObject().GetComponent<CanvasGroup>();
+        if (!group) group = &yes->gameObject().AddComponent<CanvasGroup>();
+        group->alpha = offers == 1 ? 1.0f : kUnavailableAlpha;
+    }
+    if (LocalizedLabel* label = money_yes_label.get()) {
+        label->key = offers == 1 ? kMoneyOfferKey : kNoVideoKey;
+        label->Refresh();
+    }
+    GameObject* panel = NoMoneyPanl.get();
+    if (auto* scope = panel ? panel->GetComponent<FocusScope>() : nullptr) {
+        Button* first = offers == 1 ? yes : money_no_button.get();
+        scope->firstFocus = first ? Handle<Button>(*first) : Handle<Button>();
+    }
+    // Videos went away with the ring on the offer: it moves to the other choice.
+    if (offers == 0 && yes)
+        if (Input* input = engine().GetSystem<Input>(); input && input->Focus().Focused() == yes)
+            if (Button* no = money_no_button.get()) input->Focus().Focus(*no);
+}
+
 void MainMenu::SelectBusButton() {
     ADManager::Instance().ShowYS();
     // Selecting a truck still for sale buys it, but only as the buy control would: a
@@ -193,7 +226,7 @@ void MainMenu::SelectBusButton() {
     // (the not-enough-coins panel), and the selection does not happen.
     const bool forSale = LockValue() == 1;
     if (forSale && !CanAfford(bus_index)) {
-        SetShown(NoMoneyPanl, true);
+        OpenNoMoneyPanel();
         return;
     }
     GameManager& gm = GameManager::Instance();
@@ -412,6 +445,7 @@ void MainMenu::Update() {
         ShowLanguageNotice();
     }
     if (loadingStart_ >= 0.0) ShowLoadingBar();
+    if (NoMoneyPanl && NoMoneyPanl->ActiveSelf()) ShowMoneyOffer();
     Input* input = engine().GetSystem<Input>();
     if (!input) return;
     if (moving_) {

@@ -42,7 +42,9 @@
 
 namespace hh {
 
+class Button;
 class Input;
+class LocalizedLabel;
 class Text;
 
 class MainMenu : public Component {
@@ -74,6 +76,16 @@ public:
     std::vector<int32_t> bus_prizes;       // coins per truck; six entries
     Handle<GameObject> vehicleSpwanPosition;  // the display point; copies stand here
     Handle<GameObject> NoMoneyPanl;        // the not-enough-coins panel
+    // Its video offer ("MoneyYes", its words and "MoneyNo"): where the host cannot show
+    // videos the offer says so as the panel opens (the not-available words), is dimmed
+    // and takes no press or focus, and the focus starts on "MoneyNo". Checked every
+    // frame the panel shows, so a phone host that finishes loading a video turns it on.
+    Handle<Button> money_yes_button;
+    Handle<LocalizedLabel> money_yes_label;
+    Handle<Button> money_no_button;
+    static constexpr const char* kMoneyOfferKey = "free_cash";
+    static constexpr const char* kNoVideoKey = "video_not_available";
+    static constexpr float kUnavailableAlpha = 0.4f;  // the video offer without videos
     Handle<Text> bus_name_text;            // the name of the truck on display; optional
     std::vector<std::string> bus_names;    // one per truck; optional
 
@@ -186,6 +198,8 @@ private:
     void BlackScreenTransition(const std::string& arrivalName, void (MainMenu::*arrival)());
     static void SetShown(const Handle<GameObject>& go, bool shown);
     void ShowLanguageNotice();
+    void OpenNoMoneyPanel();
+    void ShowMoneyOffer();  // the video offer as the host can serve it now
     void KeepKeysDuringMove(Input& input);
     void ApplyKeptKeys(Input& input);
     bool MainScreenUp() const;
@@ -197,6 +211,7 @@ private:
     int bus_index = 0;
     PriceShown priceShown_ = PriceShown::Owned;
     int languageRevision_ = -1;  // of the texts on screen
+    int moneyOffersVideo_ = -1;  // what the video offer shows: -1 not yet, 0 no video, 1 a video
     double loadingStart_ = -1.0;  // game time a level was chosen, or -1
     int32_t loadingLevel_ = 0;
     bool moving_ = false;

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -164,6 +165,8 @@ void BuildCompleted(GameObject& canvas, GameplayHud& hud) {
         d.timeText = Handle<Text>(time);
     });
     for (Button* b : {&menu, &video, &next}) b->onClick = PressTo(dialog, b->gameObject().name);
+    // On the keys or the pad the ring is on "Next" as the panel opens: Enter plays on.
+    root.AddComponent<FocusScope>([&](FocusScope& f) { f.firstFocus = Handle<Button>(next); });
     root.SetActive(false);
     hud.completed = {Handle<GameObject>(root), Handle<MissionCompletedDialog>(dialog)};
 }
@@ -195,6 +198,7 @@ void BuildFailed(GameObject& canvas, GameplayHud& hud) {
         d.detailText = Handle<Text>(detail);
     });
     for (Button* b : {&menu, &video, &restart}) b->onClick = PressTo(dialog, b->gameObject().name);
+    root.AddComponent<FocusScope>([&](FocusScope& f) { f.firstFocus = Handle<Button>(restart); });
     root.SetActive(false);
     hud.failed = {Handle<GameObject>(root), Handle<MissionFailedDialog>(dialog)};
 }

@@ -445,20 +445,26 @@ void BuildNotEnoughCoins(GameObject& canvas, MainMenu& menu) {
     GameObject& moneyYes = ButtonBox(noMoneyBox, "MoneyYes", {0.5f, 0.5f}, {520, 80}, {0, -5}, kGreen, "free_cash",
                                      call(&MainMenu::MoneyYesBtn));
     moneyYes.FindChild("Label")->GetComponent<Text>()->fontSize = 28.0f;
-    ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel", call(&MainMenu::MoneyNoBtn));
+    GameObject& moneyNo = ButtonBox(noMoneyBox, "MoneyNo", {0.5f, 0.0f}, {220, 64}, {0, 60}, kGrey, "cancel",
+                                    call(&MainMenu::MoneyNoBtn));
     Focusable(noMoney, &moneyYes, call(&MainMenu::MoneyNoBtn));
     noMoney.SetActive(false);
 
     menu.NoMoneyPanl = Handle<GameObject>(noMoney);
+    menu.money_yes_button = Handle<Button>(*moneyYes.GetComponent<Button>());
+    menu.money_no_button = Handle<Button>(*moneyNo.GetComponent<Button>());
+    if (auto* label = moneyYes.FindChild("Label")->GetComponent<LocalizedLabel>())
+        menu.money_yes_label = Handle<LocalizedLabel>(*label);
 }
 
-// The notice of a language change: a toast at the top, taking no presses.
+// The notice of a language change: a small toast in the top-right corner, under the
+// language buttons and clear of the title and its subtitle, taking no presses.
 void BuildLanguageNotice(GameObject& canvas, MainMenu& menu) {
-    GameObject& languageNotice = Panel(canvas, "LanguageNotice", {0.5f, 1.0f}, {520, 64}, {0, -250},
-                                       {0.03f, 0.05f, 0.10f, 0.9f}, 32.0f);
+    GameObject& languageNotice = Panel(canvas, "LanguageNotice", {1.0f, 1.0f}, {230, 50}, {-140, -113},
+                                       {0.03f, 0.05f, 0.10f, 0.9f}, 25.0f);
     languageNotice.GetComponent<Image>()->raycastTarget = false;
     languageNotice.AddComponent<CanvasGroup>([](CanvasGroup& g) { g.blocksRaycasts = false; });
-    Text& languageNoticeText = Label(languageNotice, "Text", {0.5f, 0.5f}, {500, 56}, {0, 0}, "", 30.0f);
+    Text& languageNoticeText = Label(languageNotice, "Text", {0.5f, 0.5f}, {222, 44}, {0, 0}, "", 25.0f);
     languageNoticeText.color = kGold;
     languageNoticeText.bold = true;
     languageNotice.SetActive(false);

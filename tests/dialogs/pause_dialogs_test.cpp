@@ -245,5 +245,36 @@ TEST_F(PauseDialogsTest, LosingFocusPausesARunningMissionAndResumeGoesOnFromTher
     EXPECT_FALSE(Shown(hud.pause.root));
 }
 
+// A result panel opened while the player drives by the keys rings its first choice at
+// once, so the first Enter presses it (no arrow key needed to bring the ring up).
+TEST_F(PauseDialogsTest, ResultPanelsOpenWithTheRingOnTheirFirstChoiceForTheKeys) {
+    struct Case {
+        const char* name;
+        const char* first;
+    };
+    const Case cases[] = {{"completed", "Next"}, {"failed", "Restart"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        GameObject* panel = std::string(c.first) == "Next" ? hud.completed.root.get() : hud.failed.root.get();
+        ASSERT_NE(panel, nullptr);
+        input.PressKey(Key::Up);  // driving on the keys
+        StepSeconds(0.5);
+        input.ReleaseKey(Key::Up);
+        engine.Step(kFrame);
+        panel->SetActive(true);
+        engine.Step(kFrame);
+        ASSERT_NE(input.Focus().Focused(), nullptr);
+        EXPECT_EQ(input.Focus().Focused()->gameObject().name, c.first);
+        StepSeconds(0.3);
+        Tap(Key::Return);
+        StepSeconds(0.5);
+        if (std::string(c.first) == "Next")
+            EXPECT_FALSE(Shown(hud.completed.root)) << "the first Enter went on to the next mission";
+        else
+            EXPECT_FALSE(hud.failed.root.get() && Shown(hud.failed.root)) << "the first Enter restarted";
+    }
+}
+
 }  // namespace
 }  // namespace hh::test

@@ -152,5 +152,79 @@ TEST_F(FollowCameraRigTest, TowingRoundAJunctionTheViewKeepsTheNoseAndTheRoadAhe
     VehicleKitHooks::Of(engine).isTrailerAttached = nullptr;
 }
 
+// Whether `p` stands inside a box of one of `rig`'s meshes (each in its own space,
+// grown by `margin`); meshes under `skip` do not count.
+bool InsideMeshes(const GameObject& rig, const GameObject* skip, glm::vec3 p, float margin) {
+    std::vector<MeshRenderer*> meshes;
+    rig.GetComponentsInChildren<MeshRenderer>(meshes);
+    for (const MeshRenderer* r : meshes) {
+        bool skipped = false;
+        for (const GameObject* o = &r->gameObject(); o && skip; o = o->Parent()) skipped |= o == skip;
+        if (skipped || !r->mesh) continue;
+        const glm::vec3 local = glm::vec3(glm::inverse(r->gameObject().WorldMatrix()) * glm::vec4(p, 1.0f));
+        if (glm::all(glm::greaterThan(local, r->mesh->boundsMin() - margin)) &&
+            glm::all(glm::lessThan(local, r->mesh->boundsMax() + margin)))
+            return true;
+    }
+    return false;
+}
+
+// Every view, with every trailer, stays outside the rig's own meshes: from the hitch
+// (the view gliding from the hitch view to the towing view over the load) through a
+// full-lock turn (the trailer cutting in past the wheel view and a fixed view by the
+// road). The hood view sits in the cab and the wheel view by the wheel by design: the
+// truck's own meshes count for the third-person and fixed views only.
+TEST_F(FollowCameraRigTest, NoViewEverStandsInsideTheRigsMeshes) {
+    bool hitched = false;
+    VehicleKitHooks::Of(engine).isTrailerAttached = [&hitched] { return hitched; };
+    const CameraMode modes[] = {CameraMode::ThirdPerson, CameraMode::Hood, CameraMode::Wheel, CameraMode::Fixed};
+    for (const std::string& path : TrailerTemplatePaths()) {
+        for (CameraMode mode : modes) {
+            SCOPED_TRACE(path + " in view " + std::to_string(int(mode)));
+            for (auto& r : scene().Roots())
+                if (r.get() != truck && r->name != "Ground" && r.get() != &camera->gameObject()) engine.Destroy(*r);
+            truck->SetPositionAndRotation({0.0f, 0.6f, 0.0f}, glm::quat(1, 0, 0, 0));
+            auto& c = Controller(*truck);
+            c.input = {};
+            hitched = false;
+            camera->SetMode(mode);
+            camera->SetTarget(truck);
+            camera->AdjustCameraForTrailer();
+            // Backing onto the trailer: the hitch view, then the hitch.
+            GameObject& trailer = TrailerBehind(*truck, path, {0.0f, 0.0f, -1.5f});
+            int inside = 0;
+            const bool withTruck = mode == CameraMode::ThirdPerson || mode == CameraMode::Fixed;
+            int frame = 0;
+            auto check = [&] {
+                if (frame++ == 0) return;  // the view is placed for this set-up by the first frame
+                const glm::vec3 eye = camera->gameObject().Position();
+                if (InsideMeshes(trailer, nullptr, eye, 0.2f) ||
+                    (withTruck && InsideMeshes(*truck, &trailer, eye, 0.2f))) {
+                    ++inside;
+                }
+            };
+            RunFor(1.5f, [&] {
+                c.input.throttle = c.SpeedKmh() > -3.0f ? -0.3f : 0.0f;  // backing, slowly
+                check();
+            });
+            Hitch(*truck, trailer);
+            hitched = true;
+            camera->AdjustCameraForTrailer();
+            c.input.throttle = 0.0f;
+            RunFor(3.0f, [&] { check(); });
+            // Off, and round at full lock.
+            RunFor(14.0f, [&] {
+                c.input.throttle = std::clamp((12.0f - c.SpeedKmh()) * 0.2f, 0.0f, 1.0f);
+                c.input.steer = c.SpeedKmh() > 4.0f ? 1.0f : 0.0f;
+                check();
+            });
+            EXPECT_EQ(inside, 0) << "frames with the view inside the rig";
+            Detach(trailer);
+        }
+    }
+    camera->SetMode(CameraMode::ThirdPerson);
+    VehicleKitHooks::Of(engine).isTrailerAttached = nullptr;
+}
+
 }  // namespace
 }  // namespace hh::test

@@ -193,6 +193,16 @@ TEST_F(VehicleControlsTest, CameraChangeNamesTheNewViewForASecond) {
     input.TapKey(Key::C);
     Frame();
     EXPECT_EQ(controls->CameraNameShown(), "Hood");
+    {
+        // A small plate by the camera button, off the middle of the view the player
+        // just chose.
+        GameObject* plate = engine.Find("CameraModeNamePlate");
+        ASSERT_NE(plate, nullptr);
+        const glm::vec2 canvas(1280.0f, 720.0f);
+        const UiRect r = plate->GetComponent<RectTransform>()->WorldRect(canvas);
+        EXPECT_LE(r.Size().x * r.Size().y, 0.01f * canvas.x * canvas.y);
+        EXPECT_GE(r.min.x, 0.7f * canvas.x) << "right of the view's middle";
+    }
     Frames(0.8);
     EXPECT_EQ(controls->CameraNameShown(), "Hood");
     Frames(0.4);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/store/localization.h"
+#include "engine/ui/focus_scope.h"
 #include "game/state/progress_startup.h"
 #include "game/widgets/localized_label.h"
 #include "game/menu/main_menu.h"
@@ -358,18 +359,20 @@ TEST_F(Garage, UnlockOperationsChangeProgressButRefreshNothing) {
 }
 
 // The menu's "watch a video" controls: the garage's offer and the main screen's free
-// coins. Without a host that shows videos the garage's offer brings the notice and asks
-// for nothing, and the free-coins offer says at once that no video is available, its
-// watch button dimmed; with one, a watched video pays 10000 coins and the balance on
-// screen follows.
+// coins. Without a host that shows videos both say at once that no video is available,
+// their watch button dimmed and the keys starting on the other choice; with one, a
+// watched video pays 10000 coins and the balance on screen follows.
 TEST_F(Garage, WatchAVideoControlsShowTheNoticeWithoutVideosAndPayWithThem) {
     struct Control {
         const char* open;   // the button that brings the offer
         const char* watch;  // the offer's watch button
         bool saysUpFront;   // without videos the offer itself says so, before any press
+        const char* panel;  // the offer's panel
+        const char* other;  // its other choice, focused first without videos
     };
     for (bool videos : {false, true}) {
-        for (const Control& c : {Control{"FreeCash", "Watch", true}, Control{"BuyBus", "MoneyYes", false}}) {
+        for (const Control& c : {Control{"FreeCash", "Watch", true, "RewardedAdDialog", "Close"},
+                                 Control{"BuyBus", "MoneyYes", true, "NoMoneyPanl", "MoneyNo"}}) {
             SCOPED_TRACE(std::string(c.watch) + (videos ? " with videos" : " without videos"));
             host->showsVideos = videos;
             host->calls.clear();
@@ -384,8 +387,14 @@ TEST_F(Garage, WatchAVideoControlsShowTheNoticeWithoutVideosAndPayWithThem) {
             const bool upFront = c.saysUpFront && !videos;
             if (c.saysUpFront) {
                 EXPECT_EQ(Obj(c.watch)->GetComponent<Button>()->interactable, videos);
-                EXPECT_EQ(Obj("RewardedAdDialog")->FindChild("BackGround")->FindChild("Text")->GetComponent<Text>()->text,
-                          MenuText(videos ? "free_cash" : "video_not_available"));
+                const GameObject* words = std::string(c.open) == "BuyBus"
+                                              ? Obj("MoneyYes")->FindChild("Label")
+                                              : Obj("RewardedAdDialog")->FindChild("BackGround")->FindChild("Text");
+                EXPECT_EQ(words->GetComponent<Text>()->text, MenuText(videos ? "free_cash" : "video_not_available"));
+                const FocusScope* scope = Obj(c.panel)->GetComponent<FocusScope>();
+                ASSERT_NE(scope, nullptr);
+                ASSERT_NE(scope->firstFocus.get(), nullptr);
+                EXPECT_EQ(scope->firstFocus->gameObject().name, videos ? c.watch : c.other);
             }
             EXPECT_EQ(Press(c.watch), !upFront) << "a dimmed button takes no press";
             EXPECT_EQ(Shown("VidoeAdNotAvailableDialog"), !videos && !upFront);

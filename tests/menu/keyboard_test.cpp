@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "game/widgets/localized_label.h"
 #include "menu/menu_scene_fixture.h"
 
 namespace hh::test {
@@ -203,6 +204,27 @@ TEST_F(MenuByKeys, ALanguageChosenByKeySaysSoInTheNewLanguage) {
     ASSERT_TRUE(Shown("LanguageNotice"));
     const std::string said = Obj("LanguageNotice")->FindChild("Text")->GetComponent<Text>()->text;
     EXPECT_EQ(said, "语言：中文");
+    // It stands clear of the title, its subtitle and the buttons that changed it, on a
+    // wide window and a narrow one.
+    for (glm::vec2 pixels : {glm::vec2(1280.0f, 720.0f), glm::vec2(1024.0f, 768.0f)}) {
+        SCOPED_TRACE(pixels.x);
+        const GameObject* root = Obj("LanguageNotice");
+        while (!root->GetComponent<Canvas>()) root = root->Parent();
+        const glm::vec2 size = root->GetComponent<Canvas>()->CanvasSize(pixels);
+        auto rect = [&](GameObject* go) { return go->GetComponent<RectTransform>()->WorldRect(size); };
+        const UiRect notice = rect(Obj("LanguageNotice"));
+        EXPECT_GE(notice.min.x, 0.0f);
+        EXPECT_LE(notice.max.x, size.x);
+        GameObject* buttons = Obj("MenuButtons");
+        for (GameObject* other : {buttons->FindChild("TitlePlate"), buttons->FindChild("Subtitle"),
+                                  buttons->FindChild("Language")->FindChild("English"),
+                                  buttons->FindChild("Language")->FindChild("Chinese")}) {
+            SCOPED_TRACE(other->name);
+            const UiRect r = rect(other);
+            EXPECT_TRUE(notice.max.x <= r.min.x || notice.min.x >= r.max.x || notice.max.y <= r.min.y ||
+                        notice.min.y >= r.max.y);
+        }
+    }
     Wait(MainMenu::kLanguageNoticeSeconds + 0.1);
     EXPECT_FALSE(Shown("LanguageNotice"));
 
@@ -258,6 +280,48 @@ TEST_F(MenuByKeys, AFingerOrTheMouseTakesTheRingAway) {
     input->FingerUp(0, {5.0f, 5.0f});
     Frames(1);
     EXPECT_EQ(Focused(), "(none)");
+}
+
+// Short of coins on the keys: the not-enough-coins panel rings what can be pressed. On
+// a host without videos that is "MoneyNo" (the offer says none is available, dimmed),
+// so the first Enter closes the panel; a phone host whose video is ready rings the
+// offer, and one whose video comes while the panel is open turns the offer on.
+TEST_F(MenuByKeys, NotEnoughCoinsRingsWhatCanBePressed) {
+    for (bool videos : {false, true}) {
+        SCOPED_TRACE(videos ? "with videos" : "without videos");
+        host->showsVideos = videos;
+        ReturningPlayer();
+        OpenMenu();
+        Tap(Key::Return);
+        Wait(1.3);
+        ASSERT_TRUE(Shown("BusSelection"));
+        ASSERT_TRUE(WalkTo("NextBus", Key::Right));
+        Tap(Key::Return);
+        Tap(Key::Down);
+        ASSERT_EQ(Focused(), "BuyBus");
+        Tap(Key::Return);
+        ASSERT_TRUE(Shown("NoMoneyPanl"));
+        Frames(1);
+        EXPECT_EQ(Focused(), videos ? "MoneyYes" : "MoneyNo");
+        const int asked = HookCount("ShowVideo");
+        Tap(Key::Return);
+        EXPECT_EQ(HookCount("ShowVideo"), asked + (videos ? 1 : 0));
+        EXPECT_EQ(Shown("NoMoneyPanl"), videos) << "without videos the first Enter says no thanks";
+        EXPECT_FALSE(Shown("VidoeAdNotAvailableDialog"));
+    }
+    // A video that becomes ready while the panel is open: the offer turns on.
+    host->showsVideos = false;
+    ASSERT_TRUE(Shown("NoMoneyPanl"));
+    Tap(Key::Escape);
+    Wait(0.3);
+    Tap(Key::Return);  // BuyBus again
+    ASSERT_TRUE(Shown("NoMoneyPanl"));
+    Frames(1);
+    EXPECT_FALSE(Obj("MoneyYes")->GetComponent<Button>()->interactable);
+    host->showsVideos = true;
+    Frames(1);
+    EXPECT_TRUE(Obj("MoneyYes")->GetComponent<Button>()->interactable);
+    EXPECT_EQ(Obj("MoneyYes")->FindChild("Label")->GetComponent<Text>()->text, MenuText("free_cash"));
 }
 
 }  // namespace

@@ -184,7 +184,10 @@ TEST_F(Navigation, EscapeGoesBackOneScreenAndAsksToLeaveOnlyOnTheMainScreen) {
         {"VidoeAdNotAvailableDialog",
          [&] {
              noMoney();
-             ASSERT_TRUE(Press("MoneyYes"));  // no videos on this host
+             // No videos on this host: the offer is dimmed, and a press that still
+             // reaches it brings the notice.
+             ASSERT_FALSE(Press("MoneyYes"));
+             menu().MoneyYesBtn();
          },
          "NoMoneyPanl", false, false},
         {"RewardedAdDialog", [this] { ASSERT_TRUE(Press("FreeCash")); }, "MenuButtons", false, false},

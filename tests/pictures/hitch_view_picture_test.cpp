@@ -9,6 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/gameplay/game_handler.h"
 #include "engine/ui/text_mesh.h"
 #include "game/gameplay/mission_handler.h"
@@ -97,6 +99,39 @@ TEST_F(HitchViewPicture, ReversingTowardsATrailerShowsTheKingpinBeaconAndTheTruc
             if (p[0] > 150 && p[1] < 90 && p[2] < 90) ++red;
         }
     EXPECT_GT(red, 150) << "no beacon over the kingpin";
+
+    // The countdown and the goal have moved aside to the top's sides: nothing of theirs
+    // stands over the middle of the screen, where the beacon rises above the trailer.
+    const Canvas* canvas = engine_->Find("MissionTimePlate")->GetComponentInParent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const glm::vec2 size = canvas->CanvasSize(glm::vec2(w, h));
+    const float k = float(w) / size.x;
+    for (const char* box : {"MissionTimePlate", "Goal"}) {
+        SCOPED_TRACE(box);
+        const UiRect r = engine_->Find(box)->GetComponent<RectTransform>()->WorldRect(size);
+        EXPECT_TRUE(r.max.x * k < 0.5f * w - 0.12f * w || r.min.x * k > 0.5f * w + 0.12f * w)
+            << "over the middle: " << r.min.x * k << " .. " << r.max.x * k;
+        EXPECT_TRUE(r.max.x * k < pin.x - 30.0f || r.min.x * k > pin.x + 30.0f) << "over the beacon";
+    }
+    // The beacon's light shows at full strength up to the top of the screen.
+    int redTop = 0;
+    for (int y = 0; y < int(0.15f * h); ++y)
+        for (int x = std::max(0, int(pin.x) - 20); x < std::min(w, int(pin.x) + 20); ++x) {
+            const uint8_t* p = img.At(x, y);
+            if (p[0] > 200 && p[1] < 60 && p[2] < 60) ++redTop;
+        }
+    EXPECT_GT(redTop, 100) << "the beacon's top is covered";
+
+    // Driving on, they come back to their places at full size.
+    controls.Press(VehicleControl::Accelerator);
+    StepSeconds(1.5);
+    controls.Release(VehicleControl::Accelerator);
+    for (const char* box : {"MissionTimePlate", "Goal"}) {
+        SCOPED_TRACE(box);
+        EXPECT_NEAR(engine_->Find(box)->localScale.x, 1.0f, 1e-3f);
+        const UiRect r = engine_->Find(box)->GetComponent<RectTransform>()->WorldRect(size);
+        EXPECT_LT(std::abs(r.Center().x - 0.5f * size.x), 260.0f) << "back at the top's middle";
+    }
 }
 
 // A real tow: backed onto the trailer by the physics, the "Trailer hitched" banner

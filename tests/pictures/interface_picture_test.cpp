@@ -209,5 +209,43 @@ TEST_F(OddWindowPictureTest, BoxesShowTheirShapeBlendedOnceWithNoSeams) {
     }
 }
 
+// A panel scaling in shrinks its label whole: the word keeps its one line at every
+// scale (laid out at the panel's full size), never breaking inside the narrow box.
+TEST_F(PictureTest, TextOnAScalingPanelShrinksWithoutRewrapping) {
+    Show([](Scene& s) {
+        GameObject& canvas = CanvasOverPlainBackground(s, glm::vec3(0.1f, 0.1f, 0.12f));
+        GameObject& panel = canvas.CreateChild("Panel");
+        panel.AddComponent<RectTransform>([](RectTransform& r) { r.sizeDelta = glm::vec2(600.0f, 300.0f); });
+        GameObject& label = panel.CreateChild("Label");
+        label.AddComponent<RectTransform>([](RectTransform& r) { r.sizeDelta = glm::vec2(330.0f, 80.0f); });
+        label.AddComponent<Text>([](Text& t) {
+            t.text = "Settings menu";
+            t.fontSize = 48.0f;
+            t.color = glm::vec4(1.0f);
+        });
+    });
+    GameObject* panel = engine_->Find("Panel");
+    Text* text = engine_->Find("Label")->GetComponent<Text>();
+    auto glyphsAt = [&](float scale) {
+        panel->localScale = glm::vec3(scale);
+        text->text = "Settings menu";
+        const PngImage with = Frame("picture_scaled_text.png");
+        text->text.clear();
+        const PngImage without = Frame("picture_scaled_text_blank.png");
+        return Difference(with, without);
+    };
+    const Box full = glyphsAt(1.0f);
+    ASSERT_GT(full.count, 300);
+    const int fullW = full.x1 - full.x0, fullH = full.y1 - full.y0;
+    for (float scale : {0.3f, 0.5f, 0.8f}) {
+        SCOPED_TRACE(scale);
+        const Box small = glyphsAt(scale);
+        ASSERT_FALSE(small.Empty());
+        // One line, as at full size: as wide and as tall as the full one, scaled.
+        EXPECT_NEAR(small.x1 - small.x0, fullW * scale, 0.1f * fullW + 4.0f);
+        EXPECT_NEAR(small.y1 - small.y0, fullH * scale, 0.15f * fullH + 4.0f);
+    }
+}
+
 }  // namespace
 }  // namespace hh
