@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/text.h"
 #include "game/services/ad_manager.h"
 #include "game/services/vidoe_ad_not_available.h"
 #include "game/widgets/localized_label.h"
+#include "game/widgets/video_offer.h"
 #include "game/state/earnings.h"
 
 namespace hh {
@@ -36,17 +36,7 @@ void RewardedAdDialog::ShowAvailability() {
     const int offers = ADManager::Instance().CanShowVideo() ? 1 : 0;
     if (offers == offersVideo_) return;
     offersVideo_ = offers;
-    if (Button* watch = watchButton.get()) {
-        watch->interactable = offers == 1;
-        // Its words and icon fade with its face: plainly out of use.
-        auto* group = watch->gameObject().GetComponent<CanvasGroup>();
-        if (!group) group = &watch->gameObject().AddComponent<CanvasGroup>();
-        group->alpha = offers == 1 ? 1.0f : kUnavailableAlpha;
-    }
-    if (LocalizedLabel* label = offerText.get()) {
-        label->key = offers == 1 ? kOfferKey : kNoVideoKey;
-        label->Refresh();
-    }
+    ShowVideoOffer(watchButton.get(), offerText.get(), kOfferKey, offers == 1);
     // The panel's first focus, read when it comes on top: the watch button when it can
     // be pressed, "Close" otherwise.
     if (auto* scope = gameObject().GetComponent<FocusScope>()) {

@@ -33,8 +33,6 @@ public:
     Handle<LocalizedLabel> offerText;  // the offer's words (kOfferKey, or kNoVideoKey without videos)
 
     static constexpr const char* kOfferKey = "free_cash";
-    static constexpr const char* kNoVideoKey = "video_not_available";
-    static constexpr float kUnavailableAlpha = 0.4f;  // the watch button without videos
 
     void ShowRewardedAd();
     void Close();

@@ -18,6 +18,7 @@
 #include "game/services/vidoe_ad_not_available.h"
 #include "game/menu/display_truck_rest.h"
 #include "game/widgets/localized_label.h"
+#include "game/widgets/video_offer.h"
 #include "game/notices/notice_widget.h"
 #include "game/services/ad_manager.h"
 #include "game/state/earnings.h"
@@ -197,17 +198,7 @@ void MainMenu::ShowMoneyOffer() {
     if (offers == moneyOffersVideo_) return;
     moneyOffersVideo_ = offers;
     Button* yes = money_yes_button.get();
-    if (yes) {
-        yes->interactable = offers == 1;
-        // Its words fade with its face: plainly out of use.
-        auto* group = yes->gameObject().GetComponent<CanvasGroup>();
-        if (!group) group = &yes->gameObject().AddComponent<CanvasGroup>();
-        group->alpha = offers == 1 ? 1.0f : kUnavailableAlpha;
-    }
-    if (LocalizedLabel* label = money_yes_label.get()) {
-        label->key = offers == 1 ? kMoneyOfferKey : kNoVideoKey;
-        label->Refresh();
-    }
+    ShowVideoOffer(yes, money_yes_label.get(), kMoneyOfferKey, offers == 1);
     GameObject* panel = NoMoneyPanl.get();
     if (auto* scope = panel ? panel->GetComponent<FocusScope>() : nullptr) {
         Button* first = offers == 1 ? yes : money_no_button.get();

@@ -84,8 +84,6 @@ public:
     Handle<LocalizedLabel> money_yes_label;
     Handle<Button> money_no_button;
     static constexpr const char* kMoneyOfferKey = "free_cash";
-    static constexpr const char* kNoVideoKey = "video_not_available";
-    static constexpr float kUnavailableAlpha = 0.4f;  // the video offer without videos
     Handle<Text> bus_name_text;            // the name of the truck on display; optional
     std::vector<std::string> bus_names;    // one per truck; optional
 

@@ -69,10 +69,8 @@ TEST(RoadRouteTest, OnOneRoadGoesStraightAndWithoutRoadsThereIsNone) {
     EXPECT_FALSE(ShortestRoadRoute(TownPlan{}, {0.0f, 0.0f}, {1.0f, 1.0f}));
 }
 
-// A rig's way round: setting off against its heading, or arriving against the goal's
-// way, is paid for by going round a block of this 3 x 3 grid (100 m blocks), never by
-// turning on the road.
-TEST(RoadRouteTest, ARigThatWouldHaveToTurnRoundGoesRoundABlock) {
+// A 3 x 3 grid of crossings 100 m apart, every neighbour linked: four 100 m blocks.
+TownPlan GridOfBlocks() {
     TownPlan grid;
     for (int z = 0; z < 3; ++z)
         for (int x = 0; x < 3; ++x) grid.nodes.push_back({100.0f * x, 100.0f * z});
@@ -81,6 +79,14 @@ TEST(RoadRouteTest, ARigThatWouldHaveToTurnRoundGoesRoundABlock) {
             if (x < 2) grid.links.push_back({3 * z + x, 3 * z + x + 1});
             if (z < 2) grid.links.push_back({3 * z + x, 3 * z + x + 3});
         }
+    return grid;
+}
+
+// A rig's way round: setting off against its heading, or arriving against the goal's
+// way, is paid for by going round a block of this 3 x 3 grid (100 m blocks), never by
+// turning on the road.
+TEST(RoadRouteTest, ARigThatWouldHaveToTurnRoundGoesRoundABlock) {
+    const TownPlan grid = GridOfBlocks();
     const glm::vec2 east(1.0f, 0.0f), west(-1.0f, 0.0f);
     struct Case {
         const char* what;
@@ -113,14 +119,7 @@ TEST(RoadRouteTest, ARigThatWouldHaveToTurnRoundGoesRoundABlock) {
 // block; further back, or where backing would arrive facing the wrong way, the rig goes
 // round. The 3 x 3 grid of 100 m blocks again, along its middle row.
 TEST(RoadRouteTest, AGoalAShortWayBehindIsBackedTo) {
-    TownPlan grid;
-    for (int z = 0; z < 3; ++z)
-        for (int x = 0; x < 3; ++x) grid.nodes.push_back({100.0f * x, 100.0f * z});
-    for (int z = 0; z < 3; ++z)
-        for (int x = 0; x < 3; ++x) {
-            if (x < 2) grid.links.push_back({3 * z + x, 3 * z + x + 1});
-            if (z < 2) grid.links.push_back({3 * z + x, 3 * z + x + 3});
-        }
+    const TownPlan grid = GridOfBlocks();
     const glm::vec2 east(1.0f, 0.0f), west(-1.0f, 0.0f);
     struct Case {
         const char* what;

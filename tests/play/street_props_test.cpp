@@ -12,9 +12,27 @@
 namespace hh::test {
 namespace {
 
-using StreetProps = PlayScene;
-
 float Yaw(glm::vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
+
+class StreetProps : public PlayScene {
+protected:
+    // Sets the truck in the middle of `junction` facing `post` and drives at it, pedal
+    // held, until the post is knocked (or 5 s pass); the truck's speed just before.
+    float DriveAtPost(GameObject& junction, GameObject& post, const BreakawayProp& prop) {
+        const glm::vec3 centre = junction.Position();
+        glm::vec3 toPost = post.Position() - centre;
+        toPost.y = 0.0f;
+        PlaceTruck(centre - glm::normalize(toPost) * 6.0f, Yaw(toPost));
+        StepSeconds(0.5);
+        float before = 0.0f;
+        Controls().Press(VehicleControl::Accelerator);
+        for (int i = 0; i < 100 && !prop.Knocked(); ++i) {
+            StepSeconds(0.05);
+            before = Controller().Speed();
+        }
+        return before;
+    }
+};
 
 // From the middle of a junction, driven at a post on its corner: the post falls as a
 // loose body pushed away from the truck, the truck keeps nearly all its speed (a post
@@ -31,17 +49,7 @@ TEST_F(StreetProps, ARigDrivenIntoAPostKnocksItDownAndDrivesOn) {
         ASSERT_NE(junction, nullptr);
         GameObject& post = *junction->FindChild(c.post);
         BreakawayProp& prop = *post.GetComponent<BreakawayProp>();
-        const glm::vec3 centre = junction->Position();
-        glm::vec3 toPost = post.Position() - centre;
-        toPost.y = 0.0f;
-        PlaceTruck(centre - glm::normalize(toPost) * 6.0f, Yaw(toPost));
-        StepSeconds(0.5);
-        float before = 0.0f;
-        Controls().Press(VehicleControl::Accelerator);
-        for (int i = 0; i < 100 && !prop.Knocked(); ++i) {
-            StepSeconds(0.05);
-            before = Controller().Speed();
-        }
+        const float before = DriveAtPost(*junction, post, prop);
         ASSERT_TRUE(prop.Knocked());
         ASSERT_GT(before, 3.0f);
         StepSeconds(0.3);
@@ -68,17 +76,7 @@ TEST_F(StreetProps, AFallenPostUnderTheWheelsNeverStallsARig) {
     ASSERT_NE(junction, nullptr);
     GameObject& post = *junction->FindChild("Post0");
     BreakawayProp& prop = *post.GetComponent<BreakawayProp>();
-    const glm::vec3 centre = junction->Position();
-    glm::vec3 toPost = post.Position() - centre;
-    toPost.y = 0.0f;
-    PlaceTruck(centre - glm::normalize(toPost) * 6.0f, Yaw(toPost));
-    StepSeconds(0.5);
-    float before = 0.0f;
-    Controls().Press(VehicleControl::Accelerator);
-    for (int i = 0; i < 100 && !prop.Knocked(); ++i) {
-        StepSeconds(0.05);
-        before = Controller().Speed();
-    }
+    const float before = DriveAtPost(*junction, post, prop);
     ASSERT_TRUE(prop.Knocked());
     float slowest = before;
     for (int i = 0; i < 20; ++i) {  // 1 s: short of the buildings beyond the corner
