@@ -95,16 +95,19 @@ void TruckRecovery::ResetTruck() {
     glm::vec3 at = truck->Position(), along = heading;
     at.y = 0.0f;
     const PhysicsWorld* world = engine().GetSystem<PhysicsWorld>();
+    // The walk goes along the lane itself from the spot nearest the truck, not along a
+    // line through the truck: off the road, that line can reach the lanes of another road.
+    glm::vec3 from = truck->Position(), walk = heading;
     for (int i = 0; i <= 2 * int(searchDistance / searchStep); ++i) {
         const float offset = (i % 2 == 1 ? 1.0f : -1.0f) * float((i + 1) / 2) * searchStep;
-        glm::vec3 spot = truck->Position() + heading * offset, way = heading;
+        glm::vec3 spot = from + walk * offset, way = walk;
         spot.y = 0.0f;
-        if (nearestLane) nearestLane(truck->Position() + heading * offset, heading, spot, way);
+        if (nearestLane) nearestLane(from + walk * offset, walk, spot, way);
         way.y = 0.0f;
-        way = glm::length(way) > 1e-3f ? glm::normalize(way) : heading;
+        way = glm::length(way) > 1e-3f ? glm::normalize(way) : walk;
         if (i == 0) {
-            at = spot;
-            along = way;
+            at = from = spot;
+            along = walk = way;
         }
         if (!world || !nearestLane) break;
         const glm::quat turn = glm::angleAxis(std::atan2(way.x, way.z), glm::vec3(0.0f, 1.0f, 0.0f));

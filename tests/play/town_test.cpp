@@ -180,6 +180,12 @@ TEST_F(Town, AResetAmongParkedCarsSetsTheRigDownClearOfThemFreeToDrive) {
             EXPECT_TRUE(aside > 2.5f || ahead > 7.0f || ahead < -rear)
                 << "a car " << ahead << " m ahead, " << aside << " m aside of the reset rig";
         }
+        // On the road of the lane spot nearest the truck (in its lane either way), not
+        // on another road: its centre line is one lane's offset from either lane.
+        const glm::vec2 off = at - glm::vec2(lane.x, lane.z);
+        const float fromLane = std::abs(off.x * along.z - off.y * along.x);
+        EXPECT_LT(std::abs(fromLane - city::kDriveLane), city::kDriveLane + 0.5f) << fromLane << " m aside";
+        EXPECT_GT(std::abs(glm::dot(way, glm::vec2(along.x, along.z))), 0.99f) << "along another road";
         EXPECT_TRUE(!towing || Hitched());
         EXPECT_GT(Truck().Up().y, 0.99f);
         // Free to drive: straight on along the lane.
