@@ -287,6 +287,7 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     const bool reversing = speed < -reverseSpeed;
     float yaw = truckYaw;
     float towingOn = 0.0f;  // 0 .. 1 towing forwards at towLeadSpeed and faster
+    float folded = 0.0f;    // 0 .. 1 the trailer swung out of line, up to towTurnAngle
     if (const auto* vehicle = target->GetComponent<VehicleController>()) {
         if (const TrailerPhysics* trailer = vehicle->Trailer()) {
             const glm::vec3 t = InterpolatedPose(trailer->gameObject()).rotation * glm::vec3(0.0f, 0.0f, 1.0f);
@@ -298,7 +299,9 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
             }
             const float forwardShare = trailerShare + (towLeadShare - trailerShare) * onward;
             const float share = forwardShare + (trailerReverseShare - forwardShare) * reverseBlend_;
-            yaw = WrapAngle(truckYaw + WrapAngle(std::atan2(t.x, t.z) - truckYaw) * share);
+            const float hitchAngle = WrapAngle(std::atan2(t.x, t.z) - truckYaw);
+            folded = glm::clamp(std::abs(hitchAngle) / glm::radians(std::max(towTurnAngle, 1.0f)), 0.0f, 1.0f);
+            yaw = WrapAngle(truckYaw + hitchAngle * share);
         }
     }
     // Aim at where the heading will be, by as much as the glide lags: a steady turn is
@@ -314,7 +317,7 @@ void FollowCamera::UpdateThirdPerson(const Pose& pose, const glm::vec3& velocity
     // Towing forwards the view comes in behind the cab and rises until the cab's front
     // shows over the load.
     const float wantedDistance = distance + (std::min(towDistance, distance) - distance) * towingOn;
-    const float wantedHeight = height + std::max(0.0f, towSight_ - height) * towingOn;
+    const float wantedHeight = height + (std::max(0.0f, towSight_ - height) + towTurnRise * folded) * towingOn;
     if (snap_) {
         heading_ = yaw;
         shownDistance_ = wantedDistance;

@@ -77,6 +77,10 @@ public:
     // load from a lower height. It looks a little into the turn, by the rig's turning.
     float towDistance = 11.0f;          // m behind the truck, towing forwards
     float towAimDrop = 2.5f;            // m the aim sinks towing forwards: the cab and load, less sky
+    // In a turn the trailer swings across the line behind the cab and would hide it:
+    // the view rises with the swing, so the cab's front and the corner show over it.
+    float towTurnRise = 4.0f;           // m added with the trailer towTurnAngle or more out of line
+    float towTurnAngle = 35.0f;         // degrees
     float turnLookTime = 0.15f;         // s of the truck's turning the aim runs into a turn
     float maxTurnLook = 3.0f;           // degrees, at most
     float trailerReverseShare = 0.7f;   // reversing: watch where the trailer goes
